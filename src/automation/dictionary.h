@@ -1,0 +1,54 @@
+// The scripting platform's Dictionary: insertion-ordered, case-sensitive keys of any simple type.
+// Pages create it as "Scripting.Dictionary" and hand it to components.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "automation/dispatch.h"
+
+namespace automation {
+
+class Dictionary final : public Dispatch {
+public:
+    // Error 457 when the key is already present.
+    void Add(const Variant& key, Variant item);
+    bool Exists(const Variant& key) const;
+    // Reading a key not present gives Empty (and, as the platform does, adds it).
+    Variant Item(const Variant& key);
+    // The item of a key, or nullptr; never adds.
+    const Variant* Find(const Variant& key) const;
+    void SetItem(const Variant& key, Variant item);
+    int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
+    std::vector<Variant> Keys() const;
+    std::vector<Variant> Items() const;
+    // Error 5 when the key is not present.
+    void Remove(const Variant& key);
+    void RemoveAll();
+
+    std::u16string ClassName() const override { return u"Dictionary"; }
+    Variant Invoke(std::u16string_view member, CallKind kind, std::span<Variant> args) override;
+    MemberFlags Member(std::u16string_view member) const override;
+    std::unique_ptr<Enumerator> NewEnum() override;
+
+private:
+    // Keys compare by type family and value: numbers by value, texts exactly.
+    std::vector<std::pair<Variant, Variant>>::const_iterator find(const Variant& key) const;
+    std::vector<std::pair<Variant, Variant>> entries_;
+};
+
+// An array of values as a collection object (what Keys and Items return to a page).
+class VariantArray final : public Dispatch {
+public:
+    explicit VariantArray(std::vector<Variant> values) : values_(std::move(values)) {}
+    const std::vector<Variant>& values() const { return values_; }
+    std::u16string ClassName() const override { return u"Variant()"; }
+    Variant Invoke(std::u16string_view member, CallKind kind, std::span<Variant> args) override;
+    MemberFlags Member(std::u16string_view member) const override;
+    std::unique_ptr<Enumerator> NewEnum() override;
+
+private:
+    std::vector<Variant> values_;
+};
+
+}  // namespace automation

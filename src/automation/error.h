@@ -1,0 +1,50 @@
+// Errors raised to the calling page: the platform's number, a description for people, and the
+// name of whatever raised it.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace automation {
+
+// The scripting platform's error numbers used across the library.
+namespace err {
+inline constexpr int32_t InvalidCall = 5;         // invalid procedure call or argument
+inline constexpr int32_t Overflow = 6;
+inline constexpr int32_t SubscriptOutOfRange = 9;
+inline constexpr int32_t TypeMismatch = 13;
+inline constexpr int32_t ObjectNotSet = 91;
+inline constexpr int32_t InvalidUseOfNull = 94;
+inline constexpr int32_t ObjectRequired = 424;
+inline constexpr int32_t CannotCreateObject = 429;
+inline constexpr int32_t NoSuchMember = 438;
+inline constexpr int32_t ArgumentNotOptional = 449;
+inline constexpr int32_t WrongArgumentCount = 450;
+inline constexpr int32_t DuplicateKey = 457;
+}  // namespace err
+
+class Error : public std::runtime_error {
+public:
+    Error(int32_t number, std::u16string description, std::u16string source = {});
+
+    int32_t number() const noexcept { return number_; }
+    const std::u16string& description() const noexcept { return description_; }
+    const std::u16string& source() const noexcept { return source_; }
+    // Fills in the source when the raiser left it empty (the binder names the class).
+    void set_source_if_empty(const std::u16string& source);
+    // Prefixes the description with context ("md5: argument sMessage: ...").
+    void prefix_description(const std::u16string& prefix);
+
+private:
+    int32_t number_;
+    std::u16string description_;
+    std::u16string source_;
+};
+
+// The platform's standard wording for a number ("Overflow", "Type mismatch", ...).
+std::u16string standard_description(int32_t number);
+
+[[noreturn]] void raise(int32_t number, const std::u16string& detail = {}, const std::u16string& source = {});
+
+}  // namespace automation

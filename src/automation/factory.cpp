@@ -1,0 +1,44 @@
+#include "automation/factory.h"
+
+#include "automation/error.h"
+#include "automation/strings.h"
+
+namespace automation {
+
+Factory& Factory::instance() {
+    static Factory factory;
+    return factory;
+}
+
+void Factory::add(std::u16string name, Creator creator) {
+    std::u16string key = fold_case(name);
+    for (auto& e : entries_)
+        if (e.key == key) {
+            e.creator = std::move(creator);
+            return;
+        }
+    entries_.push_back({std::move(name), std::move(key), std::move(creator)});
+}
+
+const Factory::Entry* Factory::find(std::u16string_view name) const {
+    std::u16string key = fold_case(name);
+    for (const auto& e : entries_)
+        if (e.key == key) return &e;
+    return nullptr;
+}
+
+Object Factory::create(std::u16string_view name) const {
+    const Entry* e = find(name);
+    if (!e) raise(err::CannotCreateObject, u"no class is registered as '" + std::u16string(name) + u"'", std::u16string(name));
+    return e->creator();
+}
+
+bool Factory::has(std::u16string_view name) const { return find(name) != nullptr; }
+
+std::vector<std::u16string> Factory::names() const {
+    std::vector<std::u16string> out;
+    for (const auto& e : entries_) out.push_back(e.name);
+    return out;
+}
+
+}  // namespace automation

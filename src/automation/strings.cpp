@@ -1,0 +1,232 @@
+#include "automation/strings.h"
+
+#include <array>
+#include <unicode/ucasemap.h>
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+#include <unordered_map>
+#include <vector>
+
+#include "automation/error.h"
+
+namespace automation {
+
+std::string to_utf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;  // a lone surrogate has no UTF-8 form
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u16string from_utf8(std::string_view text) {
+    bool plain = true;
+    for (unsigned char ch : text)
+        if (ch >= 0x80) { plain = false; break; }
+    if (plain) return std::u16string(text.begin(), text.end());
+    std::u16string out(text.size(), u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length,
+                         text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+    if (U_FAILURE(status)) raise(err::InvalidCall, u"text is not convertible from UTF-8");
+    out.resize(static_cast<size_t>(length));
+    return out;
+}
+
+std::u16string ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+
+std::u16string_view ltrim_view(std::u16string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == u' ') ++i;
+    return text.substr(i);
+}
+
+std::u16string_view rtrim_view(std::u16string_view text) {
+    size_t n = text.size();
+    while (n > 0 && text[n - 1] == u' ') --n;
+    return text.substr(0, n);
+}
+
+std::u16string Trim(std::u16string_view text) { return std::u16string(rtrim_view(ltrim_view(text))); }
+std::u16string LTrim(std::u16string_view text) { return std::u16string(ltrim_view(text)); }
+std::u16string RTrim(std::u16string_view text) { return std::u16string(rtrim_view(text)); }
+
+namespace {
+
+using CaseFunction = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
+
+std::u16string map_case(std::u16string_view text, CaseFunction fn) {
+    std::u16string out(text.size() + 8, u'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t n = fn(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                       reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), "", &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.assign(static_cast<size_t>(n), u'\0');
+            continue;
+        }
+        if (U_FAILURE(status)) raise(err::InvalidCall, u"case mapping failed");
+        out.resize(static_cast<size_t>(n));
+        return out;
+    }
+    raise(err::InvalidCall, u"case mapping failed");
+}
+
+bool is_ascii(std::u16string_view text) {
+    for (char16_t c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+std::u16string UCase(std::u16string_view text) {
+    if (is_ascii(text)) {
+        std::u16string out(text);
+        for (auto& c : out)
+            if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+        return out;
+    }
+    return map_case(text, u_strToUpper);
+}
+
+std::u16string LCase(std::u16string_view text) {
+    if (is_ascii(text)) {
+        std::u16string out(text);
+        for (auto& c : out)
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+        return out;
+    }
+    return map_case(text, u_strToLower);
+}
+
+std::u16string fold_case(std::u16string_view text) {
+    if (is_ascii(text)) return LCase(text);
+    std::u16string out(text.size() + 8, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t n = u_strFoldCase(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                              reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                              U_FOLD_CASE_DEFAULT, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        out.assign(static_cast<size_t>(n), u'\0');
+        status = U_ZERO_ERROR;
+        n = u_strFoldCase(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                          reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                          U_FOLD_CASE_DEFAULT, &status);
+    }
+    if (U_FAILURE(status)) raise(err::InvalidCall, u"case folding failed");
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+bool equals_ignore_case(std::u16string_view a, std::u16string_view b) {
+    if (a.size() == b.size() && is_ascii(a) && is_ascii(b)) {
+        for (size_t i = 0; i < a.size(); ++i) {
+            char16_t x = a[i], y = b[i];
+            if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
+            if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
+            if (x != y) return false;
+        }
+        return true;
+    }
+    return fold_case(a) == fold_case(b);
+}
+
+size_t InStr(std::u16string_view text, std::u16string_view needle, size_t start) {
+    if (start < 1) start = 1;
+    if (start > text.size() + 1) return 0;
+    size_t at = text.find(needle, start - 1);
+    return at == std::u16string_view::npos ? 0 : at + 1;
+}
+
+std::u16string Replace(std::u16string_view text, std::u16string_view find, std::u16string_view with) {
+    if (find.empty()) return std::u16string(text);
+    std::u16string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (size_t at; (at = text.find(find, from)) != std::u16string_view::npos; from = at + find.size()) {
+        out.append(text.substr(from, at - from));
+        out.append(with);
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+std::u16string Mid(std::u16string_view text, size_t start, size_t length) {
+    if (start < 1) raise(err::InvalidCall, u"Mid start position below 1");
+    if (start > text.size()) return {};
+    return std::u16string(text.substr(start - 1, length));
+}
+
+std::u16string Left(std::u16string_view text, size_t length) { return std::u16string(text.substr(0, length)); }
+
+namespace {
+
+// Windows-1252 tables, read from ICU's converter once.
+struct CodePage1252 {
+    std::array<char16_t, 256> to_unicode{};
+    std::unordered_map<char16_t, uint8_t> from_unicode;
+
+    CodePage1252() {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter* conv = ucnv_open("windows-1252", &status);
+        if (U_FAILURE(status)) throw std::runtime_error("ICU has no windows-1252 converter");
+        for (int code = 0; code < 256; ++code) {
+            char byte = static_cast<char>(code);
+            UChar out[4];
+            status = U_ZERO_ERROR;
+            int32_t n = ucnv_toUChars(conv, out, 4, &byte, 1, &status);
+            char16_t u = (U_SUCCESS(status) && n == 1) ? out[0] : static_cast<char16_t>(code);
+            to_unicode[static_cast<size_t>(code)] = u;
+            if (code >= 0x80) from_unicode.emplace(u, static_cast<uint8_t>(code));
+        }
+        ucnv_close(conv);
+    }
+};
+
+const CodePage1252& cp1252() {
+    static const CodePage1252 table;
+    return table;
+}
+
+}  // namespace
+
+int Asc(char16_t c) {
+    const auto& cp = cp1252();
+    if (c < 0x80 || (c >= 0xA0 && c < 0x100)) return c;
+    auto it = cp.from_unicode.find(c);
+    if (it != cp.from_unicode.end()) return it->second;
+    return 63;
+}
+
+char16_t Chr(int code) {
+    if (code < 0 || code > 255) raise(err::InvalidCall, u"character code " + decimal(code) + u" is outside 0 to 255");
+    return cp1252().to_unicode[static_cast<size_t>(code)];
+}
+
+std::u16string decimal(int64_t value) { return ascii(std::to_string(value)); }
+
+}  // namespace automation

@@ -1,0 +1,43 @@
+// UTF-16 text helpers with the scripting platform's rules: Trim removes blanks only, case follows
+// ICU's root locale, positions are 1-based, character codes are Windows-1252.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace automation {
+
+std::string to_utf8(std::u16string_view text);
+// Invalid UTF-8 sequences become U+FFFD.
+std::u16string from_utf8(std::string_view text);
+// For ASCII literals and numbers written by the program itself.
+std::u16string ascii(std::string_view text);
+
+std::u16string_view ltrim_view(std::u16string_view text);
+std::u16string_view rtrim_view(std::u16string_view text);
+std::u16string Trim(std::u16string_view text);
+std::u16string LTrim(std::u16string_view text);
+std::u16string RTrim(std::u16string_view text);
+
+std::u16string UCase(std::u16string_view text);
+std::u16string LCase(std::u16string_view text);
+// Case folding for case-insensitive keys and comparisons.
+std::u16string fold_case(std::u16string_view text);
+bool equals_ignore_case(std::u16string_view a, std::u16string_view b);
+
+// 1-based position of needle in text from position start, 0 when absent (an empty needle gives start).
+size_t InStr(std::u16string_view text, std::u16string_view needle, size_t start = 1);
+std::u16string Replace(std::u16string_view text, std::u16string_view find, std::u16string_view with);
+// Characters from 1-based position start, at most length of them.
+std::u16string Mid(std::u16string_view text, size_t start, size_t length = std::u16string_view::npos);
+std::u16string Left(std::u16string_view text, size_t length);
+
+// Windows-1252 code of a character; 63 ("?") when it has none, as the platform's Asc gives.
+int Asc(char16_t c);
+// The character of a Windows-1252 code; error 5 outside 0..255.
+char16_t Chr(int code);
+
+std::u16string decimal(int64_t value);
+
+}  // namespace automation

@@ -1,0 +1,403 @@
+// Binds ordinary typed C++ classes to the late-bound interface. A class description lists each
+// member's name, its C++ function and its argument names (with defaults for optional ones); the
+// argument types, by-reference flags and result type come from the C++ signature:
+//   std::u16string / int16_t / int32_t / bool / double / uint8_t / automation::Date
+//       the declared type; each argument is converted to it with the platform's rules
+//   automation::Variant   any value, unconverted
+//   automation::Object / std::shared_ptr<X>   an object (X a platform object or a bound class)
+//   a non-const lvalue reference   by reference: the value after the call is written back
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "automation/convert.h"
+#include "automation/dispatch.h"
+#include "automation/error.h"
+#include "automation/factory.h"
+#include "automation/strings.h"
+
+namespace component {
+
+using automation::CallKind;
+using automation::Object;
+using automation::Variant;
+using automation::VarType;
+
+// One argument of a member: its name and, for an optional one, its default.
+struct Param {
+    Param(const char16_t* n) : name(n) {}
+    Param(const char16_t* n, Variant def) : name(n), default_value(std::move(def)) {}
+    std::u16string name;
+    std::optional<Variant> default_value;
+};
+inline Param optional(const char16_t* name, Variant def = Variant::missing()) { return Param(name, std::move(def)); }
+
+template <class T>
+class BoundObject;
+template <class T>
+struct ClassInfo;
+template <class T>
+Object wrap(std::shared_ptr<T> impl);
+
+namespace detail {
+
+// Case-insensitive (ASCII) hashing for member names, looked up without allocating.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view s) const noexcept {
+        size_t h = 1469598103934665603ull;
+        for (char16_t c : s) h = (h ^ static_cast<size_t>((c >= u'A' && c <= u'Z') ? c + 32 : c)) * 1099511628211ull;
+        return h;
+    }
+};
+struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const noexcept {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            char16_t x = a[i], y = b[i];
+            if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
+            if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
+            if (x != y) return false;
+        }
+        return true;
+    }
+};
+
+template <class X>
+struct is_shared_ptr : std::false_type {};
+template <class X>
+struct is_shared_ptr<std::shared_ptr<X>> : std::true_type {
+    using element = X;
+};
+
+// The declared type of a C++ parameter or result type.
+template <class D>
+constexpr VarType declared_type() {
+    if constexpr (std::is_same_v<D, std::u16string>) return VarType::String;
+    else if constexpr (std::is_same_v<D, bool>) return VarType::Boolean;
+    else if constexpr (std::is_same_v<D, int16_t>) return VarType::Integer;
+    else if constexpr (std::is_same_v<D, int32_t>) return VarType::Long;
+    else if constexpr (std::is_same_v<D, double>) return VarType::Double;
+    else if constexpr (std::is_same_v<D, uint8_t>) return VarType::Byte;
+    else if constexpr (std::is_same_v<D, automation::Date>) return VarType::Date;
+    else if constexpr (is_shared_ptr<D>::value) return VarType::Object;
+    else if constexpr (std::is_same_v<D, Variant>) return VarType::Empty;  // stands for "any"
+    else static_assert(sizeof(D) == 0, "unsupported parameter type for a bound member");
+}
+
+// A shared_ptr<X> from an object argument: a platform object by cast, a bound class by unwrapping.
+template <class X>
+std::shared_ptr<X> object_as(const Object& o, const std::u16string& what) {
+    if (!o) return nullptr;
+    if constexpr (std::is_same_v<X, automation::Dispatch>) {
+        return o;
+    } else if constexpr (std::is_base_of_v<automation::Dispatch, X>) {
+        if (auto p = std::dynamic_pointer_cast<X>(o)) return p;
+    } else {
+        if (auto* b = dynamic_cast<BoundObject<X>*>(o.get())) return b->impl();
+    }
+    automation::raise(automation::err::TypeMismatch, what + u" is an object of the wrong class '" + o->ClassName() + u"'");
+}
+
+// Reads an object argument: Empty, Null and Missing stand for no object.
+template <class D>
+D to_object_param(const Variant& v, const std::u16string& what) {
+    using X = typename is_shared_ptr<D>::element;
+    if (v.is_object()) return object_as<X>(v.as_object(), what);
+    if (v.is_empty() || v.is_null() || v.is_missing()) return nullptr;
+    automation::raise(automation::err::TypeMismatch, what + u" must be an object, not a " + automation::VarTypeName(v.type()));
+}
+
+// A shared_ptr to a bound (non-Dispatch) class, which a result wraps as an object.
+template <class D>
+struct is_bound_pointer : std::false_type {};
+template <class X>
+struct is_bound_pointer<std::shared_ptr<X>> : std::bool_constant<!std::is_base_of_v<automation::Dispatch, X>> {};
+
+template <class R>
+Variant to_result(R&& r) {
+    using D = std::remove_cvref_t<R>;
+    if constexpr (is_bound_pointer<D>::value) {
+        return wrap(std::forward<R>(r));
+    } else {
+        return Variant(std::forward<R>(r));
+    }
+}
+
+// Storage for one argument during a call.
+template <class A>
+struct Slot {
+    using D = std::remove_cvref_t<A>;
+    static constexpr bool by_ref = std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
+    std::optional<D> local;
+    D* target = nullptr;
+
+    // caller: the caller's variable, or nullptr when the argument was left out.
+    void bind(Variant* caller, const Variant& fallback, const std::u16string& what) {
+        const Variant& source = (caller && !caller->is_missing()) ? *caller : fallback;
+        if constexpr (std::is_same_v<D, Variant>) {
+            if (by_ref && caller) {
+                if (caller->is_missing()) *caller = fallback;
+                target = caller;
+            } else {
+                local.emplace(source);
+                target = &*local;
+            }
+        } else if constexpr (is_shared_ptr<D>::value) {
+            local.emplace(to_object_param<D>(source, what));
+            target = &*local;
+        } else {
+            constexpr VarType want = declared_type<D>();
+            if (source.is_missing())
+                automation::raise(automation::err::ArgumentNotOptional, what + u" is not optional");
+            if (by_ref && caller) {
+                // Convert the caller's variable in place, so the call works on it directly.
+                if (caller->type() != want || caller->is_missing()) {
+                    Variant converted = convert(source, what);
+                    *caller = std::move(converted);
+                }
+                target = &std::get<D>(caller->storage());
+            } else if (source.type() == want) {
+                local.emplace(std::get<D>(source.storage()));
+                target = &*local;
+            } else {
+                local.emplace(std::get<D>(convert(source, what).storage()));
+                target = &*local;
+            }
+        }
+    }
+
+    static Variant convert(const Variant& v, const std::u16string& what) {
+        try {
+            return automation::convert_to(v, declared_type<D>());
+        } catch (automation::Error& e) {
+            e.prefix_description(what + u": ");
+            throw;
+        }
+    }
+
+    A get() { return static_cast<A>(*target); }
+};
+
+}  // namespace detail
+
+// A member of a bound class: what the binder calls for one name and call kind.
+template <class T>
+struct MemberEntry {
+    std::u16string name;
+    std::vector<Param> params;
+    std::function<Variant(T&, std::span<Variant>, const MemberEntry&)> invoke;
+};
+
+template <class T>
+struct ClassInfo {
+    std::u16string name;
+    std::u16string prog_id;
+    std::vector<std::unique_ptr<MemberEntry<T>>> entries;
+    struct Slots {
+        const MemberEntry<T>* method = nullptr;
+        const MemberEntry<T>* get = nullptr;
+        const MemberEntry<T>* put = nullptr;
+    };
+    std::unordered_map<std::u16string, Slots, detail::NameHash, detail::NameEqual> members;
+    std::u16string default_member;
+    std::function<std::unique_ptr<automation::Enumerator>(T&)> enumerate;
+
+    static ClassInfo*& current() {
+        static ClassInfo* info = nullptr;
+        return info;
+    }
+};
+
+namespace detail {
+
+inline std::u16string member_label(const std::u16string& class_name, const std::u16string& member) {
+    return class_name + u"." + member;
+}
+
+[[noreturn]] inline void wrong_count(const std::u16string& label, size_t given, size_t least, size_t most) {
+    std::u16string want = least == most ? automation::decimal(static_cast<int64_t>(least))
+                                        : automation::decimal(static_cast<int64_t>(least)) + u" to " +
+                                              automation::decimal(static_cast<int64_t>(most));
+    automation::raise(automation::err::WrongArgumentCount,
+                      label + u" takes " + want + u" argument(s), " + automation::decimal(static_cast<int64_t>(given)) + u" given");
+}
+
+// Calls fn(args...) after binding each slot to the caller's variables.
+template <class T, class Fn, class... A, size_t... I>
+Variant call_with_slots(T& self, Fn&& fn, std::span<Variant> args, const MemberEntry<T>& entry,
+                        const std::u16string& label, std::index_sequence<I...>) {
+    constexpr size_t n = sizeof...(A);
+    size_t least = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (!entry.params[i].default_value) least = i + 1;
+    if (args.size() > n || args.size() < least) wrong_count(label, args.size(), least, n);
+    std::tuple<Slot<A>...> slots;
+    static const Variant missing = Variant::missing();
+    (std::get<I>(slots).bind(I < args.size() ? &args[I] : nullptr,
+                             entry.params[I].default_value ? *entry.params[I].default_value : missing,
+                             label + u": argument " + entry.params[I].name),
+     ...);
+    using R = std::invoke_result_t<Fn, T&, A...>;
+    if constexpr (std::is_void_v<R>) {
+        fn(self, std::get<I>(slots).get()...);
+        return Variant();
+    } else {
+        return to_result(fn(self, std::get<I>(slots).get()...));
+    }
+}
+
+template <class T, class R, class... A>
+auto make_invoker(std::function<R(T&, A...)> fn) {
+    return [fn = std::move(fn)](T& self, std::span<Variant> args, const MemberEntry<T>& entry) -> Variant {
+        const std::u16string label = member_label(ClassInfo<T>::current()->name, entry.name);
+        return call_with_slots<T, decltype(fn)&, A...>(self, fn, args, entry, label, std::index_sequence_for<A...>{});
+    };
+}
+
+}  // namespace detail
+
+// Describes one class. Build it in the class's registration file and hand it to register_class.
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(std::u16string name) : info_(std::make_unique<ClassInfo<T>>()) {
+        info_->name = name;
+        info_->prog_id = u"tamberlo257." + name;
+    }
+
+    template <class R, class... A>
+    ClassBuilder& method(std::u16string name, R (T::*fn)(A...), std::vector<Param> params = {}) {
+        return add(CallKind::Method, std::move(name), std::function<R(T&, A...)>(fn), std::move(params));
+    }
+    template <class R, class... A>
+    ClassBuilder& get(std::u16string name, R (T::*fn)(A...), std::vector<Param> params = {}) {
+        return add(CallKind::PropertyGet, std::move(name), std::function<R(T&, A...)>(fn), std::move(params));
+    }
+    template <class R, class... A>
+    ClassBuilder& get(std::u16string name, R (T::*fn)(A...) const, std::vector<Param> params = {}) {
+        return add(CallKind::PropertyGet, std::move(name), std::function<R(T&, A...)>(fn), std::move(params));
+    }
+    // The last argument of a property let is the value assigned.
+    template <class R, class... A>
+    ClassBuilder& let(std::u16string name, R (T::*fn)(A...), std::vector<Param> params) {
+        return add(CallKind::PropertyPut, std::move(name), std::function<R(T&, A...)>(fn), std::move(params));
+    }
+    // A public data member as a read/write property.
+    template <class M>
+    ClassBuilder& field(std::u16string name, M T::*member) {
+        add(CallKind::PropertyGet, name, std::function<M(T&)>([member](T& self) { return self.*member; }), {});
+        return add(CallKind::PropertyPut, name,
+                   std::function<void(T&, M)>([member](T& self, M value) { self.*member = std::move(value); }),
+                   {Param(u"value")});
+    }
+    ClassBuilder& default_member(std::u16string name) {
+        info_->default_member = std::move(name);
+        return *this;
+    }
+    ClassBuilder& enumerate(std::function<std::unique_ptr<automation::Enumerator>(T&)> fn) {
+        info_->enumerate = std::move(fn);
+        return *this;
+    }
+
+    std::unique_ptr<ClassInfo<T>> build() { return std::move(info_); }
+
+private:
+    template <class R, class... A>
+    ClassBuilder& add(CallKind kind, std::u16string name, std::function<R(T&, A...)> fn, std::vector<Param> params) {
+        if (params.size() != sizeof...(A)) {
+            if (params.size() + 1 == sizeof...(A) && kind == CallKind::PropertyPut) params.emplace_back(u"value");
+            else throw std::logic_error("argument names do not match the member's parameters: " + automation::to_utf8(name));
+        }
+        auto entry = std::make_unique<MemberEntry<T>>();
+        entry->name = name;
+        entry->params = std::move(params);
+        entry->invoke = detail::make_invoker<T, R, A...>(std::move(fn));
+        auto& slots = info_->members[name];
+        (kind == CallKind::Method ? slots.method : kind == CallKind::PropertyGet ? slots.get : slots.put) = entry.get();
+        info_->entries.push_back(std::move(entry));
+        return *this;
+    }
+    std::unique_ptr<ClassInfo<T>> info_;
+};
+
+// The late-bound face of one object of a bound class.
+template <class T>
+class BoundObject final : public automation::Dispatch {
+public:
+    explicit BoundObject(std::shared_ptr<T> impl) : impl_(std::move(impl)) {}
+
+    const std::shared_ptr<T>& impl() const { return impl_; }
+    std::u16string ClassName() const override { return info().name; }
+
+    automation::MemberFlags Member(std::u16string_view name) const override {
+        const auto& members = info().members;
+        auto it = members.find(name.empty() ? std::u16string_view(info().default_member) : name);
+        if (it == members.end()) return {};
+        return {it->second.method != nullptr, it->second.get != nullptr, it->second.put != nullptr};
+    }
+
+    Variant Invoke(std::u16string_view name, CallKind kind, std::span<Variant> args) override {
+        const ClassInfo<T>& ci = info();
+        std::u16string_view wanted = name.empty() ? std::u16string_view(ci.default_member) : name;
+        auto it = ci.members.find(wanted);
+        const MemberEntry<T>* entry = nullptr;
+        if (it != ci.members.end()) {
+            const auto& s = it->second;
+            // A method may be read like a property and a property read like a method, as the platform allows.
+            entry = kind == CallKind::PropertyPut ? s.put : (kind == CallKind::Method ? (s.method ? s.method : s.get)
+                                                                                       : (s.get ? s.get : s.method));
+        }
+        if (!entry) {
+            std::u16string what = name.empty() ? u"a default member" : u"'" + std::u16string(name) + u"'";
+            automation::raise(automation::err::NoSuchMember, ci.name + u" has no " + what, ci.prog_id);
+        }
+        try {
+            return entry->invoke(*impl_, args, *entry);
+        } catch (automation::Error& e) {
+            e.set_source_if_empty(ci.prog_id);
+            throw;
+        }
+    }
+
+    std::unique_ptr<automation::Enumerator> NewEnum() override {
+        if (!info().enumerate) return Dispatch::NewEnum();
+        return info().enumerate(*impl_);
+    }
+
+private:
+    static const ClassInfo<T>& info() { return *ClassInfo<T>::current(); }
+    std::shared_ptr<T> impl_;
+};
+
+// The object of a bound class around an existing C++ object.
+template <class T>
+Object wrap(std::shared_ptr<T> impl) {
+    if (!impl) return nullptr;
+    return std::make_shared<BoundObject<T>>(std::move(impl));
+}
+
+// Registers a described class with the factory under "tamberlo257." + its name.
+template <class T>
+bool register_class(ClassBuilder<T>& builder) {
+    auto info = builder.build();
+    std::u16string prog_id = info->prog_id;
+    ClassInfo<T>::current() = info.release();  // lives as long as the library
+    automation::Factory::instance().add(prog_id, [] { return wrap(std::make_shared<T>()); });
+    return true;
+}
+
+}  // namespace component
+
+// In a class's registration file: TAMBERLO257_CLASS(cMD5, Builder) { return Builder(u"cMD5").method(...); }
+#define TAMBERLO257_REGISTER(Type, describe) \
+    static const bool tamberlo257_registered_##Type = ::component::register_class<Type>(describe())

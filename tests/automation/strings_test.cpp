@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "automation/error.h"
+#include "automation/strings.h"
+
+using namespace automation;
+
+TEST(Strings, TrimRemovesBlanksOnly) {
+    EXPECT_EQ(Trim(u"  a b  "), u"a b");
+    EXPECT_EQ(Trim(u"\ta\t"), u"\ta\t");
+    EXPECT_EQ(LTrim(u"  a "), u"a ");
+    EXPECT_EQ(RTrim(u"  a "), u"  a");
+    EXPECT_EQ(Trim(u"    "), u"");
+}
+
+TEST(Strings, CaseBeyondAscii) {
+    EXPECT_EQ(UCase(u"straße é"), u"STRASSE É");
+    EXPECT_EQ(LCase(u"ÀÉÎ Ab"), u"àéî ab");
+    EXPECT_TRUE(equals_ignore_case(u"ÉCOLE", u"école"));
+    EXPECT_FALSE(equals_ignore_case(u"a", u"b"));
+}
+
+TEST(Strings, SearchReplaceAndSlices) {
+    EXPECT_EQ(InStr(u"abcabc", u"c"), 3u);
+    EXPECT_EQ(InStr(u"abcabc", u"c", 4), 6u);
+    EXPECT_EQ(InStr(u"abc", u"x"), 0u);
+    EXPECT_EQ(Replace(u"a'b'c", u"'", u"''"), u"a''b''c");
+    EXPECT_EQ(Mid(u"hello", 2, 3), u"ell");
+    EXPECT_EQ(Mid(u"hello", 9), u"");
+    EXPECT_EQ(Left(u"hello", 10), u"hello");
+}
+
+TEST(Strings, Windows1252Codes) {
+    EXPECT_EQ(Asc(u'A'), 65);
+    EXPECT_EQ(Asc(u'€'), 128);
+    EXPECT_EQ(Asc(u'é'), 233);
+    EXPECT_EQ(Asc(u'Ж'), 63);
+    EXPECT_EQ(Chr(128), u'€');
+    EXPECT_THROW(Chr(256), Error);
+}
+
+TEST(Strings, Utf8RoundTrip) {
+    const std::u16string text = u"Zoë 😀 ok";
+    EXPECT_EQ(from_utf8(to_utf8(text)), text);
+    EXPECT_EQ(from_utf8("\xff" "a"), u"\xfffd" u"a");
+}

@@ -1,0 +1,136 @@
+// The database contract the components use: open a connection with a connection string, run SQL
+// text or a stored procedure with typed parameters, read a forward-only result, close.
+// "Provider=SQLite;Data Source=PATH" opens the embedded engine; any other string goes to ODBC.
+// Failures are automation::Error with the provider's number and message (never the connection
+// string). Values come back as Variants: integers as Long (smallint as Integer, bit as Boolean),
+// reals as Double, date-times as Date, texts as String, nulls as Null.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "automation/variant.h"
+
+namespace db {
+
+using automation::Variant;
+
+// Where a recordset's rows are kept. Client-side reads every row at once so RecordCount is known.
+enum class CursorLocation { Server = 2, Client = 3 };
+
+class Recordset;
+
+// A back end's open result; implemented by each back end.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    // Moves to the next row; false at the end.
+    virtual bool Fetch(std::vector<Variant>& row) = 0;
+    virtual const std::vector<std::u16string>& Columns() const = 0;
+};
+
+// A back end's open connection; implemented by each back end.
+class Session {
+public:
+    virtual ~Session() = default;
+    // Runs a batch of SQL Server-dialect SQL; the cursor gives the rows of the first statement that
+    // returns rows (an empty cursor when none does).
+    virtual std::unique_ptr<Cursor> Execute(std::u16string_view sql) = 0;
+    struct ProcedureResult {
+        std::unique_ptr<Cursor> rows;
+        Variant return_value;
+    };
+    struct Argument {
+        std::u16string name;  // "@Name"
+        Variant value;
+    };
+    virtual ProcedureResult Call(std::u16string_view procedure, const std::vector<Argument>& arguments) = 0;
+    // Rolls back anything left open; the session may then be handed out again.
+    virtual void Reset() = 0;
+};
+
+class Recordset {
+public:
+    Recordset(std::unique_ptr<Cursor> cursor, CursorLocation location);
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    ~Recordset();
+
+    bool EOF() const { return eof_; }
+    void MoveNext();
+    int32_t FieldCount() const;
+    // 0-based; error 3265 (item not found) out of range.
+    const Variant& Field(int32_t index) const;
+    // Case-insensitive; error 3265 when no column has the name.
+    const Variant& Field(std::u16string_view name) const;
+    const std::u16string& FieldName(int32_t index) const;
+    // The number of rows for a client-side recordset; -1 for a server-side one.
+    int32_t RecordCount() const;
+    void Close();
+
+private:
+    void fetch();
+    std::unique_ptr<Cursor> cursor_;
+    CursorLocation location_;
+    std::vector<Variant> row_;
+    std::vector<std::vector<Variant>> buffered_;  // client-side rows after the current one
+    size_t next_buffered_ = 0;
+    int32_t record_count_ = -1;
+    bool eof_ = true;
+};
+
+class Connection {
+public:
+    // Opens (or takes from this thread's idle pool) a connection. An empty string fails with a clear
+    // error.
+    static Connection Open(const std::u16string& connection_string);
+    Connection(Connection&&) noexcept;
+    Connection& operator=(Connection&&) noexcept;
+    ~Connection();  // closes
+
+    // Runs SQL text; statements without rows simply run and give an empty recordset.
+    Recordset Execute(std::u16string_view sql, CursorLocation location = CursorLocation::Server);
+    // Rolls back anything left open and returns the connection to its thread's pool.
+    void Close();
+    bool IsOpen() const { return session_ != nullptr; }
+    Session& session();
+
+private:
+    Connection(std::u16string key, std::unique_ptr<Session> session);
+    std::u16string key_;
+    std::unique_ptr<Session> session_;
+};
+
+enum class DataType { Integer = 3, Boolean = 11, VarChar = 200 };
+enum class Direction { Input = 1, ReturnValue = 4 };
+
+struct Parameter {
+    std::u16string name;
+    DataType type = DataType::VarChar;
+    Direction direction = Direction::Input;
+    int32_t size = 0;
+    Variant value;
+};
+
+// A stored procedure call with typed parameters; the return-value parameter, when appended, is
+// filled by Execute.
+class Command {
+public:
+    Command(Connection& connection, std::u16string procedure);
+    static Parameter CreateParameter(std::u16string name, DataType type, Direction direction, int32_t size,
+                                     Variant value = Variant());
+    void Append(Parameter parameter);
+    // Error 3265 for a name not appended.
+    Parameter& Item(std::u16string_view name);
+    // Runs the procedure; the recordset holds the rows of its last row-returning SELECT.
+    Recordset Execute();
+
+private:
+    Connection* connection_;
+    std::u16string procedure_;
+    std::vector<Parameter> parameters_;
+};
+
+}  // namespace db

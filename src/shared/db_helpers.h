@@ -1,0 +1,29 @@
+// The small database operations almost every component uses. An empty connection string stands
+// for the thread's SharedConnectionString; a non-empty one replaces it first.
+#pragma once
+
+#include <string>
+
+#include "automation/variant.h"
+
+namespace shared {
+
+using automation::Variant;
+
+void ExecuteSql(const std::u16string& sql, const std::u16string& connection_string = {});
+// Trimmed text of the first field of the first row, or boolean false.
+Variant GetSingleValue(const std::u16string& sql, const std::u16string& connection_string = {});
+// As GetSingleValue with "" in place of false.
+Variant LookupValue(const std::u16string& sql, const std::u16string& connection_string = {});
+// The identity of the new row, or boolean false when the insert fails.
+Variant InsertAndGetIdentity(const std::u16string& sql, const std::u16string& connection_string = {});
+// Type 1 Integer, 2 Date, 3 text, 4 Boolean, other: unchanged.
+Variant GetConfigSetting(const std::u16string& name, int16_t type);
+std::u16string GetConnectionString();
+
+// The page-supplied dictionaries through their three operations (absent behaves as empty).
+int32_t dictionary_count(const automation::Object& dictionary);
+bool dictionary_exists(const automation::Object& dictionary, const std::u16string& key);
+Variant dictionary_item(const automation::Object& dictionary, const std::u16string& key);
+
+}  // namespace shared

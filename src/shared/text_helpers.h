@@ -1,0 +1,17 @@
+// Site wording, HTML encoding and SQL quoting.
+#pragma once
+
+#include <string>
+
+#include "automation/variant.h"
+
+namespace shared {
+
+// The wording of a label of the site's text table, with label mode for site editors.
+automation::Variant GetWebText(const std::u16string& area, const std::u16string& label,
+                               const std::u16string& default_text);
+std::u16string HTMLEncode(std::u16string_view text);
+// Every "'" doubled, for SQL literals.
+std::u16string SqlQuote(std::u16string_view text);
+
+}  // namespace shared

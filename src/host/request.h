@@ -1,0 +1,74 @@
+// The request object pages and components read the posted form, the query string and the server
+// variables through. The page host builds one per HTTP request from RequestData; tests build one
+// directly.
+//
+//   Request.Form(name), Request.QueryString(name), Request.ServerVariables(name)
+//       the value of a name; a name given several times reads as its values joined with ", ";
+//       a name not given reads as Empty. Names compare without regard to letter case.
+//   Request.Form.Count, Request.Form.Key(i), Request.Form(i)
+//       the number of distinct names, the i-th name and its value (i from 1, first-seen order);
+//       for-each over Request.Form walks the names.
+//   Request(name)
+//       the query string, then the form, then the server variables.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "automation/dispatch.h"
+
+namespace host {
+
+using automation::Variant;
+
+// The data of one request, as decoded by the HTTP layer.
+struct RequestData {
+    using Pairs = std::vector<std::pair<std::u16string, std::u16string>>;
+    Pairs form;                                                 // posted fields in posted order; a name may repeat
+    Pairs query;                                                // query-string fields in order; a name may repeat
+    std::map<std::u16string, std::u16string> server_variables;  // REMOTE_ADDR, REQUEST_METHOD, ...
+};
+
+// Form, QueryString or ServerVariables: names with their values in first-seen order.
+class RequestCollection final : public automation::Dispatch {
+public:
+    RequestCollection(std::u16string name, const RequestData::Pairs& pairs);
+
+    // The joined value of a name, or Empty when the name was not given.
+    Variant Item(std::u16string_view name) const;
+    int32_t Count() const { return static_cast<int32_t>(names_.size()); }
+    // 1-based; error 9 out of range.
+    const std::u16string& Key(int32_t position) const;
+
+    std::u16string ClassName() const override { return name_; }
+    Variant Invoke(std::u16string_view member, automation::CallKind kind, std::span<Variant> args) override;
+    automation::MemberFlags Member(std::u16string_view member) const override;
+    std::unique_ptr<automation::Enumerator> NewEnum() override;
+
+private:
+    size_t position_of(int32_t position) const;
+    Variant item_of(const Variant& index) const;
+    std::u16string name_;
+    std::vector<std::u16string> names_;   // as first given
+    std::vector<std::u16string> values_;  // joined with ", "
+};
+
+class Request final : public automation::Dispatch {
+public:
+    explicit Request(const RequestData& data);
+
+    const RequestCollection& Form() const { return *form_; }
+    const RequestCollection& QueryString() const { return *query_; }
+    const RequestCollection& ServerVariables() const { return *server_variables_; }
+
+    std::u16string ClassName() const override { return u"Request"; }
+    Variant Invoke(std::u16string_view member, automation::CallKind kind, std::span<Variant> args) override;
+    automation::MemberFlags Member(std::u16string_view member) const override;
+
+private:
+    std::shared_ptr<RequestCollection> form_, query_, server_variables_;
+};
+
+}  // namespace host

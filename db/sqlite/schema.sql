@@ -1,0 +1,410 @@
+-- Schema of the members' database for the embedded engine.
+-- Columns carry SQL Server's type names: the back end answers information_schema.columns from the
+-- declared types, and both engines then describe a column alike. Text columns compare without
+-- regard to case (COLLATE NOCASE), as SQL Server's default collation does. Date-times are stored as
+-- 'yyyy-mm-dd hh:nn:ss.fff' text in local time.
+
+-- Parties -------------------------------------------------------------------------------------
+
+CREATE TABLE individual (
+    individual_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    individual_status int NULL,
+    title varchar(20) NULL COLLATE NOCASE,
+    forenames varchar(100) NULL COLLATE NOCASE,
+    initials varchar(30) NULL COLLATE NOCASE,
+    surname varchar(100) NULL COLLATE NOCASE,
+    honours varchar(50) NULL COLLATE NOCASE,
+    known_as varchar(100) NULL COLLATE NOCASE,
+    salutation varchar(200) NULL COLLATE NOCASE,
+    label_name varchar(200) NULL COLLATE NOCASE,
+    date_of_birth datetime NULL,
+    gender varchar(10) NULL COLLATE NOCASE,
+    comments varchar(2000) NULL COLLATE NOCASE,
+    previous_surname varchar(100) NULL COLLATE NOCASE,
+    overseas varchar(10) NULL COLLATE NOCASE,
+    exclude_direct_m varchar(10) NULL COLLATE NOCASE,
+    type int NULL,
+    ni_number varchar(20) NULL COLLATE NOCASE
+);
+CREATE INDEX ix_individual_surname ON individual (surname);
+
+CREATE TABLE organisation (
+    organisation_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    type int NULL,
+    company_name varchar(200) NULL COLLATE NOCASE,
+    trading_as varchar(200) NULL COLLATE NOCASE,
+    label_name varchar(200) NULL COLLATE NOCASE,
+    overseas char(1) NULL COLLATE NOCASE,
+    head_office char(1) NULL COLLATE NOCASE,
+    comments varchar(2000) NULL COLLATE NOCASE,
+    status int NULL,
+    exclude_direct_m char(1) NULL COLLATE NOCASE,
+    parent_ref int NULL,
+    head_count int NULL
+);
+CREATE INDEX ix_organisation_company_name ON organisation (company_name);
+CREATE INDEX ix_organisation_parent_ref ON organisation (parent_ref);
+
+-- A person's role at an organisation.
+CREATE TABLE contact (
+    contact_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    organisation_ref int NULL,
+    individual_ref int NULL,
+    job_title varchar(100) NULL COLLATE NOCASE,
+    display_name varchar(200) NULL COLLATE NOCASE,
+    contact_status int NULL,
+    type int NULL,
+    valid_from datetime NULL,
+    valid_to datetime NULL,
+    main_contact char(1) NULL COLLATE NOCASE,
+    main_organisation char(1) NULL COLLATE NOCASE,
+    exclude_direct_m char(1) NULL COLLATE NOCASE,
+    rank smallint NULL
+);
+CREATE INDEX ix_contact_organisation_ref ON contact (organisation_ref);
+CREATE INDEX ix_contact_individual_ref ON contact (individual_ref);
+
+-- One row per member: an individual or an organisation, with its invoice and receipt addresses.
+CREATE TABLE member (
+    member_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    individual_ref int NULL,
+    organisation_ref int NULL,
+    account_name varchar(200) NULL COLLATE NOCASE,
+    invoice_location int NULL,
+    receipt_location int NULL
+);
+CREATE INDEX ix_member_individual_ref ON member (individual_ref);
+CREATE INDEX ix_member_organisation_ref ON member (organisation_ref);
+
+-- Addresses: stored once in location, attached to owners by link rows --------------------------
+
+CREATE TABLE location (
+    location_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    display_name varchar(200) NULL COLLATE NOCASE,
+    building_number varchar(20) NULL COLLATE NOCASE,
+    building_name varchar(100) NULL COLLATE NOCASE,
+    address1 varchar(100) NULL COLLATE NOCASE,
+    address2 varchar(100) NULL COLLATE NOCASE,
+    address3 varchar(100) NULL COLLATE NOCASE,
+    town varchar(60) NULL COLLATE NOCASE,
+    county varchar(60) NULL COLLATE NOCASE,
+    postcode varchar(15) NULL COLLATE NOCASE,
+    country varchar(100) NULL COLLATE NOCASE,
+    country_ref int NULL,
+    region1 int NULL,
+    region2 smallint NULL
+);
+CREATE INDEX ix_location_postcode ON location (postcode);
+
+CREATE TABLE individual_loc (
+    ind_loc_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    individual_ref int NOT NULL,
+    location_ref int NOT NULL,
+    type int NULL,
+    differentiator varchar(100) NULL COLLATE NOCASE,
+    main_location char(1) NULL COLLATE NOCASE,
+    valid_from datetime NULL,
+    valid_to datetime NULL,
+    edit_link tinyint NULL,
+    comments varchar(2000) NULL COLLATE NOCASE
+);
+CREATE INDEX ix_individual_loc_individual_ref ON individual_loc (individual_ref);
+CREATE INDEX ix_individual_loc_location_ref ON individual_loc (location_ref);
+
+CREATE TABLE organisation_loc (
+    org_loc_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    organisation_ref int NOT NULL,
+    location_ref int NOT NULL,
+    type int NULL,
+    differentiator varchar(100) NULL COLLATE NOCASE,
+    main_location char(1) NULL COLLATE NOCASE,
+    valid_from datetime NULL,
+    valid_to datetime NULL,
+    edit_link tinyint NULL,
+    comments varchar(2000) NULL COLLATE NOCASE
+);
+CREATE INDEX ix_organisation_loc_organisation_ref ON organisation_loc (organisation_ref);
+CREATE INDEX ix_organisation_loc_location_ref ON organisation_loc (location_ref);
+
+CREATE TABLE contact_loc (
+    cont_loc_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    contact_ref int NOT NULL,
+    location_ref int NOT NULL,
+    type int NULL,
+    differentiator varchar(100) NULL COLLATE NOCASE,
+    main_location char(1) NULL COLLATE NOCASE,
+    valid_from datetime NULL,
+    valid_to datetime NULL,
+    edit_link tinyint NULL,
+    comments varchar(2000) NULL COLLATE NOCASE
+);
+CREATE INDEX ix_contact_loc_contact_ref ON contact_loc (contact_ref);
+CREATE INDEX ix_contact_loc_location_ref ON contact_loc (location_ref);
+
+-- Telephone numbers and e-mail (or web) addresses of individuals, organisations and contacts -----
+
+CREATE TABLE telephone (
+    telephone_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    individual_ref int NULL,
+    organisation_ref int NULL,
+    Contact_Ref int NULL,
+    type int NULL,
+    std_code varchar(10) NULL COLLATE NOCASE,
+    number varchar(30) NULL COLLATE NOCASE,
+    extension varchar(10) NULL COLLATE NOCASE,
+    main_number char(1) NULL COLLATE NOCASE,
+    comments varchar(2000) NULL COLLATE NOCASE,
+    valid_from datetime NULL,
+    valid_to datetime NULL
+);
+CREATE INDEX ix_telephone_individual_ref ON telephone (individual_ref);
+CREATE INDEX ix_telephone_organisation_ref ON telephone (organisation_ref);
+CREATE INDEX ix_telephone_contact_ref ON telephone (Contact_Ref);
+CREATE INDEX ix_telephone_type ON telephone (type);
+
+-- A type whose lookup code begins with WWW marks a web address rather than an e-mail address.
+CREATE TABLE email (
+    email_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    individual_ref int NULL,
+    organisation_ref int NULL,
+    contact_ref int NULL,
+    type int NULL,
+    email_address varchar(200) NULL COLLATE NOCASE,
+    main_email char(1) NULL COLLATE NOCASE,
+    valid_from datetime NULL,
+    valid_to datetime NULL
+);
+CREATE INDEX ix_email_individual_ref ON email (individual_ref);
+CREATE INDEX ix_email_organisation_ref ON email (organisation_ref);
+CREATE INDEX ix_email_contact_ref ON email (contact_ref);
+CREATE INDEX ix_email_type ON email (type);
+
+-- Lookup lists (countries, address, telephone and e-mail types, ...) ---------------------------
+
+CREATE TABLE lookup_type (
+    lookup_type_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    lookup_type_code varchar(10) NOT NULL COLLATE NOCASE,
+    lookup_type_desc varchar(100) NULL COLLATE NOCASE
+);
+CREATE UNIQUE INDEX ux_lookup_type_code ON lookup_type (lookup_type_code);
+
+CREATE TABLE lookup (
+    lookup_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    lookup_type_ref int NOT NULL,
+    lookup_code varchar(20) NULL COLLATE NOCASE,
+    lookup_full_desc varchar(200) NULL COLLATE NOCASE,
+    valid_from datetime NULL,
+    valid_to datetime NULL
+);
+CREATE INDEX ix_lookup_type_code ON lookup (lookup_type_ref, lookup_code);
+CREATE INDEX ix_lookup_code ON lookup (lookup_code);
+
+-- Site wording, settings and name templates ----------------------------------------------------
+
+CREATE TABLE web_text (
+    web_text_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    web_text_area varchar(50) NOT NULL COLLATE NOCASE,
+    web_text_label varchar(100) NOT NULL COLLATE NOCASE,
+    text_id int NOT NULL DEFAULT 1,
+    web_text varchar(4000) NULL COLLATE NOCASE
+);
+-- Not unique: two requests that both find a label missing may both register it.
+CREATE INDEX ix_web_text_label ON web_text (web_text_area, web_text_label, text_id);
+
+CREATE TABLE web_config (
+    web_config_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    global_config varchar(100) NOT NULL COLLATE NOCASE,
+    setting varchar(1000) NULL COLLATE NOCASE
+);
+CREATE UNIQUE INDEX ux_web_config_name ON web_config (global_config);
+
+CREATE TABLE app_profile (
+    app_profile_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    section varchar(50) NOT NULL COLLATE NOCASE,
+    entry varchar(50) NOT NULL COLLATE NOCASE,
+    value varchar(1000) NULL COLLATE NOCASE
+);
+CREATE UNIQUE INDEX ux_app_profile_entry ON app_profile (section, entry);
+
+-- Read-only values of rendered forms, kept until they are cleared after two days ---------------
+
+CREATE TABLE FormValidator (
+    FormValidator_REF INTEGER PRIMARY KEY AUTOINCREMENT,
+    FormGuid varchar(50) NOT NULL COLLATE NOCASE,
+    Securita int NULL,
+    InsertedDateTime datetime NOT NULL DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime'))
+);
+CREATE INDEX ix_formvalidator_guid ON FormValidator (FormGuid, Securita);
+CREATE INDEX ix_formvalidator_inserted ON FormValidator (InsertedDateTime);
+
+CREATE TABLE FormValidatorData (
+    FormValidatorData_REF INTEGER PRIMARY KEY AUTOINCREMENT,
+    FormGuid varchar(50) NOT NULL COLLATE NOCASE,
+    Name varchar(200) NULL COLLATE NOCASE,
+    Value varchar(4000) NULL COLLATE NOCASE,
+    InsertedDateTime datetime NOT NULL DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime'))
+);
+CREATE INDEX ix_formvalidatordata_guid ON FormValidatorData (FormGuid, Name);
+CREATE INDEX ix_formvalidatordata_inserted ON FormValidatorData (InsertedDateTime);
+
+-- Mail-merge fields and the permission groups that may use them --------------------------------
+
+CREATE TABLE web_mailmerge (
+    web_mailmerge_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    merge_field varchar(50) NOT NULL COLLATE NOCASE,
+    merge_description varchar(200) NULL COLLATE NOCASE,
+    merge_sql varchar(4000) NULL COLLATE NOCASE
+);
+
+CREATE TABLE web_mailmerge_permission (
+    web_mailmerge_permission_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    web_mailmerge_ref int NOT NULL,
+    web_mailmerge_group_ref int NOT NULL
+);
+CREATE INDEX ix_web_mailmerge_permission ON web_mailmerge_permission (web_mailmerge_group_ref, web_mailmerge_ref);
+
+-- Continuing professional development: programmes, their periods and the courses attended ------
+
+CREATE TABLE cpd_programme (
+    programme_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    description varchar(200) NULL COLLATE NOCASE,
+    unit int NULL
+);
+
+CREATE TABLE cpd_grade (
+    grade_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    grade_lookup_ref int NULL
+);
+
+CREATE TABLE cpd_period (
+    period_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    programme_ref int NULL,
+    description varchar(200) NULL COLLATE NOCASE
+);
+CREATE INDEX ix_cpd_period_programme_ref ON cpd_period (programme_ref);
+
+CREATE TABLE cpd_course (
+    course_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    description varchar(200) NULL COLLATE NOCASE
+);
+
+CREATE TABLE cpd_object (
+    object_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    description varchar(200) NULL COLLATE NOCASE
+);
+
+-- A member's enrolment in a programme.
+CREATE TABLE ind_programme (
+    ind_prog_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    individual_ref int NULL,
+    programme_ref int NOT NULL,
+    value decimal(9,2) NULL,
+    start_date datetime NULL,
+    end_date datetime NULL,
+    status int NULL,
+    grade_ref int NULL
+);
+CREATE INDEX ix_ind_programme_individual_ref ON ind_programme (individual_ref);
+CREATE INDEX ix_ind_programme_programme_ref ON ind_programme (programme_ref);
+
+CREATE TABLE ind_period (
+    ind_period_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    ind_prog_ref int NOT NULL,
+    period_ref int NOT NULL,
+    value decimal(9,2) NULL,
+    start_date datetime NULL,
+    end_date datetime NULL,
+    grade_ref int NULL
+);
+CREATE INDEX ix_ind_period_ind_prog_ref ON ind_period (ind_prog_ref);
+CREATE INDEX ix_ind_period_period_ref ON ind_period (period_ref);
+
+-- One course attended within a period.
+CREATE TABLE ind_cpd (
+    ind_CPD_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    ind_period_ref int NOT NULL,
+    course_ref int NOT NULL,
+    value decimal(9,2) NULL,
+    detail varchar(2000) NULL COLLATE NOCASE,
+    start_date datetime NULL,
+    end_date datetime NULL
+);
+CREATE INDEX ix_ind_cpd_ind_period_ref ON ind_cpd (ind_period_ref);
+CREATE INDEX ix_ind_cpd_course_ref ON ind_cpd (course_ref);
+
+-- The learning object (reading, seminar, ...) through which a course was attended.
+CREATE TABLE cpd_source (
+    cpd_source_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    ind_cpd_ref int NOT NULL,
+    object_ref int NULL
+);
+CREATE INDEX ix_cpd_source_ind_cpd_ref ON cpd_source (ind_cpd_ref);
+
+-- Reports: definitions, parameter definitions, saved page instances and their parameter values --
+
+CREATE TABLE report (
+    Report_REF INTEGER PRIMARY KEY AUTOINCREMENT,
+    ReportName varchar(255) NULL COLLATE NOCASE,
+    ReportFileNameOld varchar(255) NULL COLLATE NOCASE,
+    ReportFileNameNew varchar(255) NULL COLLATE NOCASE,
+    ReportStatus int NOT NULL DEFAULT 1,
+    ASPFileNameNew varchar(255) NULL COLLATE NOCASE,
+    ContextUser varchar(255) NULL COLLATE NOCASE,
+    UpdatedDateTime datetime NULL
+);
+
+CREATE TABLE report_parameter_definition (
+    ReportParameterDefinition_REF INTEGER PRIMARY KEY AUTOINCREMENT,
+    Report_REF int NOT NULL,
+    ParameterName varchar(255) NULL COLLATE NOCASE,
+    ParameterPassName varchar(255) NULL COLLATE NOCASE,
+    ParameterDefaultValue varchar(255) NULL COLLATE NOCASE,
+    ParameterValueType int NOT NULL DEFAULT 7,
+    ParameterOrder smallint NOT NULL DEFAULT 0,
+    ParameterPrompt varchar(255) NULL COLLATE NOCASE
+);
+CREATE INDEX ix_report_parameter_definition_report ON report_parameter_definition (Report_REF, ParameterOrder);
+
+CREATE TABLE report_page_instance (
+    ReportPageInstance_Ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    Report_REF int NOT NULL,
+    PageName varchar(255) NULL COLLATE NOCASE,
+    PageReport_REF smallint NOT NULL DEFAULT 0,
+    PageReportStatus int NOT NULL DEFAULT 1,
+    ContextUser varchar(255) NULL COLLATE NOCASE,
+    UpdatedDateTime datetime NULL
+);
+CREATE INDEX ix_report_page_instance_report ON report_page_instance (Report_REF, PageReport_REF);
+
+CREATE TABLE report_parameter (
+    ReportParameter_REF INTEGER PRIMARY KEY AUTOINCREMENT,
+    ParameterName varchar(255) NULL COLLATE NOCASE,
+    ParameterValue varchar(255) NULL COLLATE NOCASE,
+    ParameterPrompt varchar(255) NULL COLLATE NOCASE,
+    ParameterUserDefined bit NOT NULL DEFAULT 0,
+    ParameterValueType int NOT NULL DEFAULT 7,
+    ParameterContextRef varchar(255) NULL COLLATE NOCASE,
+    ParameterPublic bit NOT NULL DEFAULT 0,
+    UpdatedDateTime datetime NULL
+);
+
+-- Which saved parameter row holds a page instance's value for one parameter definition.
+CREATE TABLE report_page_instance_parameter (
+    ReportPageInstanceParameter_REF INTEGER PRIMARY KEY AUTOINCREMENT,
+    ReportPageInstance_Ref int NOT NULL,
+    ReportParameterDefinition_REF int NOT NULL,
+    ReportParameter_REF int NOT NULL,
+    UserContext varchar(255) NULL COLLATE NOCASE,
+    UpdatedDateTime datetime NULL
+);
+CREATE UNIQUE INDEX ux_report_page_instance_parameter
+    ON report_page_instance_parameter (ReportPageInstance_Ref, ReportParameterDefinition_REF);
+CREATE INDEX ix_report_page_instance_parameter_param ON report_page_instance_parameter (ReportParameter_REF);
+
+-- Stored procedures of the embedded engine: each body is a ";"-separated list of statements with
+-- @Name parameters, run in one transaction (see procedures.sql).
+CREATE TABLE sys_procedure (
+    name varchar(128) NOT NULL PRIMARY KEY COLLATE NOCASE,
+    parameters varchar(4000) NOT NULL DEFAULT '',
+    body text NOT NULL
+);

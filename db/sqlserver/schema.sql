@@ -476,4 +476,3 @@ CREATE UNIQUE INDEX ux_report_page_instance_parameter
 GO
 CREATE INDEX ix_report_page_instance_parameter_param ON report_page_instance_parameter (ReportParameter_REF)
 GO
-

@@ -1,0 +1,59 @@
+// The contact-records component: creates people, organisations and contacts, derives their names,
+// stores their addresses and telephone numbers, and renders the matching form fragments. One
+// instance serves one page; the page settings it inherits live on the thread, not in the instance.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "automation/variant.h"
+#include "shared/page_settings.h"
+
+namespace contacts {
+
+class address : public shared::PageSettings {
+public:
+    // The last statement a method built or ran, and the last error or diagnostic it recorded.
+    std::u16string LastSql;
+    std::u16string LastError;
+
+    // Name formatting (name_formatting.cpp). The template methods read their templates from
+    // app_profile; GetKnownAsName and GetFirstWord shorten the caller's variable to its first word.
+    std::u16string GetInitials(const std::u16string& sInput);
+    std::u16string GetSalutationName(const std::u16string& Title, const std::u16string& Surname,
+                                     const std::u16string& Forenames, const std::u16string& Honour,
+                                     const std::u16string& Initials, const std::u16string& connectionString);
+    std::u16string GetKnownAsName(const std::u16string& Title, const std::u16string& Surname, std::u16string& Forenames,
+                                  const std::u16string& Honour, const std::u16string& Initials,
+                                  const std::u16string& connectionString);
+    std::u16string GetLabelName(const std::u16string& Title, const std::u16string& Surname,
+                                const std::u16string& Forenames, const std::u16string& Honour,
+                                const std::u16string& Initials, const std::u16string& connectionString);
+    std::u16string GetFirstWord(automation::Variant& sWord);
+
+    // Party creation (records/add_*.cpp). Each returns the new key, 0 when the insert failed.
+    // AddIndividual may set Gender from the title and leaves Forenames holding its first word;
+    // AddContact may make MainContact and MainOrganisation "Y".
+    int32_t AddIndividual(const std::u16string& Title, std::u16string& Forenames, const std::u16string& Surname,
+                          std::u16string& Gender, const std::u16string& DateOfBirth, const std::u16string& Honours,
+                          int32_t Status, const std::u16string& Comments, const std::u16string& PreviousSurname,
+                          const std::u16string& Overseas, const std::u16string& ExlcudeDirectMailing,
+                          int32_t IndividualType, const std::u16string& NINumber,
+                          const std::u16string& ConectionString, const std::u16string& Salutation);
+    int32_t AddContact(int32_t organisationRef, int32_t individualRef, const std::u16string& DisplayName,
+                       const std::u16string& JobTitle, int32_t ContactStatus, int32_t ContactType,
+                       const std::u16string& ValidFrom, const std::u16string& ValidTo, std::u16string& MainContact,
+                       std::u16string& MainOrganisation, const std::u16string& ExcludeDirectM, int16_t Rank,
+                       const std::u16string& connectionString);
+    int32_t AddOrganisation(const std::u16string& CompanyName, const std::u16string& TradingName,
+                            const std::u16string& labelname, int32_t OrganisationType, int32_t OrganisationStatus,
+                            const std::u16string& Comments, const std::u16string& Overseas,
+                            const std::u16string& HeadOffice, const std::u16string& ExcludeDirectM,
+                            const std::u16string& connectionString);
+
+private:
+    // Whether this instance has still to emit the postcode-lookup script with its first address form.
+    bool PafScriptPending = true;
+};
+
+}  // namespace contacts

@@ -1,0 +1,31 @@
+#include "shared/page_settings.h"
+
+#include "shared/module_state.h"
+
+namespace shared {
+
+void PageSettings::SysDebug(bool bDebug) { module_state().SysDebug = bDebug; }
+
+void PageSettings::OnErrorOnly(bool bErrOnly) { module_state().OnErrorOnly = bErrOnly; }
+
+void PageSettings::RemoteHostIP(const std::u16string& IPAddress) { module_state().RemoteHostIP = IPAddress; }
+
+void PageSettings::Connection(const std::u16string& connectionString) {
+    module_state().SharedConnectionString = connectionString;
+}
+
+void PageSettings::TextID(int32_t TxtID) { module_state().TextID = TxtID; }
+
+void PageSettings::appDictShowText(automation::Object dictObjDictShowText) {
+    module_state().show_text = std::move(dictObjDictShowText);
+}
+
+void PageSettings::appDictWebConfig(automation::Object dictDictWebConfig) {
+    module_state().web_config = std::move(dictDictWebConfig);
+}
+
+void adopt_connection_string(const std::u16string& connection_string) {
+    if (!connection_string.empty()) module_state().SharedConnectionString = connection_string;
+}
+
+}  // namespace shared

@@ -1,0 +1,60 @@
+// The setters as a page calls them, through the registered class.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "automation/dictionary.h"
+#include "automation/dispatch.h"
+#include "automation/error.h"
+#include "automation/factory.h"
+#include "shared/module_state.h"
+
+using namespace automation;
+
+namespace {
+
+void set(const Object& o, std::u16string_view member, Variant value) {
+    Variant args[] = {std::move(value)};
+    o->Invoke(member, CallKind::Method, args);
+}
+
+}  // namespace
+
+TEST(PageSettings, SettersWriteTheThreadsModuleState) {
+    std::thread([] {
+        Object o = Factory::instance().create(u"tamberlo257.address");
+        auto dict = std::make_shared<Dictionary>();
+        set(o, u"SysDebug", Variant(true));
+        set(o, u"OnErrorOnly", Variant(u"True"));
+        set(o, u"RemoteHostIP", Variant(u"10.0.0.7"));
+        set(o, u"Connection", Variant(u"Provider=SQLite;Data Source=x.db"));
+        set(o, u"TextID", Variant(u"3"));
+        set(o, u"appDictShowText", Variant(dict));
+        set(o, u"appDictWebConfig", Variant(dict));
+        // A second component on the thread sees the settings of the first.
+        Object later = Factory::instance().create(u"tamberlo257.address");
+        set(later, u"TextID", Variant(int32_t{4}));
+
+        const shared::ModuleState& s = shared::module_state();
+        EXPECT_TRUE(s.SysDebug);
+        EXPECT_TRUE(s.OnErrorOnly);
+        EXPECT_EQ(s.RemoteHostIP, u"10.0.0.7");
+        EXPECT_EQ(s.SharedConnectionString, u"Provider=SQLite;Data Source=x.db");
+        EXPECT_EQ(s.TextID, 4);
+        EXPECT_EQ(s.show_text, Object(dict));
+        EXPECT_EQ(s.web_config, Object(dict));
+    }).join();
+    // Another thread starts with its own, empty state.
+    std::thread([] {
+        EXPECT_FALSE(shared::module_state().SysDebug);
+        EXPECT_EQ(shared::module_state().SharedConnectionString, u"");
+    }).join();
+}
+
+TEST(PageSettings, RefusesAWrongValue) {
+    Object o = Factory::instance().create(u"tamberlo257.address");
+    Variant args[] = {Variant(u"seven")};
+    EXPECT_THROW(o->Invoke(u"TextID", CallKind::Method, args), Error);
+    Variant text[] = {Variant(u"not a dictionary")};
+    EXPECT_THROW(o->Invoke(u"appDictShowText", CallKind::Method, text), Error);
+}

@@ -395,6 +395,10 @@ bool register_class(ClassBuilder<T>& builder) {
     automation::Factory::instance().add(prog_id, [] { return wrap(std::make_shared<T>()); });
     return true;
 }
+template <class T>
+bool register_class(ClassBuilder<T>&& builder) {
+    return register_class(builder);
+}
 
 }  // namespace component
 

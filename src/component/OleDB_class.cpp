@@ -1,0 +1,17 @@
+// tamberlo257.OleDB
+#include "component/binder.h"
+#include "utilities/oledb.h"
+
+namespace {
+
+using utilities::OleDB;
+
+component::ClassBuilder<OleDB> describe() {
+    return std::move(component::ClassBuilder<OleDB>(u"OleDB").method(
+        u"fAssembleString", &OleDB::fAssembleString,
+        {u"sServerName", u"sUserID", u"sPassword", u"sDatabase", u"bEncrypt"}));
+}
+
+TAMBERLO257_REGISTER(OleDB, describe);
+
+}  // namespace

@@ -1,0 +1,15 @@
+#include "utilities/helper.h"
+
+#include "automation/strings.h"
+
+namespace utilities {
+
+std::u16string Helper::returnSQLFriendlyString(std::u16string theString) {
+    return automation::Replace(theString, u"'", u"''");
+}
+
+std::u16string Helper::returnDisplayFriendlyStringFromSQL(std::u16string theString) {
+    return automation::Replace(theString, u"''", u"'");
+}
+
+}  // namespace utilities

@@ -1,0 +1,49 @@
+#include "utilities/md5.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+
+namespace utilities {
+
+namespace {
+
+constexpr size_t kChunk = 4096;
+
+struct ContextDeleter {
+    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+
+// One digest context per thread, reused: the digest is fetched once, not on every call.
+EVP_MD_CTX* thread_context() {
+    static const EVP_MD* const md = EVP_md5();
+    thread_local std::unique_ptr<EVP_MD_CTX, ContextDeleter> ctx(EVP_MD_CTX_new());
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) throw std::runtime_error("OpenSSL MD5 is unavailable");
+    return ctx.get();
+}
+
+}  // namespace
+
+std::u16string md5_hex(std::u16string_view text) {
+    EVP_MD_CTX* ctx = thread_context();
+    std::array<unsigned char, kChunk> bytes;
+    for (size_t from = 0; from < text.size(); from += kChunk) {
+        size_t n = std::min(kChunk, text.size() - from);
+        for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<unsigned char>(text[from + i] & 0xFF);
+        EVP_DigestUpdate(ctx, bytes.data(), n);
+    }
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest;
+    unsigned int size = 0;
+    EVP_DigestFinal_ex(ctx, digest.data(), &size);
+    static constexpr char16_t hex[] = u"0123456789abcdef";
+    std::u16string out(size * 2, u'0');
+    for (unsigned int i = 0; i < size; ++i) {
+        out[2 * i] = hex[digest[i] >> 4];
+        out[2 * i + 1] = hex[digest[i] & 0x0F];
+    }
+    return out;
+}
+
+}  // namespace utilities

@@ -14,7 +14,8 @@ namespace app {
 
 namespace {
 
-void print(const nlohmann::json& line) {
+// Members keep the order they are written in: result, type, args; number, description, source.
+void print(const nlohmann::ordered_json& line) {
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::printf("%s\n", text.c_str());
 }
@@ -41,8 +42,8 @@ int call_command(const Args& args) {
         automation::Variant result =
             object->Invoke(automation::from_utf8(args[first + 1]),
                            get ? automation::CallKind::PropertyGet : automation::CallKind::Method, values);
-        nlohmann::json out_args = nlohmann::json::array();
-        for (const auto& v : values) out_args.push_back(variant_to_json(v));
+        nlohmann::ordered_json out_args = nlohmann::ordered_json::array();
+        for (const auto& v : values) out_args.push_back(nlohmann::ordered_json(variant_to_json(v)));
         print({{"result", variant_to_json(result)},
                {"type", automation::to_utf8(automation::TypeName(result))},
                {"args", out_args}});

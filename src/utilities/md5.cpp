@@ -4,7 +4,8 @@
 
 #include <array>
 #include <memory>
-#include <stdexcept>
+
+#include "automation/error.h"
 
 namespace utilities {
 
@@ -20,7 +21,8 @@ struct ContextDeleter {
 EVP_MD_CTX* thread_context() {
     static const EVP_MD* const md = EVP_md5();
     thread_local std::unique_ptr<EVP_MD_CTX, ContextDeleter> ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) throw std::runtime_error("OpenSSL MD5 is unavailable");
+    if (!md || !ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1)
+        automation::raise(automation::err::InvalidCall, u"the MD5 digest is not available from OpenSSL");
     return ctx.get();
 }
 

@@ -13,7 +13,5 @@ int not_yet(const char* name) {
 }  // namespace
 
 int init_db_command(const Args&) { return not_yet("init-db"); }
-int run_command(const Args&) { return not_yet("run"); }
-int serve_command(const Args&) { return not_yet("serve"); }
 
 }  // namespace app

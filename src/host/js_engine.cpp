@@ -1,0 +1,163 @@
+#include "host/js_engine.h"
+
+#include <duktape.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "automation/strings.h"
+#include "host/js_bridge.h"
+#include "host/js_strings.h"
+#include "host/page_error.h"
+
+namespace host {
+
+namespace {
+
+constexpr int32_t kFileNotFound = 53;
+
+void fatal(void*, const char* message) {
+    std::fprintf(stderr, "tamberlo257: JavaScript engine failure: %s\n", message ? message : "unknown");
+    std::abort();
+}
+
+std::string string_property(duk_context* ctx, duk_idx_t index, const char* name) {
+    duk_get_prop_string(ctx, index, name);
+    std::string value;
+    if (duk_is_string(ctx, -1)) {
+        duk_size_t length = 0;
+        const char* text = duk_get_lstring(ctx, -1, &length);
+        value.assign(text, length);
+    }
+    duk_pop(ctx);
+    return value;
+}
+
+// The first "(label:N)" of a stack trace: the line of the page where the failure happened.
+int line_in_stack(const std::string& stack, const std::string& label) {
+    std::string marker = "(" + label + ":";
+    size_t at = stack.find(marker);
+    if (at == std::string::npos) return 0;
+    return std::atoi(stack.c_str() + at + marker.size());
+}
+
+// The failure described by the value thrown (at the top of the stack).
+PageFailure failure_of(duk_context* ctx, const std::string& label, const CompiledPage& page) {
+    PageFailure f;
+    f.file = label;
+    if (!duk_is_error(ctx, -1) && !duk_is_object(ctx, -1)) {
+        f.number = kScriptRuntimeError;
+        f.description = from_engine(duk_safe_to_string(ctx, -1));
+        return f;
+    }
+    duk_get_prop_string(ctx, -1, "number");
+    bool numbered = duk_is_number(ctx, -1);
+    f.number = numbered ? duk_get_int(ctx, -1) : 0;
+    duk_pop(ctx);
+    std::string description = string_property(ctx, -1, "description");
+    std::string message = string_property(ctx, -1, "message");
+    if (numbered) {
+        f.description = from_engine(description.empty() ? message : description);
+        f.source = from_engine(string_property(ctx, -1, "source"));
+    } else {
+        std::string name = string_property(ctx, -1, "name");
+        // The engine ends syntax errors with " (line N)" of the generated source; the page line follows.
+        size_t suffix = message.rfind(" (line ");
+        if (suffix != std::string::npos && message.back() == ')') message.resize(suffix);
+        f.number = name == "SyntaxError" ? kScriptSyntaxError : kScriptRuntimeError;
+        f.description = from_engine(name.empty() ? message : name + ": " + message);
+    }
+    int source_line = 0;
+    if (string_property(ctx, -1, "fileName") == label) {
+        duk_get_prop_string(ctx, -1, "lineNumber");
+        source_line = duk_get_int(ctx, -1);
+        duk_pop(ctx);
+    }
+    if (source_line == 0) source_line = line_in_stack(string_property(ctx, -1, "stack"), label);
+    f.line = source_line > 0 ? page.page_line(source_line) : 0;
+    return f;
+}
+
+std::string read_file(const std::filesystem::path& file, const std::string& label) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw PageError({kFileNotFound, u"File not found: " + automation::from_utf8(label), {}, label, 0});
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+JsEngine::JsEngine() : ctx_(duk_create_heap(nullptr, nullptr, nullptr, nullptr, fatal)) {
+    if (!ctx_) fatal(nullptr, "cannot create a heap");
+    js::install(ctx_);
+}
+
+JsEngine::~JsEngine() { duk_destroy_heap(ctx_); }
+
+JsEngine& JsEngine::this_thread() {
+    thread_local JsEngine engine;
+    return engine;
+}
+
+void JsEngine::compile(std::string_view page_text, const std::string& label, Compiled& entry) {
+    try {
+        entry.page = compile_page(page_text);
+    } catch (PageError& e) {
+        e.failure().file = label;
+        throw;
+    }
+    if (entry.stash_key.empty()) entry.stash_key = "page" + std::to_string(next_key_++);
+    duk_push_global_stash(ctx_);
+    duk_push_lstring(ctx_, label.data(), label.size());
+    if (duk_pcompile_lstring_filename(ctx_, DUK_COMPILE_FUNCTION, entry.page.source.data(), entry.page.source.size())) {
+        PageFailure f = failure_of(ctx_, label, entry.page);
+        duk_pop_2(ctx_);
+        throw PageError(std::move(f));
+    }
+    duk_put_prop_string(ctx_, -2, entry.stash_key.c_str());
+    duk_pop(ctx_);
+}
+
+void JsEngine::run(const Compiled& entry, const std::string& label, const PageObjects& objects) {
+    duk_push_global_stash(ctx_);
+    duk_get_prop_string(ctx_, -1, entry.stash_key.c_str());
+    duk_remove(ctx_, -2);
+    js::push_variant(ctx_, objects.server);
+    js::push_variant(ctx_, objects.request);
+    js::push_variant(ctx_, objects.response);
+    if (duk_pcall(ctx_, 3) != DUK_EXEC_SUCCESS && !js::is_end_marker(ctx_, -1)) {
+        PageFailure f = failure_of(ctx_, label, entry.page);
+        duk_pop(ctx_);
+        throw PageError(std::move(f));
+    }
+    duk_pop(ctx_);
+}
+
+void JsEngine::run_file(const std::filesystem::path& file, const std::string& label, const PageObjects& objects) {
+    std::error_code ec;
+    auto mtime = std::filesystem::last_write_time(file, ec);
+    uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
+    if (ec) throw PageError({kFileNotFound, u"File not found: " + automation::from_utf8(label), {}, label, 0});
+    Compiled& entry = cache_[file.string()];
+    if (entry.stash_key.empty() || entry.mtime != mtime || entry.size != size) {
+        std::string text = read_file(file, label);
+        compile(text, label, entry);
+        entry.mtime = mtime;
+        entry.size = size;
+    }
+    run(entry, label, objects);
+}
+
+void JsEngine::run_text(std::string_view page, const std::string& label, const PageObjects& objects) {
+    Compiled entry;
+    compile(page, label, entry);
+    run(entry, label, objects);
+    duk_push_global_stash(ctx_);
+    duk_del_prop_string(ctx_, -1, entry.stash_key.c_str());
+    duk_pop(ctx_);
+}
+
+}  // namespace host

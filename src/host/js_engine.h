@@ -1,0 +1,52 @@
+// Runs pages on this thread's JavaScript heap. Each thread keeps its own heap and its own cache of
+// compiled pages (by path, modification time and size), since a compiled function belongs to a heap.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "automation/variant.h"
+#include "host/page_compiler.h"
+
+struct duk_hthread;
+
+namespace host {
+
+struct PageObjects {
+    automation::Object server, request, response;
+};
+
+class JsEngine {
+public:
+    JsEngine();
+    ~JsEngine();
+    JsEngine(const JsEngine&) = delete;
+    JsEngine& operator=(const JsEngine&) = delete;
+
+    static JsEngine& this_thread();
+
+    // Throws PageError for a page that cannot be read or compiled, or that fails. Response.End and
+    // Response.Redirect finish a page normally. label names the page in error reports.
+    void run_file(const std::filesystem::path& file, const std::string& label, const PageObjects& objects);
+    // The same for page text (tests); label names it in error reports.
+    void run_text(std::string_view page, const std::string& label, const PageObjects& objects);
+
+private:
+    struct Compiled {
+        std::filesystem::file_time_type mtime;
+        uintmax_t size = 0;
+        CompiledPage page;
+        std::string stash_key;
+    };
+    // Compiles the page into the heap, stores the function in the stash under entry.stash_key.
+    void compile(std::string_view page_text, const std::string& label, Compiled& entry);
+    void run(const Compiled& entry, const std::string& label, const PageObjects& objects);
+
+    duk_hthread* ctx_;
+    std::unordered_map<std::string, Compiled> cache_;
+    unsigned next_key_ = 0;
+};
+
+}  // namespace host

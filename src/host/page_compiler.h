@@ -1,0 +1,23 @@
+// Turns a page (HTML with <% code %> and <%= expression %>) into the source of one JavaScript
+// function of (Server, Request, Response). Text runs become Response.Write calls of string literals.
+// "<%@ ... %>" directives are accepted and ignored.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+struct CompiledPage {
+    std::string source;           // "function (Server, Request, Response) {...}"
+    std::vector<int> page_lines;  // page line of each source line (index 0 is source line 1)
+
+    // The page line of a line of the source (a line past the end gives the last page line).
+    int page_line(int source_line) const;
+};
+
+// PageError 1002 with the line of a "<%" that has no "%>".
+CompiledPage compile_page(std::string_view page);
+
+}  // namespace host

@@ -1,0 +1,45 @@
+// The page's Response object: the body it writes, its status, content type and headers.
+//   Response.Write(value), Response.Redirect(url), Response.End(), Response.Clear(),
+//   Response.AddHeader(name, value), Response.ContentType, Response.Status ("404 Not Found" or 404)
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "automation/dispatch.h"
+
+namespace host {
+
+// Thrown by End and Redirect to stop the page; the host treats it as a normal finish.
+struct ResponseEnd {};
+
+class Response final : public automation::Dispatch {
+public:
+    void Write(const automation::Variant& value);
+    // Error 5 for an empty location; stops the page.
+    [[noreturn]] void Redirect(const std::u16string& url);
+    [[noreturn]] void End() { throw ResponseEnd{}; }
+    void SetStatus(const automation::Variant& status);
+
+    const std::u16string& body() const { return body_; }
+    int status_code() const { return status_code_; }
+    const std::u16string& status_text() const { return status_text_; }
+    const std::u16string& content_type() const { return content_type_; }
+    const std::vector<std::pair<std::u16string, std::u16string>>& headers() const { return headers_; }
+
+    std::u16string ClassName() const override { return u"Response"; }
+    automation::Variant Invoke(std::u16string_view member, automation::CallKind kind,
+                               std::span<automation::Variant> args) override;
+    automation::MemberFlags Member(std::u16string_view member) const override;
+
+private:
+    void AddHeader(const std::u16string& name, const std::u16string& value);
+    std::u16string body_;
+    int status_code_ = 200;
+    std::u16string status_text_ = u"200 OK";
+    std::u16string content_type_ = u"text/html";
+    std::vector<std::pair<std::u16string, std::u16string>> headers_;
+};
+
+}  // namespace host

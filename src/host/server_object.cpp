@@ -1,0 +1,121 @@
+#include "host/server_object.h"
+
+#include <mutex>
+
+#include "automation/convert.h"
+#include "automation/dictionary.h"
+#include "automation/error.h"
+#include "automation/factory.h"
+#include "automation/platform_members.h"
+#include "automation/strings.h"
+#include "host/scripting_context.h"
+#include "host/site_paths.h"
+
+namespace host {
+
+using automation::CallKind;
+using automation::is_member;
+using automation::Variant;
+
+namespace {
+// Null, Empty and an omitted value (undefined in a page) encode as no text.
+bool no_text(const Variant& v) { return v.is_null() || v.is_empty() || v.is_missing(); }
+}  // namespace
+
+void register_platform_classes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        automation::Factory::instance().add(u"Scripting.Dictionary",
+                                            [] { return std::make_shared<automation::Dictionary>(); });
+    });
+}
+
+std::u16string html_encode(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (char16_t c : text) {
+        switch (c) {
+            case u'&': out += u"&amp;"; break;
+            case u'<': out += u"&lt;"; break;
+            case u'>': out += u"&gt;"; break;
+            case u'"': out += u"&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::u16string url_encode(std::u16string_view text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::u16string out;
+    for (unsigned char b : automation::to_utf8(text)) {
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '_' ||
+            b == '.' || b == '~') {
+            out += static_cast<char16_t>(b);
+        } else if (b == ' ') {
+            out += u'+';
+        } else {
+            out += u'%';
+            out += static_cast<char16_t>(hex[b >> 4]);
+            out += static_cast<char16_t>(hex[b & 15]);
+        }
+    }
+    return out;
+}
+
+Server::Server(std::filesystem::path root, std::string page_url, std::weak_ptr<ScriptingContext> context)
+    : root_(std::move(root)), page_url_(std::move(page_url)), context_(std::move(context)) {
+    register_platform_classes();
+}
+
+automation::Object Server::CreateObject(const std::u16string& name) {
+    automation::Object object = automation::Factory::instance().create(name);
+    if (object->Member(u"OnStartPage").exists()) {
+        std::shared_ptr<ScriptingContext> context = context_.lock();
+        if (!context) automation::raise(automation::err::ObjectRequired, u"the page has no scripting context", u"Server");
+        Variant args[] = {Variant(automation::Object(context))};
+        object->Invoke(u"OnStartPage", CallKind::Method, args);
+    }
+    return object;
+}
+
+std::u16string Server::MapPath(const std::u16string& path) const {
+    std::string wanted = automation::to_utf8(path);
+    if (wanted.empty() || wanted.front() != '/') wanted = std::string(url_folder(page_url_)) + wanted;
+    auto file = resolve_site_path(root_, wanted);
+    if (!file) automation::raise(automation::err::InvalidCall, u"Server.MapPath: '" + path + u"' is outside the site");
+    return automation::from_utf8(file->lexically_normal().string());
+}
+
+automation::MemberFlags Server::Member(std::u16string_view m) const {
+    if (is_member(m, u"CreateObject") || is_member(m, u"HTMLEncode") || is_member(m, u"URLEncode") ||
+        is_member(m, u"MapPath"))
+        return {true, false, false};
+    return {};
+}
+
+Variant Server::Invoke(std::u16string_view m, CallKind kind, std::span<Variant> args) {
+    if (kind == CallKind::Method) {
+        if (is_member(m, u"CreateObject")) {
+            automation::check_arguments(u"Server.CreateObject", args, 1, 1);
+            return CreateObject(automation::CStr(args[0]));
+        }
+        if (is_member(m, u"HTMLEncode")) {
+            automation::check_arguments(u"Server.HTMLEncode", args, 1, 1);
+            if (no_text(args[0])) return std::u16string();
+            return html_encode(automation::CStr(args[0]));
+        }
+        if (is_member(m, u"URLEncode")) {
+            automation::check_arguments(u"Server.URLEncode", args, 1, 1);
+            if (no_text(args[0])) return std::u16string();
+            return url_encode(automation::CStr(args[0]));
+        }
+        if (is_member(m, u"MapPath")) {
+            automation::check_arguments(u"Server.MapPath", args, 1, 1);
+            return MapPath(automation::CStr(args[0]));
+        }
+    }
+    automation::no_such_member(ClassName(), m);
+}
+
+}  // namespace host

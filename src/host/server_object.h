@@ -1,0 +1,45 @@
+// The page's Server object:
+//   Server.CreateObject(name)   a library class ("tamberlo257.FormValidator") or a platform class
+//                               ("Scripting.Dictionary"); an object with OnStartPage gets the
+//                               page's scripting context through it
+//   Server.HTMLEncode(text)     "&", "<", ">" and '"' as entities
+//   Server.URLEncode(text)      UTF-8 bytes, letters and digits kept, blanks as "+"
+//   Server.MapPath(path)        the file of a site path ("/x" from the root, "x" from the page's folder)
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "automation/dispatch.h"
+
+namespace host {
+
+class ScriptingContext;
+
+// Registers the host's own creatable classes with the factory (once).
+void register_platform_classes();
+
+std::u16string html_encode(std::u16string_view text);
+std::u16string url_encode(std::u16string_view text);
+
+class Server final : public automation::Dispatch {
+public:
+    // page_url: the URL path of the running page.
+    Server(std::filesystem::path root, std::string page_url, std::weak_ptr<ScriptingContext> context);
+
+    automation::Object CreateObject(const std::u16string& name);
+    std::u16string MapPath(const std::u16string& path) const;
+
+    std::u16string ClassName() const override { return u"Server"; }
+    automation::Variant Invoke(std::u16string_view member, automation::CallKind kind,
+                               std::span<automation::Variant> args) override;
+    automation::MemberFlags Member(std::u16string_view member) const override;
+
+private:
+    std::filesystem::path root_;
+    std::string page_url_;
+    std::weak_ptr<ScriptingContext> context_;  // the context holds this object
+};
+
+}  // namespace host

@@ -1,0 +1,35 @@
+// What the host answers to one request, apart from the HTTP library: pages run, folders give their
+// index.page, other files are sent as they are, paths that leave the site get 404.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+struct SiteRequest {
+    std::string method;        // "GET", "POST", ...
+    std::string path;          // decoded URL path
+    std::string query;         // raw query string, without "?"
+    std::string body;
+    std::string content_type;  // of the body
+    std::string remote_addr;
+    std::map<std::string, std::string> server_variables;  // extra ones (HTTP_USER_AGENT, ...)
+};
+
+struct SiteResponse {
+    int status = 200;
+    std::string content_type = "text/html; charset=utf-8";
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+};
+
+// A short HTML page for an HTTP error status ("404 Not Found").
+SiteResponse status_page(int status, const std::string& reason);
+
+SiteResponse handle_site_request(const std::filesystem::path& root, const SiteRequest& request);
+
+}  // namespace host

@@ -1,0 +1,177 @@
+// Pages end to end on the JavaScript engine: templates, the page objects, values crossing between
+// JavaScript and components, by-reference arguments, enumerators and failures.
+#include <gtest/gtest.h>
+
+#include "automation/convert.h"
+#include "component/binder.h"
+#include "host/page_runner.h"
+
+using namespace automation;
+
+namespace {
+
+// A component bound like the library's classes, to see what a page hands over.
+struct HostProbe {
+    std::u16string sLabel = u"start";
+    std::u16string Kind(Variant v) { return TypeName(v); }
+    std::u16string KindOrMissing(Variant v) { return v.is_missing() ? u"Missing" : TypeName(v); }
+    void Append(std::u16string& text, const std::u16string& tail) { text += tail; }
+    void Bump(int32_t& counter) { ++counter; }
+    Variant Give(const std::u16string& kind) {
+        if (kind == u"date") return Variant(make_date({2004, 3, 5, 10, 30, 0}));
+        if (kind == u"integer") return Variant(int16_t{7});
+        if (kind == u"null") return Variant::null();
+        if (kind == u"empty") return Variant();
+        raise(err::InvalidCall, u"Give: unknown kind '" + kind + u"'");
+    }
+};
+
+const bool registered = component::register_class<HostProbe>(
+    component::ClassBuilder<HostProbe>(u"HostProbe")
+        .method(u"Kind", &HostProbe::Kind, {u"v"})
+        .method(u"KindOrMissing", &HostProbe::KindOrMissing, {component::optional(u"v")})
+        .method(u"Append", &HostProbe::Append, {u"text", u"tail"})
+        .method(u"Bump", &HostProbe::Bump, {u"counter"})
+        .method(u"Give", &HostProbe::Give, {u"kind"})
+        .field(u"sLabel", &HostProbe::sLabel)
+        .default_member(u"sLabel"));
+
+host::PageResult render(std::string_view page, host::RequestData data = {}) {
+    return host::run_page_text(page, ".", "test.page", data);
+}
+
+std::string body(std::string_view page, host::RequestData data = {}) {
+    host::PageResult r = render(page, std::move(data));
+    EXPECT_FALSE(r.failure) << (r.failure ? host::describe(*r.failure) : "");
+    return r.body;
+}
+
+const char* kProbe = "<% var p = Server.CreateObject('tamberlo257.HostProbe'); %>";
+
+}  // namespace
+
+TEST(PageTemplate, TextCodeAndExpressions) {
+    EXPECT_EQ(body("a \"quoted\" \\ line\r\n<% for (var i = 0; i < 3; i++) { %><%= i %>,<% } %>\nend"),
+                   "a \"quoted\" \\ line\r\n0,1,2,\nend");
+    // Values are written as the platform writes them: booleans as "True" and "False".
+    EXPECT_EQ(body("<%= 1 < 2 %> <%= 0.5 %>"), "True 0.5");
+    // A line comment at the end of a block and a semicolon after an expression do not swallow text.
+    EXPECT_EQ(body("<% var x = 2 // two %>x=<%= x * 2; %>!<%@ Language=JavaScript %>"), "x=4!");
+    EXPECT_EQ(body(""), "");
+}
+
+TEST(PageTemplate, ErrorsNameThePageLine) {
+    struct Case {
+        const char* page;
+        int number, line;
+    } cases[] = {
+        {"one\ntwo\n<% undefinedThing.x = 1 %>", 5022, 3},
+        {"one\n<%= 1 +\n\n 2 %> <% var = ; %>", 1002, 4},
+        {"one\n\n<% x", 1002, 3},
+        {"<% var d = Server.CreateObject('Scripting.Dictionary');\n d.Add('k', 1);\n d.Add('k', 2) %>",
+         err::DuplicateKey, 3},
+        {"<% throw new Error('plain') %>", 5022, 1},
+    };
+    for (const auto& c : cases) {
+        host::PageResult r = render(c.page);
+        ASSERT_TRUE(r.failure) << c.page;
+        EXPECT_EQ(r.failure->number, c.number) << c.page;
+        EXPECT_EQ(r.failure->line, c.line) << c.page;
+        EXPECT_EQ(r.failure->file, "test.page");
+        EXPECT_EQ(r.status, 500);
+    }
+}
+
+TEST(PageObjects, RequestResponseAndServer) {
+    host::RequestData data;
+    data.form = {{u"Name", u"Ann"}, {u"pick", u"a"}, {u"pick", u"b"}};
+    data.query = {{u"q", u"<b>"}};
+    data.server_variables = {{u"REMOTE_ADDR", u"10.1.2.3"}};
+    EXPECT_EQ(body("<%= Request.Form('name') %>|<%= Request.Form('pick') %>|<%= Request.Form.Count %>|"
+                   "<%= Server.HTMLEncode(Request.QueryString('q')) %>|<%= Request.ServerVariables('REMOTE_ADDR') %>|"
+                   "<% for (var e = new Enumerator(Request.Form); !e.atEnd(); e.moveNext()) { %><%= e.item() %>;<% } %>|"
+                   "<%= Server.HTMLEncode(Request.Form('absent')) %>",
+                   data),
+              "Ann|a, b|2|&lt;b&gt;|10.1.2.3|Name;pick;|");
+
+    host::PageResult r = render("<% Response.ContentType = 'text/plain'; Response.Status = '404 Not Found'; %>gone"
+                                "<% Response.End() %>never");
+    EXPECT_EQ(r.body, "gone");
+    EXPECT_EQ(r.status, 404);
+    EXPECT_EQ(r.content_type, "text/plain");
+
+    r = render("before<% Response.Redirect('/next.page?a=1') %>after");
+    EXPECT_FALSE(r.failure);
+    EXPECT_EQ(r.status, 302);
+    ASSERT_EQ(r.headers.size(), 1u);
+    EXPECT_EQ(r.headers[0], (std::pair<std::string, std::string>("Location", "/next.page?a=1")));
+    // A header value cannot carry a line break into the response.
+    EXPECT_EQ(render("<% Response.Redirect('/x\\r\\nSet-Cookie: a=b') %>").failure->number, err::InvalidCall);
+}
+
+TEST(PageObjects, ValuesCrossingToComponents) {
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(body(std::string(kProbe) +
+                   "<%= [p.Kind('t'), p.Kind(5), p.Kind(-2147483648), p.Kind(2147483648), p.Kind(1.5), p.Kind(true),"
+                   " p.Kind(null), p.KindOrMissing(undefined), p.KindOrMissing(), p.Kind(new Date(2004, 2, 5)),"
+                   " p.Kind(p), p.Kind([1, 2])].join() %>"),
+              "String,Long,Long,Double,Double,Boolean,Null,Missing,Missing,Date,HostProbe,Variant()");
+    EXPECT_EQ(body(std::string(kProbe) +
+                   "<% var d = p.Give('date'); %><%= d.getFullYear() %>-<%= d.getMonth() + 1 %>-<%= d.getDate() %> "
+                   "<%= d.getHours() %>:<%= d.getMinutes() %>|<%= typeof p.Give('integer') %>|"
+                   "<%= p.Give('null') === null %>|<%= p.Give('empty') === undefined %>"),
+              "2004-3-5 10:30|number|True|True");
+    // Properties read and write as JavaScript properties; the default member gives the object's text.
+    EXPECT_EQ(body(std::string(kProbe) + "<% p.sLabel = 'changed' %><%= p.sLabel %>|<%= p %>|<%= 'x' + p %>"),
+              "changed|changed|xchanged");
+    // A JavaScript object that is not a value of the platform is refused, not guessed at.
+    EXPECT_EQ(render(std::string(kProbe) + "<% p.Kind({a: 1}) %>").failure->number, err::TypeMismatch);
+}
+
+TEST(PageObjects, RefArgumentsAreWrittenBack) {
+    EXPECT_EQ(body(std::string(kProbe) +
+                   "<% var t = Ref('ab'), n = Ref(41), plain = 'ab'; p.Append(t, 'cd'); p.Append(plain, 'cd');"
+                   " p.Bump(n); p.Bump(n); %><%= t.value %>|<%= plain %>|<%= n.value %>|<%= typeof n.value %>"),
+              "abcd|ab|43|number");
+    // The binder converts a by-reference argument in the caller's variable: "5" becomes the Long 6.
+    EXPECT_EQ(body(std::string(kProbe) + "<% var n = Ref('5'); p.Bump(n); %><%= n.value === 6 %>"), "True");
+}
+
+TEST(PageObjects, EnumeratorWalksCollections) {
+    EXPECT_EQ(body("<% var d = Server.CreateObject('Scripting.Dictionary'); d.Add('x', 1); d.Add('y', 2);"
+                   " var e = new Enumerator(d); %><% for (; !e.atEnd(); e.moveNext()) { %><%= e.item() %><% } %>"
+                   "|<%= e.item() === undefined %>|<% e.moveFirst() %><%= e.item() %>"),
+              "xy|True|x");
+    EXPECT_EQ(render(std::string(kProbe) + "<% new Enumerator(p) %>").failure->number, err::NoSuchMember);
+}
+
+TEST(PageObjects, ComponentErrorsReachThePage) {
+    // Caught: a JavaScript Error carrying the platform's number, description and source.
+    EXPECT_EQ(body(std::string(kProbe) +
+                   "<% try { p.Give('other') } catch (e) { %><%= e.number %>|<%= e.description %>|<%= e.source %>"
+                   "|<%= e instanceof Error %><% } %>"),
+              "5|Invalid procedure call or argument: Give: unknown kind 'other'|tamberlo257.HostProbe|True");
+    struct Case {
+        const char* code;
+        int number;
+    } cases[] = {
+        {"p.NoSuchMethod()", err::NoSuchMember},
+        {"p.Kind()", err::WrongArgumentCount},
+        {"p.Kind(1, 2)", err::WrongArgumentCount},
+        {"p.Bump(Ref('x'))", err::TypeMismatch},
+        {"Server.CreateObject('tamberlo257.NoSuchClass')", err::CannotCreateObject},
+    };
+    for (const auto& c : cases) {
+        host::PageResult r = render(std::string(kProbe) + "\n<% " + c.code + " %>");
+        ASSERT_TRUE(r.failure) << c.code;
+        EXPECT_EQ(r.failure->number, c.number) << c.code;
+        EXPECT_EQ(r.failure->line, 2) << c.code;
+    }
+}
+
+TEST(PageObjects, ErrorPageEncodesTheMessage) {
+    host::PageResult r = render("<% var e = new Error('<script>x</script>'); e.number = 5; throw e; %>");
+    ASSERT_TRUE(r.failure);
+    EXPECT_NE(r.body.find("Error 5: &lt;script&gt;x&lt;/script&gt;"), std::string::npos) << r.body;
+    EXPECT_EQ(r.body.find("<script>"), std::string::npos);
+}

@@ -38,8 +38,8 @@ public:
                           std::u16string& Gender, const std::u16string& DateOfBirth, const std::u16string& Honours,
                           int32_t Status, const std::u16string& Comments, const std::u16string& PreviousSurname,
                           const std::u16string& Overseas, const std::u16string& ExlcudeDirectMailing,
-                          int32_t IndividualType, const std::u16string& NINumber,
-                          const std::u16string& ConectionString, const std::u16string& Salutation);
+                          int32_t IndividualType, const std::u16string& NINumber, const std::u16string& ConectionString,
+                          const std::u16string& Salutation);
     int32_t AddContact(int32_t organisationRef, int32_t individualRef, const std::u16string& DisplayName,
                        const std::u16string& JobTitle, int32_t ContactStatus, int32_t ContactType,
                        const std::u16string& ValidFrom, const std::u16string& ValidTo, std::u16string& MainContact,

@@ -1,10 +1,10 @@
 // Initials, salutation, known-as and label names. The three template names are site data: a
 // template from app_profile with placeholders for the name parts, or a built-in one.
+#include "address/address.h"
 #include "automation/checked.h"
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
-#include "address/address.h"
 #include "shared/db_helpers.h"
 #include "shared/page_settings.h"
 
@@ -56,9 +56,9 @@ std::u16string first_word_of(const std::u16string& text) {
 std::u16string address::GetInitials(const std::u16string& sInput) {
     if (sInput.empty()) return {};
     if (sInput.size() > 32767)
-        automation::raise(automation::err::Overflow,
-                          u"GetInitials: sInput has " + automation::decimal(static_cast<int64_t>(sInput.size())) +
-                              u" characters, more than 32767");
+        automation::raise(automation::err::Overflow, u"GetInitials: sInput has " +
+                                                         automation::decimal(static_cast<int64_t>(sInput.size())) +
+                                                         u" characters, more than 32767");
     // Every separator keeps its place and brings the character after it; the whole result is
     // upper-cased once a separator is met (upper-casing in the root locale maps each character on
     // its own, so doing it once at the end gives the same text as doing it at every separator).

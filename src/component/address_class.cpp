@@ -11,8 +11,8 @@ using contacts::address;
 
 // Optional name parts of the template methods, in interface order.
 std::vector<Param> name_part_params() {
-    return {optional(u"Title", u""),    optional(u"Surname", u""),  optional(u"Forenames", u""),
-            optional(u"Honour", u""),   optional(u"Initials", u""), optional(u"connectionString", u"")};
+    return {optional(u"Title", u""),  optional(u"Surname", u""),  optional(u"Forenames", u""),
+            optional(u"Honour", u""), optional(u"Initials", u""), optional(u"connectionString", u"")};
 }
 
 ClassBuilder<address> describe_address() {
@@ -27,19 +27,19 @@ ClassBuilder<address> describe_address() {
         .method(u"GetKnownAsName", &address::GetKnownAsName, name_part_params())
         .method(u"GetLabelName", &address::GetLabelName, name_part_params())
         .method(u"GetFirstWord", &address::GetFirstWord, {u"sWord"})
-        .method(u"AddIndividual", &address::AddIndividual,
-                {optional(u"Title", text), optional(u"Forenames", text), optional(u"Surname", text),
-                 optional(u"Gender", text), optional(u"DateOfBirth", text), optional(u"Honours", text),
-                 optional(u"Status", number), optional(u"Comments", text), optional(u"PreviousSurname", text),
-                 optional(u"Overseas", text), optional(u"ExlcudeDirectMailing", text),
-                 optional(u"IndividualType", number), optional(u"NINumber", text),
-                 optional(u"ConectionString", text), optional(u"Salutation", text)})
+        .method(
+            u"AddIndividual", &address::AddIndividual,
+            {optional(u"Title", text), optional(u"Forenames", text), optional(u"Surname", text),
+             optional(u"Gender", text), optional(u"DateOfBirth", text), optional(u"Honours", text),
+             optional(u"Status", number), optional(u"Comments", text), optional(u"PreviousSurname", text),
+             optional(u"Overseas", text), optional(u"ExlcudeDirectMailing", text), optional(u"IndividualType", number),
+             optional(u"NINumber", text), optional(u"ConectionString", text), optional(u"Salutation", text)})
         .method(u"AddContact", &address::AddContact,
                 {u"organisationRef", u"individualRef", optional(u"DisplayName", text), optional(u"JobTitle", text),
-                 optional(u"ContactStatus", number), optional(u"ContactType", number),
-                 optional(u"ValidFrom", text), optional(u"ValidTo", text), optional(u"MainContact", text),
-                 optional(u"MainOrganisation", text), optional(u"ExcludeDirectM", text),
-                 optional(u"Rank", Variant(int16_t{0})), optional(u"connectionString", text)})
+                 optional(u"ContactStatus", number), optional(u"ContactType", number), optional(u"ValidFrom", text),
+                 optional(u"ValidTo", text), optional(u"MainContact", text), optional(u"MainOrganisation", text),
+                 optional(u"ExcludeDirectM", text), optional(u"Rank", Variant(int16_t{0})),
+                 optional(u"connectionString", text)})
         .method(u"AddOrganisation", &address::AddOrganisation,
                 {u"CompanyName", optional(u"TradingName", text), optional(u"labelname", text),
                  optional(u"OrganisationType", number), optional(u"OrganisationStatus", number),

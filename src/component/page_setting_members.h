@@ -17,8 +17,7 @@ ClassBuilder<T>& page_setting_members(ClassBuilder<T>& builder) {
     return builder.method(u"SysDebug", static_cast<void (T::*)(bool)>(&S::SysDebug), {u"bDebug"})
         .method(u"OnErrorOnly", static_cast<void (T::*)(bool)>(&S::OnErrorOnly), {u"bErrOnly"})
         .method(u"RemoteHostIP", static_cast<void (T::*)(const std::u16string&)>(&S::RemoteHostIP), {u"IPAddress"})
-        .method(u"Connection", static_cast<void (T::*)(const std::u16string&)>(&S::Connection),
-                {u"connectionString"})
+        .method(u"Connection", static_cast<void (T::*)(const std::u16string&)>(&S::Connection), {u"connectionString"})
         .method(u"TextID", static_cast<void (T::*)(int32_t)>(&S::TextID), {u"TxtID"});
 }
 

@@ -5,9 +5,13 @@
 
 namespace shared {
 
-bool trapping_errors() { return module_state().SysDebug; }
+bool trapping_errors() {
+    return module_state().SysDebug;
+}
 
-bool writing_diagnostics() { return module_state().SysDebug && !module_state().OnErrorOnly; }
+bool writing_diagnostics() {
+    return module_state().SysDebug && !module_state().OnErrorOnly;
+}
 
 std::u16string error_number_text(const automation::Error& error) {
     return automation::decimal(error.number()) + u": " + error.description();

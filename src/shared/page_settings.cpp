@@ -4,17 +4,25 @@
 
 namespace shared {
 
-void PageSettings::SysDebug(bool bDebug) { module_state().SysDebug = bDebug; }
+void PageSettings::SysDebug(bool bDebug) {
+    module_state().SysDebug = bDebug;
+}
 
-void PageSettings::OnErrorOnly(bool bErrOnly) { module_state().OnErrorOnly = bErrOnly; }
+void PageSettings::OnErrorOnly(bool bErrOnly) {
+    module_state().OnErrorOnly = bErrOnly;
+}
 
-void PageSettings::RemoteHostIP(const std::u16string& IPAddress) { module_state().RemoteHostIP = IPAddress; }
+void PageSettings::RemoteHostIP(const std::u16string& IPAddress) {
+    module_state().RemoteHostIP = IPAddress;
+}
 
 void PageSettings::Connection(const std::u16string& connectionString) {
     module_state().SharedConnectionString = connectionString;
 }
 
-void PageSettings::TextID(int32_t TxtID) { module_state().TextID = TxtID; }
+void PageSettings::TextID(int32_t TxtID) {
+    module_state().TextID = TxtID;
+}
 
 void PageSettings::appDictShowText(automation::Object dictObjDictShowText) {
     module_state().show_text = std::move(dictObjDictShowText);

@@ -1,7 +1,8 @@
+#include "shared/debug_convention.h"
+
 #include <gtest/gtest.h>
 
 #include "automation/error.h"
-#include "shared/debug_convention.h"
 #include "shared/module_state.h"
 
 namespace {
@@ -15,7 +16,9 @@ struct DebugConvention : ::testing::Test {
     std::u16string last_error;
 };
 
-[[noreturn]] void fail_with_overflow() { automation::raise(automation::err::Overflow); }
+[[noreturn]] void fail_with_overflow() {
+    automation::raise(automation::err::Overflow);
+}
 
 }  // namespace
 
@@ -37,11 +40,12 @@ TEST_F(DebugConvention, TrappedFailureRecordsAndReturnsTheFallback) {
 
 TEST_F(DebugConvention, FallbackCanBeWhatWasBuiltSoFar) {
     std::u16string html;
-    std::u16string result = shared::guarded(last_error, shared::error_number_text, [&] { return html; },
-                                            [&]() -> std::u16string {
-                                                html += u"<tr>";
-                                                fail_with_overflow();
-                                            });
+    std::u16string result = shared::guarded(
+        last_error, shared::error_number_text, [&] { return html; },
+        [&]() -> std::u16string {
+            html += u"<tr>";
+            fail_with_overflow();
+        });
     EXPECT_EQ(result, u"<tr>");
 }
 

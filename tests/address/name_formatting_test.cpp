@@ -2,6 +2,8 @@
 // party_creation_test.cpp's fixture file.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "address/address.h"
 #include "automation/convert.h"
 #include "automation/error.h"
@@ -55,4 +57,12 @@ TEST(NameFormatting, FirstWordShortensTheVariable) {
         EXPECT_EQ(a.GetFirstWord(word), c.word);
         EXPECT_EQ(word, c.after);
     }
+}
+
+TEST(NameFormatting, TemplateNamesFailWithoutAConnectionString) {
+    std::thread([] {  // a fresh thread: no page has handed over a connection string
+        contacts::address a;
+        EXPECT_THROW(a.GetLabelName(u"Mr", u"Smith", u"", u"", u"", u""), automation::Error);
+    })
+        .join();
 }

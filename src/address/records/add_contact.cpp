@@ -33,9 +33,8 @@ std::u16string date_value(const std::u16string& date) {
 
 int32_t address::AddContact(int32_t organisationRef, int32_t individualRef, const std::u16string& DisplayName,
                             const std::u16string& JobTitle, int32_t ContactStatus, int32_t ContactType,
-                            const std::u16string& ValidFrom, const std::u16string& ValidTo,
-                            std::u16string& MainContact, std::u16string& MainOrganisation,
-                            const std::u16string& ExcludeDirectM, int16_t Rank,
+                            const std::u16string& ValidFrom, const std::u16string& ValidTo, std::u16string& MainContact,
+                            std::u16string& MainOrganisation, const std::u16string& ExcludeDirectM, int16_t Rank,
                             const std::u16string& connectionString) {
     using automation::decimal;
     using records::text_value;
@@ -44,8 +43,9 @@ int32_t address::AddContact(int32_t organisationRef, int32_t individualRef, cons
     main_when_first(MainOrganisation, u"main_organisation = 'Y' AND individual_ref = ", individualRef);
     // A lower-case "y" clears the old main rows here, but only an exact "Y" is stored below.
     if (automation::UCase(MainOrganisation) == u"Y")
-        shared::ExecuteSql(u"UPDATE contact SET main_organisation = null WHERE main_organisation = 'Y' AND individual_ref = " +
-                           decimal(individualRef));
+        shared::ExecuteSql(
+            u"UPDATE contact SET main_organisation = null WHERE main_organisation = 'Y' AND individual_ref = " +
+            decimal(individualRef));
     if (automation::UCase(MainContact) == u"Y")
         shared::ExecuteSql(u"UPDATE contact SET main_contact = null WHERE main_contact= 'Y' AND organisation_ref = " +
                            decimal(organisationRef));
@@ -59,8 +59,8 @@ int32_t address::AddContact(int32_t organisationRef, int32_t individualRef, cons
     if (!DisplayName.empty()) {
         sql += text_value(DisplayName);
     } else {
-        automation::Variant label =
-            shared::GetSingleValue(u"SELECT label_name FROM individual WHERE individual_ref = " + decimal(individualRef));
+        automation::Variant label = shared::GetSingleValue(
+            u"SELECT label_name FROM individual WHERE individual_ref = " + decimal(individualRef));
         sql += label.is_string() ? text_value(label.as_string()) : u"null, ";
     }
     sql += records::number_value(ContactStatus);

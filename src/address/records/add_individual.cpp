@@ -23,12 +23,11 @@ std::u16string gender_from_title(const std::u16string& title) {
 }  // namespace
 
 int32_t address::AddIndividual(const std::u16string& Title, std::u16string& Forenames, const std::u16string& Surname,
-                               std::u16string& Gender, const std::u16string& DateOfBirth,
-                               const std::u16string& Honours, int32_t Status, const std::u16string& Comments,
-                               const std::u16string& PreviousSurname, const std::u16string& Overseas,
-                               const std::u16string& ExlcudeDirectMailing, int32_t IndividualType,
-                               const std::u16string& NINumber, const std::u16string& ConectionString,
-                               const std::u16string& Salutation) {
+                               std::u16string& Gender, const std::u16string& DateOfBirth, const std::u16string& Honours,
+                               int32_t Status, const std::u16string& Comments, const std::u16string& PreviousSurname,
+                               const std::u16string& Overseas, const std::u16string& ExlcudeDirectMailing,
+                               int32_t IndividualType, const std::u16string& NINumber,
+                               const std::u16string& ConectionString, const std::u16string& Salutation) {
     using records::number_value;
     using records::text_value;
     shared::adopt_connection_string(ConectionString);

@@ -9,10 +9,10 @@
 namespace contacts {
 
 int32_t address::AddOrganisation(const std::u16string& CompanyName, const std::u16string& TradingName,
-                                 const std::u16string& labelname, int32_t OrganisationType,
-                                 int32_t OrganisationStatus, const std::u16string& Comments,
-                                 const std::u16string& Overseas, const std::u16string& HeadOffice,
-                                 const std::u16string& ExcludeDirectM, const std::u16string& connectionString) {
+                                 const std::u16string& labelname, int32_t OrganisationType, int32_t OrganisationStatus,
+                                 const std::u16string& Comments, const std::u16string& Overseas,
+                                 const std::u16string& HeadOffice, const std::u16string& ExcludeDirectM,
+                                 const std::u16string& connectionString) {
     using records::flag_value;
     using records::text_value;
     shared::adopt_connection_string(connectionString);

@@ -16,7 +16,9 @@ std::u16string number_value(int32_t number) {
     return automation::decimal(number) + u", ";
 }
 
-std::u16string flag_value(const std::u16string& flag) { return flag == u"Y" ? u"'Y', " : u"null, "; }
+std::u16string flag_value(const std::u16string& flag) {
+    return flag == u"Y" ? u"'Y', " : u"null, ";
+}
 
 int32_t new_key(const automation::Variant& identity) {
     // A failed insert gives false; a null identity (no row inserted) is no key either.

@@ -1,0 +1,50 @@
+// Storing a rendered form's read-only list, and clearing old forms.
+#include "automation/strings.h"
+#include "formvalidator/form_validator.h"
+#include "shared/database/database.h"
+#include "shared/db_helpers.h"
+#include "shared/module_state.h"
+#include "shared/text_helpers.h"
+
+namespace formvalidator {
+
+using automation::decimal;
+using shared::SqlQuote;
+
+void FormValidator::Commit() {
+    const std::u16string guid = SqlQuote(sFormGuid);
+    // One transaction, so a failing insert leaves no partly stored form that would pass unchecked
+    // fields; closing the connection without the commit rolls back.
+    db::Connection connection = db::Connection::Open(shared::module_state().SharedConnectionString);
+    connection.Execute(u"BEGIN TRANSACTION");
+    connection.Execute(
+        u"INSERT INTO FormValidator "
+        u"(FormGuid, "
+        u"Securita, "
+        u"InsertedDateTime) "
+        u"VALUES ('" +
+        guid + u"', " + decimal(securita_) + u", " + u"GETDATE()) ");
+    for (const ReadonlyEntry& entry : readonly_.entries())
+        connection.Execute(
+            u"INSERT INTO FormValidatorData "
+            u"(FormGuid, "
+            u"Name, "
+            u"Value, "
+            u"InsertedDateTime) "
+            u"VALUES ('" +
+            guid + u"', " + u"'" + SqlQuote(entry.name) + u"', " + u"'" + SqlQuote(entry.value) + u"', " +
+            u"GETDATE()) ");
+    connection.Execute(u"COMMIT TRANSACTION");
+    connection.Close();
+}
+
+void FormValidator::ClearData() {
+    shared::ExecuteSql(
+        u"DELETE FROM FormValidatorData "
+        u"WHERE DATEDIFF(d,GETDATE(),InsertedDateTime) <= -2 ");
+    shared::ExecuteSql(
+        u"DELETE FROM FormValidator "
+        u"WHERE DATEDIFF(d,GETDATE(),InsertedDateTime) <= -2 ");
+}
+
+}  // namespace formvalidator

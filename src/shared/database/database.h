@@ -6,6 +6,12 @@
 // reals as Double, date-times as Date, texts as String, nulls as Null.
 #pragma once
 
+// Recordset::EOF is the contract's name for the end-of-rows test; the C library's EOF macro would
+// turn every use into "-1()". <cstdio> is included first so its include guard keeps the macro away
+// for the rest of any file that uses the contract (std::char_traits<char>::eof() is the constant).
+#include <cstdio>
+#undef EOF
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +27,9 @@ using automation::Variant;
 enum class CursorLocation { Server = 2, Client = 3 };
 
 class Recordset;
+
+enum class DataType { Integer = 3, Boolean = 11, VarChar = 200 };
+enum class Direction { Input = 1, ReturnValue = 4 };
 
 // A back end's open result; implemented by each back end.
 class Cursor {
@@ -43,10 +52,15 @@ public:
         Variant return_value;
     };
     struct Argument {
-        std::u16string name;  // "@Name"
+        std::u16string name;  // as appended; procedures bind their inputs by position, as ADO does
+        DataType type = DataType::VarChar;
+        int32_t size = 0;
         Variant value;
     };
+    // Runs a stored procedure with its input arguments in call order.
     virtual ProcedureResult Call(std::u16string_view procedure, const std::vector<Argument>& arguments) = 0;
+    // Runs a script in the back end's own dialect, untranslated (database set-up).
+    virtual void ExecuteScript(std::u16string_view script) = 0;
     // Rolls back anything left open; the session may then be handed out again.
     virtual void Reset() = 0;
 };
@@ -86,6 +100,8 @@ public:
     // Opens (or takes from this thread's idle pool) a connection. An empty string fails with a clear
     // error.
     static Connection Open(const std::u16string& connection_string);
+    // Closes this thread's idle connections (all, or those of one connection string).
+    static void CloseIdle(const std::u16string& connection_string = {});
     Connection(Connection&&) noexcept;
     Connection& operator=(Connection&&) noexcept;
     ~Connection();  // closes
@@ -103,8 +119,6 @@ private:
     std::unique_ptr<Session> session_;
 };
 
-enum class DataType { Integer = 3, Boolean = 11, VarChar = 200 };
-enum class Direction { Input = 1, ReturnValue = 4 };
 
 struct Parameter {
     std::u16string name;

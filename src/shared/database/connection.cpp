@@ -1,0 +1,189 @@
+#include "automation/error.h"
+#include "automation/strings.h"
+#include "shared/database/backends.h"
+#include "shared/database/buffered_cursor.h"
+#include "shared/database/connection_string.h"
+#include "shared/database/database.h"
+#include "shared/database/provider_error.h"
+
+#include <unordered_map>
+
+namespace db {
+
+namespace {
+
+// Idle sessions of this thread per connection string. Sessions are used by one thread only, so
+// nothing here locks.
+constexpr size_t kIdlePerConnectionString = 4;
+
+std::unordered_map<std::u16string, std::vector<std::unique_ptr<Session>>>& idle_sessions() {
+    thread_local std::unordered_map<std::u16string, std::vector<std::unique_ptr<Session>>> pool;
+    return pool;
+}
+
+std::unique_ptr<Session> new_session(const std::u16string& cs) {
+    if (is_sqlite_provider(cs)) return open_sqlite_session(cs);
+    return open_odbc_session(cs);
+}
+
+}  // namespace
+
+Connection::Connection(std::u16string key, std::unique_ptr<Session> session)
+    : key_(std::move(key)), session_(std::move(session)) {}
+Connection::Connection(Connection&&) noexcept = default;
+Connection& Connection::operator=(Connection&& other) noexcept {
+    if (this != &other) {
+        Close();
+        key_ = std::move(other.key_);
+        session_ = std::move(other.session_);
+    }
+    return *this;
+}
+Connection::~Connection() { Close(); }
+
+Connection Connection::Open(const std::u16string& connection_string) {
+    if (automation::Trim(connection_string).empty())
+        raise_provider(kInvalidConnection, u"No connection string has been set for this thread", u"Database");
+    auto& idle = idle_sessions()[connection_string];
+    if (!idle.empty()) {
+        auto session = std::move(idle.back());
+        idle.pop_back();
+        return Connection(connection_string, std::move(session));
+    }
+    return Connection(connection_string, new_session(connection_string));
+}
+
+void Connection::CloseIdle(const std::u16string& connection_string) {
+    if (connection_string.empty()) idle_sessions().clear();
+    else idle_sessions().erase(connection_string);
+}
+
+Session& Connection::session() {
+    if (!session_) raise_provider(kObjectClosed, u"Operation is not allowed when the connection is closed", u"Database");
+    return *session_;
+}
+
+Recordset Connection::Execute(std::u16string_view sql, CursorLocation location) {
+    return Recordset(session().Execute(sql), location);
+}
+
+void Connection::Close() {
+    if (!session_) return;
+    std::unique_ptr<Session> session = std::move(session_);
+    try {
+        session->Reset();
+    } catch (...) {
+        return;  // a session that cannot roll back is dropped, not pooled
+    }
+    auto& idle = idle_sessions()[key_];
+    if (idle.size() < kIdlePerConnectionString) idle.push_back(std::move(session));
+}
+
+// --- Recordset ---
+
+Recordset::Recordset(std::unique_ptr<Cursor> cursor, CursorLocation location)
+    : cursor_(std::move(cursor)), location_(location) {
+    if (!cursor_) cursor_ = std::make_unique<BufferedCursor>();
+    if (location_ == CursorLocation::Client) {
+        std::vector<Variant> row;
+        while (cursor_->Fetch(row)) buffered_.push_back(row);
+        record_count_ = static_cast<int32_t>(buffered_.size());
+    }
+    fetch();
+}
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+Recordset::~Recordset() = default;
+
+void Recordset::fetch() {
+    if (!cursor_) {
+        eof_ = true;
+        return;
+    }
+    if (location_ == CursorLocation::Client) {
+        eof_ = next_buffered_ >= buffered_.size();
+        if (!eof_) row_ = std::move(buffered_[next_buffered_++]);
+        return;
+    }
+    eof_ = !cursor_->Fetch(row_);
+}
+
+void Recordset::MoveNext() {
+    if (!cursor_) raise_provider(kObjectClosed, u"Operation is not allowed when the recordset is closed", u"Database");
+    if (eof_) raise_provider(3021, u"Either BOF or EOF is True, or the current record has been deleted", u"Database");
+    fetch();
+}
+
+int32_t Recordset::FieldCount() const {
+    if (!cursor_) raise_provider(kObjectClosed, u"Operation is not allowed when the recordset is closed", u"Database");
+    return static_cast<int32_t>(cursor_->Columns().size());
+}
+
+const Variant& Recordset::Field(int32_t index) const {
+    if (!cursor_) raise_provider(kObjectClosed, u"Operation is not allowed when the recordset is closed", u"Database");
+    if (index < 0 || index >= FieldCount())
+        raise_provider(kItemNotFound, u"Item cannot be found in the collection: field " + automation::decimal(index),
+                       u"Database");
+    if (eof_) raise_provider(3021, u"Either BOF or EOF is True, or the current record has been deleted", u"Database");
+    return row_[static_cast<size_t>(index)];
+}
+
+const Variant& Recordset::Field(std::u16string_view name) const {
+    if (!cursor_) raise_provider(kObjectClosed, u"Operation is not allowed when the recordset is closed", u"Database");
+    const auto& columns = cursor_->Columns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (automation::equals_ignore_case(columns[i], name)) return Field(static_cast<int32_t>(i));
+    }
+    raise_provider(kItemNotFound, u"Item cannot be found in the collection: field \"" + std::u16string(name) + u"\"",
+                   u"Database");
+}
+
+const std::u16string& Recordset::FieldName(int32_t index) const {
+    if (!cursor_) raise_provider(kObjectClosed, u"Operation is not allowed when the recordset is closed", u"Database");
+    if (index < 0 || index >= FieldCount())
+        raise_provider(kItemNotFound, u"Item cannot be found in the collection: field " + automation::decimal(index),
+                       u"Database");
+    return cursor_->Columns()[static_cast<size_t>(index)];
+}
+
+int32_t Recordset::RecordCount() const { return record_count_; }
+
+void Recordset::Close() {
+    cursor_.reset();
+    buffered_.clear();
+    eof_ = true;
+}
+
+// --- Command ---
+
+Command::Command(Connection& connection, std::u16string procedure)
+    : connection_(&connection), procedure_(std::move(procedure)) {}
+
+Parameter Command::CreateParameter(std::u16string name, DataType type, Direction direction, int32_t size,
+                                   Variant value) {
+    return Parameter{std::move(name), type, direction, size, std::move(value)};
+}
+
+void Command::Append(Parameter parameter) { parameters_.push_back(std::move(parameter)); }
+
+Parameter& Command::Item(std::u16string_view name) {
+    for (auto& p : parameters_) {
+        if (automation::equals_ignore_case(p.name, name)) return p;
+    }
+    raise_provider(kItemNotFound, u"Item cannot be found in the collection: parameter \"" + std::u16string(name) + u"\"",
+                   u"Database");
+}
+
+Recordset Command::Execute() {
+    std::vector<Session::Argument> inputs;
+    for (const auto& p : parameters_) {
+        if (p.direction == Direction::Input) inputs.push_back({p.name, p.type, p.size, p.value});
+    }
+    Session::ProcedureResult result = connection_->session().Call(procedure_, inputs);
+    for (auto& p : parameters_) {
+        if (p.direction == Direction::ReturnValue) p.value = result.return_value;
+    }
+    return Recordset(std::move(result.rows), CursorLocation::Server);
+}
+
+}  // namespace db

@@ -1,0 +1,69 @@
+#include "shared/database/emulated_procedures.h"
+
+#include "automation/convert.h"
+#include "automation/strings.h"
+#include "shared/database/provider_error.h"
+
+namespace db {
+
+namespace {
+
+std::vector<std::u16string> parameter_names(const std::u16string& list) {
+    std::vector<std::u16string> names;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(u',', start);
+        if (comma == std::u16string::npos) comma = list.size();
+        std::u16string name = automation::Trim(std::u16string_view(list).substr(start, comma - start));
+        if (!name.empty()) names.push_back(name.front() == u'@' ? name : u"@" + name);
+        start = comma + 1;
+    }
+    return names;
+}
+
+std::u16string text_of(const Variant& v) { return v.is_null() || v.is_empty() ? std::u16string() : automation::CStr(v); }
+
+}  // namespace
+
+Session::ProcedureResult call_emulated_procedure(StatementRunner& runner, std::u16string_view procedure,
+                                                 const std::vector<Session::Argument>& arguments) {
+    auto found = runner.run(u"SELECT parameters, body FROM sys_procedure WHERE name = @name",
+                            {{u"@name", Variant(std::u16string(procedure))}});
+    std::vector<Variant> definition;
+    if (!found->Fetch(definition))
+        raise_provider(kErrorsInCommand, u"Could not find stored procedure '" + std::u16string(procedure) + u"'",
+                       u"SQLite");
+    const std::vector<std::u16string> names = parameter_names(text_of(definition[0]));
+    if (arguments.size() > names.size())
+        raise_provider(kErrorsInCommand,
+                       u"Procedure or function " + std::u16string(procedure) + u" has too many arguments specified",
+                       u"SQLite");
+    std::vector<NamedValue> values;
+    for (size_t i = 0; i < names.size(); ++i)
+        values.push_back({names[i], i < arguments.size() ? arguments[i].value : Variant::null()});
+
+    const std::vector<std::u16string> statements = tsql::translate_batch(text_of(definition[1]), runner.dialect());
+    Session::ProcedureResult result;
+    result.return_value = Variant(int32_t{0});
+    runner.begin();
+    try {
+        for (const auto& statement : statements) {
+            auto rows = runner.run(statement, values);
+            if (rows->Columns().empty()) continue;
+            if (rows->Columns().size() == 1 && automation::equals_ignore_case(rows->Columns()[0], u"RETURN_VALUE")) {
+                std::vector<Variant> row;
+                result.return_value = rows->Fetch(row) ? row[0] : Variant::null();
+                continue;
+            }
+            result.rows = std::move(rows);
+        }
+        runner.commit();
+    } catch (...) {
+        runner.rollback();
+        throw;
+    }
+    if (!result.rows) result.rows = std::make_unique<BufferedCursor>();
+    return result;
+}
+
+}  // namespace db

@@ -1,0 +1,67 @@
+#include "shared/database/sqlite/nocase_collation.h"
+
+#include <sqlite3.h>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+#include <string>
+
+namespace db::sqlite {
+
+namespace {
+
+int sign(int r) { return r < 0 ? -1 : (r > 0 ? 1 : 0); }
+
+std::u16string utf16(const char* text, int bytes) {
+    std::u16string out(static_cast<size_t>(bytes), u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length, text, bytes,
+                         0xFFFD, nullptr, &status);
+    out.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
+    return out;
+}
+
+int compare(void*, int left_bytes, const void* left, int right_bytes, const void* right) {
+    auto a = static_cast<const char*>(left);
+    auto b = static_cast<const char*>(right);
+    while (left_bytes > 0 && a[left_bytes - 1] == ' ') --left_bytes;
+    while (right_bytes > 0 && b[right_bytes - 1] == ' ') --right_bytes;
+    // ASCII prefix: fold A-Z only, which is what case folding does there.
+    int i = 0;
+    while (i < left_bytes && i < right_bytes) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x80 || y >= 0x80) break;
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) return x < y ? -1 : 1;
+        ++i;
+    }
+    if (i == left_bytes || i == right_bytes) {
+        if (i == left_bytes && i == right_bytes) return 0;
+        // One side ended; a non-ASCII remainder on the other may still fold to nothing shorter.
+        const bool rest_ascii = [&] {
+            const char* p = i == left_bytes ? b : a;
+            const int n = i == left_bytes ? right_bytes : left_bytes;
+            for (int k = i; k < n; ++k)
+                if (static_cast<unsigned char>(p[k]) >= 0x80) return false;
+            return true;
+        }();
+        if (rest_ascii) return i == left_bytes ? -1 : 1;
+    }
+    // Beyond ASCII: full Unicode case folding on the rest.
+    const std::u16string x = utf16(a + i, left_bytes - i), y = utf16(b + i, right_bytes - i);
+    UErrorCode status = U_ZERO_ERROR;
+    return sign(u_strCaseCompare(reinterpret_cast<const UChar*>(x.data()), static_cast<int32_t>(x.size()),
+                                 reinterpret_cast<const UChar*>(y.data()), static_cast<int32_t>(y.size()),
+                                 U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &status));
+}
+
+}  // namespace
+
+int register_nocase_collation(sqlite3* db) {
+    // Registered for UTF-8, the encoding of this library's files, so it takes the built-in's place.
+    return sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compare, nullptr);
+}
+
+}  // namespace db::sqlite

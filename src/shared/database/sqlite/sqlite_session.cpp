@@ -1,0 +1,347 @@
+// The embedded back end: SQLite files in WAL mode, SQL Server-dialect batches translated
+// statement by statement, prepared statements cached per connection.
+#include <sqlite3.h>
+
+#include <unordered_map>
+
+#include "automation/strings.h"
+#include "shared/database/backends.h"
+#include "shared/database/connection_string.h"
+#include "shared/database/emulated_procedures.h"
+#include "shared/database/provider_error.h"
+#include "shared/database/sqlite/nocase_collation.h"
+#include "shared/database/sqlite/sqlite_values.h"
+#include "shared/database/tsql/tokenizer.h"
+
+namespace db {
+
+namespace {
+
+using sqlite::ColumnKind;
+
+constexpr int kBusyTimeoutMs = 10000;
+constexpr size_t kStatementCacheSize = 128;
+constexpr size_t kTranslationCacheSize = 256;
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+};
+template <class T>
+using TextMap = std::unordered_map<std::u16string, T, TextHash, std::equal_to<>>;
+
+// A prepared statement with what its cursors need to read it.
+struct Prepared {
+    sqlite3_stmt* statement = nullptr;
+    std::vector<std::u16string> columns;
+    std::vector<ColumnKind> kinds;
+    bool inserts = false;  // INSERT or REPLACE: sets the scope identity
+    bool changes_schema = false;
+};
+
+// The connection and its statement cache; cursors keep it alive while they read.
+struct Core {
+    sqlite3* db = nullptr;
+    TextMap<Prepared> cache;
+    uint64_t generation = 0;  // advanced on every Reset; older cursors are closed
+    std::optional<int64_t> scope_identity;
+
+    using Node = TextMap<Prepared>::node_type;
+
+    ~Core() {
+        for (auto& [sql, p] : cache) sqlite3_finalize(p.statement);
+        sqlite3_close_v2(db);
+    }
+
+    [[noreturn]] void fail(int rc) const {
+        std::u16string message = db ? std::u16string(static_cast<const char16_t*>(sqlite3_errmsg16(db)))
+                                    : automation::ascii(sqlite3_errstr(rc));
+        raise_provider(rc, message, u"SQLite");
+    }
+
+    Node checkout(std::u16string_view sql) {
+        auto it = cache.find(sql);
+        if (it != cache.end()) return cache.extract(it);
+        Prepared p;
+        const int rc = sqlite3_prepare16_v3(db, sql.data(), static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT,
+                                            &p.statement, nullptr);
+        if (rc != SQLITE_OK) fail(rc);
+        if (!p.statement) raise_provider(kErrorsInCommand, u"The statement is empty", u"SQLite");
+        const int n = sqlite3_column_count(p.statement);
+        for (int i = 0; i < n; ++i) {
+            auto name = static_cast<const char16_t*>(sqlite3_column_name16(p.statement, i));
+            p.columns.emplace_back(name ? name : u"");
+            p.kinds.push_back(sqlite::column_kind(sqlite3_column_decltype(p.statement, i)));
+        }
+        const auto tokens = tsql::tokenize(sql);
+        for (const auto& t : tokens) {
+            if (t.kind == tsql::TokenKind::Space || t.kind == tsql::TokenKind::Comment) continue;
+            p.inserts = tsql::is_word(t, u"insert") || tsql::is_word(t, u"replace");
+            p.changes_schema = tsql::is_word(t, u"create") || tsql::is_word(t, u"drop") || tsql::is_word(t, u"alter");
+            break;
+        }
+        // A node of its own; the map only lends its allocation.
+        auto [slot, inserted] = cache.emplace(std::u16string(sql), std::move(p));
+        (void)inserted;
+        return cache.extract(slot);
+    }
+
+    void give_back(Node node) {
+        sqlite3_reset(node.mapped().statement);
+        sqlite3_clear_bindings(node.mapped().statement);
+        if (cache.size() >= kStatementCacheSize || cache.count(node.key())) {
+            sqlite3_finalize(node.mapped().statement);
+            return;
+        }
+        cache.insert(std::move(node));
+    }
+
+    void clear_cache() {
+        for (auto& [sql, p] : cache) sqlite3_finalize(p.statement);
+        cache.clear();
+    }
+
+    void exec(const char* sql) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+        sqlite3_free(message);
+        if (rc != SQLITE_OK) fail(rc);
+    }
+
+    // Steps once; SQLITE_ROW or SQLITE_DONE, anything else raises.
+    int step(Node& node) {
+        const int rc = sqlite3_step(node.mapped().statement);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
+        sqlite3_reset(node.mapped().statement);
+        give_back(std::move(node));
+        fail(rc);
+    }
+
+    void read_row(const Prepared& p, std::vector<Variant>& row) const {
+        row.resize(p.columns.size());
+        for (size_t i = 0; i < p.columns.size(); ++i) row[i] = sqlite::read_value(p.statement, static_cast<int>(i), p.kinds[i]);
+    }
+};
+
+// Rows read as the caller moves on; the statement goes back to the cache at the end.
+class StatementCursor final : public Cursor {
+public:
+    StatementCursor(std::shared_ptr<Core> core, Core::Node node)
+        : core_(std::move(core)), node_(std::move(node)), generation_(core_->generation) {}
+    ~StatementCursor() override { finish(); }
+
+    bool Fetch(std::vector<Variant>& row) override {
+        if (node_.empty()) return false;
+        if (generation_ != core_->generation)
+            raise_provider(kObjectClosed, u"Operation is not allowed when the connection is closed", u"SQLite");
+        if (!first_row_read_) {
+            first_row_read_ = true;  // the batch stepped onto the first row already
+        } else if (core_->step(node_) == SQLITE_DONE) {
+            finish();
+            return false;
+        }
+        core_->read_row(node_.mapped(), row);
+        return true;
+    }
+    const std::vector<std::u16string>& Columns() const override { return columns_ref(); }
+
+private:
+    const std::vector<std::u16string>& columns_ref() const {
+        static const std::vector<std::u16string> none;
+        return node_.empty() ? columns_ : node_.mapped().columns;
+    }
+    void finish() {
+        if (node_.empty()) return;
+        columns_ = node_.mapped().columns;
+        core_->give_back(std::move(node_));
+        node_ = Core::Node();
+    }
+    std::shared_ptr<Core> core_;
+    Core::Node node_;
+    uint64_t generation_;
+    bool first_row_read_ = false;
+    std::vector<std::u16string> columns_;  // kept once the statement has gone back
+};
+
+
+void scope_identity_function(sqlite3_context* context, int, sqlite3_value**) {
+    auto core = static_cast<Core*>(sqlite3_user_data(context));
+    if (core->scope_identity) sqlite3_result_int64(context, *core->scope_identity);
+    else sqlite3_result_null(context);
+}
+
+class SqliteSession final : public Session, public StatementRunner {
+public:
+    explicit SqliteSession(const std::u16string& connection_string) : core_(std::make_shared<Core>()) {
+        auto path = connection_value(connection_string, u"Data Source");
+        if (!path || path->empty())
+            raise_provider(kInvalidConnection, u"The SQLite connection string names no Data Source", u"SQLite");
+        const int rc = sqlite3_open_v2(automation::to_utf8(*path).c_str(), &core_->db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            std::u16string message = u"Cannot open the SQLite database: " +
+                                     automation::ascii(core_->db ? sqlite3_errmsg(core_->db) : sqlite3_errstr(rc));
+            raise_provider(rc, message, u"SQLite");
+        }
+        sqlite3_extended_result_codes(core_->db, 1);
+        sqlite3_busy_timeout(core_->db, kBusyTimeoutMs);
+        core_->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        if (int r = sqlite::register_nocase_collation(core_->db); r != SQLITE_OK) core_->fail(r);
+        if (int r = sqlite3_create_function_v2(core_->db, "scope_identity", 0, SQLITE_UTF8, core_.get(),
+                                               scope_identity_function, nullptr, nullptr, nullptr);
+            r != SQLITE_OK)
+            core_->fail(r);
+        dialect_.native = true;
+        dialect_.column_type = [this](std::u16string_view table, std::u16string_view column) {
+            return declared_type(table, column);
+        };
+    }
+
+    std::unique_ptr<Cursor> Execute(std::u16string_view sql) override {
+        const std::vector<std::u16string>& statements = translation(sql);
+        core_->scope_identity.reset();
+        std::unique_ptr<Cursor> result;
+        for (size_t k = 0; k < statements.size(); ++k) {
+            Core::Node node = core_->checkout(statements[k]);
+            const bool last = k + 1 == statements.size();
+            if (core_->step(node) == SQLITE_ROW) {
+                if (result) {
+                    while (core_->step(node) == SQLITE_ROW) {
+                    }
+                    core_->give_back(std::move(node));
+                } else {
+                    auto cursor = std::make_unique<StatementCursor>(core_, std::move(node));
+                    // Later statements still run, so the rows are read before them.
+                    if (last) result = std::move(cursor);
+                    else result = BufferedCursor::drain(*cursor);
+                }
+                continue;
+            }
+            after_statement(node.mapped());
+            core_->give_back(std::move(node));
+        }
+        if (!result) result = std::make_unique<BufferedCursor>();
+        return result;
+    }
+
+    ProcedureResult Call(std::u16string_view procedure, const std::vector<Argument>& arguments) override {
+        return call_emulated_procedure(*this, procedure, arguments);
+    }
+
+    void ExecuteScript(std::u16string_view script) override {
+        forget_schema();
+        core_->exec("BEGIN IMMEDIATE");
+        char* message = nullptr;
+        const int rc = sqlite3_exec(core_->db, automation::to_utf8(script).c_str(), nullptr, nullptr, &message);
+        std::u16string text = message ? automation::from_utf8(message) : u"";
+        sqlite3_free(message);
+        if (rc != SQLITE_OK) {
+            sqlite3_exec(core_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            raise_provider(rc, text, u"SQLite");
+        }
+        core_->exec("COMMIT");
+        forget_schema();
+    }
+
+    void Reset() override {
+        ++core_->generation;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(core_->db, nullptr); s; s = sqlite3_next_stmt(core_->db, s)) {
+            if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
+        }
+        if (!sqlite3_get_autocommit(core_->db)) core_->exec("ROLLBACK");
+    }
+
+    // --- StatementRunner, for the emulated procedures ---
+
+    std::unique_ptr<BufferedCursor> run(const std::u16string& statement, const std::vector<NamedValue>& values) override {
+        Core::Node node = core_->checkout(statement);
+        sqlite3_stmt* s = node.mapped().statement;
+        const int count = sqlite3_bind_parameter_count(s);
+        for (int i = 1; i <= count; ++i) {
+            const char* name = sqlite3_bind_parameter_name(s, i);
+            if (!name) continue;
+            const std::u16string wanted = automation::from_utf8(name);
+            for (const auto& v : values) {
+                if (automation::equals_ignore_case(v.name, wanted)) {
+                    if (int rc = sqlite::bind_value(s, i, v.value); rc != SQLITE_OK) {
+                        core_->give_back(std::move(node));
+                        core_->fail(rc);
+                    }
+                    break;
+                }
+            }
+        }
+        auto rows = std::make_unique<BufferedCursor>(node.mapped().columns);
+        std::vector<Variant> row;
+        while (core_->step(node) == SQLITE_ROW) {
+            core_->read_row(node.mapped(), row);
+            rows->add(row);
+        }
+        after_statement(node.mapped());
+        core_->give_back(std::move(node));
+        return rows;
+    }
+    void begin() override { core_->exec("BEGIN IMMEDIATE"); }
+    void commit() override { core_->exec("COMMIT"); }
+    void rollback() override {
+        if (!sqlite3_get_autocommit(core_->db)) sqlite3_exec(core_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    const tsql::Dialect& dialect() override { return dialect_; }
+
+private:
+    std::shared_ptr<Core> core_;
+    tsql::Dialect dialect_;
+    TextMap<std::vector<std::u16string>> translations_;
+    TextMap<TextMap<std::u16string>> declared_types_;  // lower-case table, then column
+
+    const std::vector<std::u16string>& translation(std::u16string_view sql) {
+        auto it = translations_.find(sql);
+        if (it != translations_.end()) return it->second;
+        std::vector<std::u16string> statements = tsql::translate_batch(sql, dialect_);
+        if (translations_.size() >= kTranslationCacheSize) translations_.clear();
+        return translations_.emplace(std::u16string(sql), std::move(statements)).first->second;
+    }
+
+    void after_statement(const Prepared& p) {
+        if (p.inserts && sqlite3_changes(core_->db) > 0) core_->scope_identity = sqlite3_last_insert_rowid(core_->db);
+        if (p.changes_schema) forget_schema();
+    }
+
+    // What the translation knows of the schema is dropped when this session changes it.
+    void forget_schema() {
+        translations_.clear();
+        declared_types_.clear();
+        core_->clear_cache();
+    }
+
+    std::u16string declared_type(std::u16string_view table, std::u16string_view column) {
+        const std::u16string t = automation::LCase(table);
+        auto it = declared_types_.find(t);
+        if (it == declared_types_.end()) {
+            TextMap<std::u16string> columns;
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(core_->db, "SELECT name, type FROM pragma_table_info(?1)", -1, &s, nullptr) ==
+                SQLITE_OK) {
+                const std::string name = automation::to_utf8(table);
+                sqlite3_bind_text(s, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+                while (sqlite3_step(s) == SQLITE_ROW) {
+                    auto c = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                    auto type = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+                    columns[automation::LCase(automation::from_utf8(c ? c : ""))] = sqlite::base_type_name(type);
+                }
+            }
+            sqlite3_finalize(s);
+            it = declared_types_.emplace(t, std::move(columns)).first;
+        }
+        auto c = it->second.find(automation::LCase(column));
+        return c == it->second.end() ? std::u16string() : c->second;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Session> open_sqlite_session(const std::u16string& connection_string) {
+    return std::make_unique<SqliteSession>(connection_string);
+}
+
+}  // namespace db

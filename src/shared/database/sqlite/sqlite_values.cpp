@@ -1,0 +1,132 @@
+#include "shared/database/sqlite/sqlite_values.h"
+
+#include <limits>
+
+#include "automation/convert.h"
+#include "automation/strings.h"
+#include "shared/database/datetime_text.h"
+
+namespace db::sqlite {
+
+using automation::Variant;
+
+std::u16string base_type_name(const char* declared) {
+    if (!declared) return {};
+    std::u16string name;
+    for (const char* p = declared; *p && *p != '(' && *p != ' '; ++p)
+        name += static_cast<char16_t>(*p >= 'A' && *p <= 'Z' ? *p + 32 : *p);
+    return name;
+}
+
+ColumnKind column_kind(const char* declared) {
+    const std::u16string t = base_type_name(declared);
+    if (t.empty()) return ColumnKind::Dynamic;
+    if (t == u"int" || t == u"integer") return ColumnKind::Long;
+    if (t == u"smallint") return ColumnKind::Integer;
+    if (t == u"tinyint") return ColumnKind::Byte;
+    if (t == u"bit" || t == u"boolean") return ColumnKind::Boolean;
+    if (t == u"real" || t == u"float" || t == u"double" || t == u"money" || t == u"smallmoney" || t == u"decimal" ||
+        t == u"numeric")
+        return ColumnKind::Double;
+    if (t == u"datetime" || t == u"smalldatetime" || t == u"date" || t == u"datetime2") return ColumnKind::Date;
+    if (t == u"varchar" || t == u"nvarchar" || t == u"char" || t == u"nchar" || t == u"text" || t == u"ntext")
+        return ColumnKind::Text;
+    return ColumnKind::Dynamic;
+}
+
+namespace {
+
+Variant text_value(sqlite3_stmt* s, int i) {
+    auto p = static_cast<const char16_t*>(sqlite3_column_text16(s, i));
+    const int bytes = sqlite3_column_bytes16(s, i);
+    return Variant(std::u16string(p ? p : u"", static_cast<size_t>(bytes) / 2));
+}
+
+Variant integer_value(int64_t v) {
+    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+        return Variant(static_cast<int32_t>(v));
+    return Variant(static_cast<double>(v));
+}
+
+Variant dynamic_value(sqlite3_stmt* s, int i, int storage) {
+    switch (storage) {
+    case SQLITE_INTEGER: return integer_value(sqlite3_column_int64(s, i));
+    case SQLITE_FLOAT: return Variant(sqlite3_column_double(s, i));
+    case SQLITE_TEXT: return text_value(s, i);
+    case SQLITE_BLOB: {
+        auto p = static_cast<const char*>(sqlite3_column_blob(s, i));
+        return Variant(automation::from_utf8(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)))));
+    }
+    default: return Variant::null();
+    }
+}
+
+}  // namespace
+
+Variant read_value(sqlite3_stmt* s, int i, ColumnKind kind) {
+    const int storage = sqlite3_column_type(s, i);
+    if (storage == SQLITE_NULL) return Variant::null();
+    switch (kind) {
+    case ColumnKind::Long:
+        if (storage == SQLITE_INTEGER) return integer_value(sqlite3_column_int64(s, i));
+        break;
+    case ColumnKind::Integer:
+        if (storage == SQLITE_INTEGER) {
+            const int64_t v = sqlite3_column_int64(s, i);
+            if (v >= -32768 && v <= 32767) return Variant(static_cast<int16_t>(v));
+        }
+        break;
+    case ColumnKind::Byte:
+        if (storage == SQLITE_INTEGER) {
+            const int64_t v = sqlite3_column_int64(s, i);
+            if (v >= 0 && v <= 255) return Variant(static_cast<uint8_t>(v));
+        }
+        break;
+    case ColumnKind::Boolean:
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(s, i) != 0);
+        break;
+    case ColumnKind::Double:
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(s, i));
+        break;
+    case ColumnKind::Date:
+        if (storage == SQLITE_TEXT) {
+            Variant text = text_value(s, i);
+            if (auto d = parse_datetime_text(text.as_string())) return Variant(*d);
+            return text;  // not a date: shown as it is stored
+        }
+        break;
+    case ColumnKind::Text:
+        if (storage == SQLITE_TEXT) return text_value(s, i);
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(automation::CStr(dynamic_value(s, i, storage)));
+        break;
+    case ColumnKind::Dynamic: break;
+    }
+    return dynamic_value(s, i, storage);
+}
+
+int bind_value(sqlite3_stmt* s, int index, const Variant& v) {
+    switch (v.type()) {
+    case automation::VarType::Empty:
+    case automation::VarType::Null:
+    case automation::VarType::Missing: return sqlite3_bind_null(s, index);
+    case automation::VarType::Boolean: return sqlite3_bind_int(s, index, v.as_bool() ? 1 : 0);
+    case automation::VarType::Byte: return sqlite3_bind_int(s, index, v.as_byte());
+    case automation::VarType::Integer: return sqlite3_bind_int(s, index, v.as_integer());
+    case automation::VarType::Long: return sqlite3_bind_int(s, index, v.as_long());
+    case automation::VarType::Double: return sqlite3_bind_double(s, index, v.as_double());
+    case automation::VarType::Date: {
+        const std::u16string text = format_stored_datetime(v.as_date());
+        return sqlite3_bind_text16(s, index, text.data(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    case automation::VarType::String:
+        return sqlite3_bind_text16(s, index, v.as_string().data(), static_cast<int>(v.as_string().size() * 2),
+                                   SQLITE_TRANSIENT);
+    case automation::VarType::Object: {
+        const std::u16string text = automation::CStr(v);
+        return sqlite3_bind_text16(s, index, text.data(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+    return SQLITE_MISUSE;
+}
+
+}  // namespace db::sqlite

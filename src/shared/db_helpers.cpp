@@ -1,0 +1,108 @@
+#include "shared/db_helpers.h"
+
+#include <array>
+
+#include "automation/convert.h"
+#include "automation/dispatch.h"
+#include "automation/error.h"
+#include "automation/strings.h"
+#include "shared/database/database.h"
+#include "shared/module_state.h"
+#include "shared/text_helpers.h"
+
+namespace shared {
+
+namespace {
+
+// A non-empty argument becomes the thread's connection string; then a connection is opened.
+db::Connection open_connection(const std::u16string& connection_string) {
+    ModuleState& state = module_state();
+    if (!connection_string.empty()) state.SharedConnectionString = connection_string;
+    return db::Connection::Open(state.SharedConnectionString);
+}
+
+// The first field of the first row as trimmed text; nullopt when there is no row.
+std::optional<std::u16string> first_field_text(const std::u16string& sql, const std::u16string& connection_string) {
+    db::Connection connection = open_connection(connection_string);
+    db::Recordset rs = connection.Execute(sql);
+    if (rs.EOF()) return std::nullopt;
+    const Variant& value = rs.Field(0);
+    // value & " ", then Trim: a null reads as text.
+    std::u16string text = value.is_null() ? std::u16string() : automation::CStr(value);
+    return automation::Trim(text);
+}
+
+}  // namespace
+
+void ExecuteSql(const std::u16string& sql, const std::u16string& connection_string) {
+    db::Connection connection = open_connection(connection_string);
+    connection.Execute(sql);
+}
+
+Variant GetSingleValue(const std::u16string& sql, const std::u16string& connection_string) {
+    auto text = first_field_text(sql, connection_string);
+    if (!text || text->empty()) return Variant(false);
+    return Variant(std::move(*text));
+}
+
+Variant LookupValue(const std::u16string& sql, const std::u16string& connection_string) {
+    auto text = first_field_text(sql, connection_string);
+    return Variant(text ? std::move(*text) : std::u16string());
+}
+
+Variant InsertAndGetIdentity(const std::u16string& sql, const std::u16string& connection_string) {
+    db::Connection connection = open_connection(connection_string);
+    try {
+        db::Recordset rs = connection.Execute(u"SET NOCOUNT ON\r\n" + sql + u"\r\nSELECT SCOPE_IDENTITY() as IDENT");
+        if (rs.EOF()) return Variant(false);
+        Variant identity = rs.Field(u"IDENT");
+        // No identity (the statement inserted nothing) is a failure, as a failing insert is.
+        if (identity.is_null()) return Variant(false);
+        return identity;
+    } catch (const automation::Error&) {
+        return Variant(false);
+    }
+}
+
+Variant GetConfigSetting(const std::u16string& name, int16_t type) {
+    ModuleState& state = module_state();
+    Variant value;
+    bool nothing_found = false;
+    if (dictionary_count(state.web_config) > 0 && dictionary_exists(state.web_config, name)) {
+        value = dictionary_item(state.web_config, name);
+        if (value.is_null()) value = Variant(std::u16string());
+    } else {
+        value = GetSingleValue(u"SELECT setting FROM web_config WHERE global_config = '" + SqlQuote(name) + u"'");
+        nothing_found = value.type() == automation::VarType::Boolean;
+    }
+    switch (type) {
+    case 1: return Variant(automation::CInt(value));
+    case 2: return Variant(automation::CDate(value));
+    case 3:
+        if (nothing_found) return Variant(std::u16string());
+        return Variant(automation::CStr(value));
+    case 4: return Variant(automation::CBool(value));
+    default: return value;
+    }
+}
+
+std::u16string GetConnectionString() { return module_state().SharedConnectionString; }
+
+int32_t dictionary_count(const automation::Object& dictionary) {
+    if (!dictionary) return 0;
+    return automation::CLng(automation::call(dictionary, u"Count", {}, automation::CallKind::PropertyGet));
+}
+
+bool dictionary_exists(const automation::Object& dictionary, const std::u16string& key) {
+    if (!dictionary) return false;
+    std::array<Variant, 1> args{Variant(key)};
+    return automation::CBool(automation::call(dictionary, u"Exists", args));
+}
+
+Variant dictionary_item(const automation::Object& dictionary, const std::u16string& key) {
+    if (!dictionary) return Variant();
+    std::array<Variant, 1> args{Variant(key)};
+    return automation::call(dictionary, u"Item", args, automation::CallKind::PropertyGet);
+}
+
+}  // namespace shared

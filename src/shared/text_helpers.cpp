@@ -1,0 +1,102 @@
+#include "shared/text_helpers.h"
+
+#include "automation/convert.h"
+#include "automation/error.h"
+#include "automation/strings.h"
+#include "shared/db_helpers.h"
+#include "shared/module_state.h"
+
+namespace shared {
+
+using automation::Variant;
+
+namespace {
+
+bool label_mode() {
+    if (!automation::CBool(GetConfigSetting(u"globalShowLabel", 4))) return false;
+    if (!automation::CBool(GetConfigSetting(u"globalLabelsMyIPOnly", 4))) return true;
+    const std::u16string allowed = automation::CStr(GetConfigSetting(u"globalLablesIPAddress", 3));
+    return automation::Trim(module_state().RemoteHostIP) == automation::Trim(allowed);
+}
+
+// The text to show: dictionary first, then the text table; "" or false when there is none.
+Variant stored_wording(const std::u16string& area, const std::u16string& label) {
+    ModuleState& state = module_state();
+    const std::u16string text_id = automation::decimal(state.TextID);
+    const std::u16string key = area + label + text_id;
+    if (dictionary_count(state.show_text) > 0 && dictionary_exists(state.show_text, key)) {
+        Variant item = dictionary_item(state.show_text, key);
+        return item.is_null() ? Variant(std::u16string()) : item;
+    }
+    return GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_area = '" + SqlQuote(area) +
+                          u"' AND web_text_label = '" + SqlQuote(label) + u"' AND text_id = " + text_id);
+}
+
+void register_missing_label(const std::u16string& area, const std::u16string& label) {
+    Variant found = GetSingleValue(u"SELECT web_text_label FROM web_text WHERE web_text_area = '" + SqlQuote(area) +
+                                   u"' AND web_text_label = '" + SqlQuote(label) + u"'");
+    if (automation::LCase(automation::CStr(found)) != automation::LCase(label))
+        ExecuteSql(u"INSERT into web_text (web_text_label, web_text_area, text_id) VALUES ('" + SqlQuote(label) +
+                   u"', '" + SqlQuote(area) + u"', 1)");
+}
+
+}  // namespace
+
+Variant GetWebText(const std::u16string& area, const std::u16string& label, const std::u16string& default_text) {
+    const bool show_labels = label_mode();
+    Variant wording = stored_wording(area, label);
+    std::u16string w;
+    if (wording.is_string() && wording.as_string() == u"[/BLANK]") {
+        w.clear();
+    } else if ((wording.is_string() && wording.as_string().empty()) ||
+               (wording.type() == automation::VarType::Boolean && !wording.as_bool())) {
+        w = default_text;
+    } else {
+        w = automation::CStr(wording);
+    }
+    if (!show_labels) return Variant(std::move(w));
+
+    register_missing_label(area, label);
+    w = u"(" + area + u"/" + label + u")" + w;
+    if (w.find(u"[/VAR]") != std::u16string::npos) w += u"<br><b><i> VAR available</i></b>";
+    if (w.find(u"[/VAR1]") != std::u16string::npos) w += u"<br><b><i> VAR1 available</i></b>";
+    if (w.find(u"[/VAR2]") != std::u16string::npos) w += u"<br><b><i> VAR2 available</i></b>";
+    w = automation::Replace(w, u"[/VAR]", u"<i>(var)</i><u>[/VAR]</u>");
+    w = automation::Replace(w, u"[/VAR1]", u"<i>(var1)</i><u>[/VAR1]</u>");
+    w = automation::Replace(w, u"[/VAR2]", u"<i>(var2)</i><u>[/VAR2]</u>");
+    return Variant(std::move(w));
+}
+
+std::u16string HTMLEncode(std::u16string_view text) {
+    // A UTF-8 no-break space read as single-byte text (codes 194, 160) is one blank.
+    const std::u16string source = automation::Replace(text, u"\u00C2\u00A0", u" ");
+    // The walk uses a 16-bit position counter.
+    if (source.size() > 32767)
+        automation::raise(automation::err::Overflow,
+                          u"HTMLEncode handles at most 32767 characters; the text has " +
+                              automation::decimal(static_cast<int64_t>(source.size())));
+    std::u16string out;
+    out.reserve(source.size() + source.size() / 4);
+    for (char16_t c : source) {
+        const int code = automation::Asc(c);
+        switch (code) {
+        case 34: out += u"&quot;"; break;
+        case 38: out += u"&amp;"; break;
+        case 60: out += u"&lt;"; break;
+        case 62: out += u"&gt;"; break;
+        default:
+            if (code < 32 || code >= 128) {
+                out += u"&#";
+                out += automation::decimal(code);
+                out += u';';
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
+}
+
+std::u16string SqlQuote(std::u16string_view text) { return automation::Replace(text, u"'", u"''"); }
+
+}  // namespace shared

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "automation/convert.h"
+#include "automation/dictionary.h"
+#include "automation/error.h"
+#include "shared/db_helpers.h"
+#include "shared/module_state.h"
+#include "shared/text_helpers.h"
+#include "support/test_database.h"
+
+using automation::Variant;
+using namespace shared;
+
+namespace {
+
+TEST(HtmlEncode, EncodesMarkupControlAndHighCodes) {
+    EXPECT_EQ(HTMLEncode(u"a <b> & \"c\" d"), u"a &lt;b&gt; &amp; &quot;c&quot; d");
+    EXPECT_EQ(HTMLEncode(u"\r\n\t"), u"&#13;&#10;&#9;");
+    EXPECT_EQ(HTMLEncode(u"é€"), u"&#233;&#128;");
+    EXPECT_EQ(HTMLEncode(u"x\u00C2\u00A0y"), u"x y");
+    EXPECT_EQ(HTMLEncode(u"Жк 'it'"), u"Жк 'it'");  // no single-byte form: left as it is
+}
+
+TEST(HtmlEncode, SixteenBitLimit) {
+    EXPECT_EQ(HTMLEncode(std::u16string(32767, u'a')).size(), 32767u);
+    try {
+        HTMLEncode(std::u16string(32768, u'a'));
+        FAIL() << "no error";
+    } catch (const automation::Error& e) {
+        EXPECT_EQ(e.number(), automation::err::Overflow);
+    }
+}
+
+TEST(SqlQuote, DoublesApostrophes) {
+    EXPECT_EQ(SqlQuote(u"O'Brien's"), u"O''Brien''s");
+    EXPECT_EQ(SqlQuote(u"plain"), u"plain");
+}
+
+class WebText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db_.exec(u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES "
+                 u"('General', 'Name', 1, 'Your name'), ('General', 'Blank', 1, '[/BLANK]'), "
+                 u"('General', 'Spaces', 1, '   '), ('General', 'Var', 1, 'Hello [/VAR]'), "
+                 u"('Lookup', 'O''Neil', 1, 'Irish')");
+        module_state().TextID = 1;
+    }
+    void label_mode(const char16_t* only_ip = nullptr) {
+        db_.exec(u"INSERT INTO web_config (global_config, setting) VALUES ('globalShowLabel', 'true')");
+        if (only_ip) {
+            db_.exec(u"INSERT INTO web_config (global_config, setting) VALUES ('globalLabelsMyIPOnly', 'true')");
+            db_.exec(u"INSERT INTO web_config (global_config, setting) VALUES ('globalLablesIPAddress', '" +
+                     std::u16string(only_ip) + u"')");
+        }
+    }
+    int32_t rows(const char16_t* label) {
+        return automation::CLng(db_.value(u"SELECT count(*) FROM web_text WHERE web_text_label = '" +
+                                          std::u16string(label) + u"'"));
+    }
+    test_support::TestDatabase db_;
+};
+
+TEST_F(WebText, WordingDefaultsAndBlank) {
+    EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"Your name"));
+    EXPECT_EQ(GetWebText(u"General", u"Blank", u"d"), Variant(u""));
+    EXPECT_EQ(GetWebText(u"General", u"Spaces", u"d"), Variant(u"d"));
+    EXPECT_EQ(GetWebText(u"General", u"Missing", u"d"), Variant(u"d"));
+    EXPECT_EQ(GetWebText(u"Lookup", u"O'Neil", u"d"), Variant(u"Irish"));  // key with an apostrophe
+    EXPECT_EQ(rows(u"Missing"), 0);
+}
+
+TEST_F(WebText, DictionaryIsUsedBeforeTheTable) {
+    auto dict = std::make_shared<automation::Dictionary>();
+    dict->Add(Variant(u"GeneralName1"), Variant(u"From page"));
+    dict->Add(Variant(u"GeneralNull1"), Variant::null());
+    module_state().show_text = dict;
+    EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"From page"));
+    EXPECT_EQ(GetWebText(u"General", u"Null", u"d"), Variant(u"d"));
+    EXPECT_EQ(GetWebText(u"General", u"Blank", u"d"), Variant(u""));  // not in it: read from the table
+}
+
+TEST_F(WebText, LabelModeShowsKeysAndRegistersMissingLabelsOnce) {
+    label_mode();
+    EXPECT_EQ(GetWebText(u"General", u"Missing", u"d"), Variant(u"(General/Missing)d"));
+    EXPECT_EQ(GetWebText(u"General", u"Missing", u"d"), Variant(u"(General/Missing)d"));
+    EXPECT_EQ(rows(u"Missing"), 1);
+    EXPECT_EQ(automation::CLng(db_.value(u"SELECT text_id FROM web_text WHERE web_text_label = 'Missing'")), 1);
+    EXPECT_EQ(GetWebText(u"General", u"Var", u"d"),
+              Variant(u"(General/Var)Hello <i>(var)</i><u>[/VAR]</u><br><b><i> VAR available</i></b>"));
+    EXPECT_EQ(GetWebText(u"Lookup", u"It's", u"d"), Variant(u"(Lookup/It's)d"));
+    EXPECT_EQ(rows(u"It''s"), 1);
+}
+
+TEST_F(WebText, LabelModeOnlyForTheConfiguredAddress) {
+    label_mode(u"10.0.0.1");
+    module_state().RemoteHostIP = u"10.0.0.2";
+    EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"Your name"));
+    module_state().RemoteHostIP = u" 10.0.0.1 ";
+    EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"(General/Name)Your name"));
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// A fresh SQLite database for one test, built from db/sqlite/schema.sql and procedures.sql (and
+// the demo data on request), that becomes this thread's SharedConnectionString.
+//
+// Use it as a member of a fixture or a local in a test:
+//
+//     class MyTest : public ::testing::Test {
+//     protected:
+//         test_support::TestDatabase db_;            // or db_{test_support::Seed::Demo}
+//     };
+//     TEST_F(MyTest, Works) {
+//         db_.exec(u"INSERT INTO web_config (global_config, setting) VALUES ('x', '1')");
+//         EXPECT_EQ(shared::GetSingleValue(u"SELECT setting FROM web_config"), Variant(u"1"));
+//     }
+//
+// The file lives in its own temporary folder, which is removed with the object; the thread's
+// module state is reset to a clean one (only the connection string set) and restored afterwards.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "automation/variant.h"
+#include "shared/module_state.h"
+
+namespace test_support {
+
+enum class Seed { None, Demo };
+
+class TestDatabase {
+public:
+    explicit TestDatabase(Seed seed = Seed::None);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    // "Provider=SQLite;Data Source=<file>"
+    const std::u16string& connection_string() const { return connection_string_; }
+    // "Driver=SQLite3;Database=<file>;": the same file through the SQLite ODBC driver.
+    std::u16string odbc_connection_string() const;
+    const std::filesystem::path& file() const { return file_; }
+
+    // Runs a batch in the components' dialect on this database.
+    void exec(const std::u16string& sql) const;
+    // The first field of the first row (Empty when there is none), as the contract reads it.
+    automation::Variant value(const std::u16string& sql) const;
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path file_;
+    std::u16string connection_string_;
+    shared::ModuleState saved_state_;
+};
+
+// The repository's db folder (or $TAMBERLO257_DB_DIR).
+std::filesystem::path db_folder();
+
+}  // namespace test_support

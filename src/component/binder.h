@@ -38,7 +38,9 @@ struct Param {
     std::u16string name;
     std::optional<Variant> default_value;
 };
-inline Param optional(const char16_t* name, Variant def = Variant::missing()) { return Param(name, std::move(def)); }
+inline Param optional(const char16_t* name, Variant def = Variant::missing()) {
+    return Param(name, std::move(def));
+}
 
 template <class T>
 class BoundObject;
@@ -72,6 +74,15 @@ struct NameEqual {
     }
 };
 
+// Names an argument in error messages: "cMD5.md5: argument sMessage". The text is built only when an
+// error is raised, so a call that succeeds allocates nothing for it.
+struct ArgumentLabel {
+    const std::u16string& class_name;
+    const std::u16string& member;
+    const std::u16string& argument;
+    std::u16string text() const { return class_name + u"." + member + u": argument " + argument; }
+};
+
 template <class X>
 struct is_shared_ptr : std::false_type {};
 template <class X>
@@ -82,21 +93,31 @@ struct is_shared_ptr<std::shared_ptr<X>> : std::true_type {
 // The declared type of a C++ parameter or result type.
 template <class D>
 constexpr VarType declared_type() {
-    if constexpr (std::is_same_v<D, std::u16string>) return VarType::String;
-    else if constexpr (std::is_same_v<D, bool>) return VarType::Boolean;
-    else if constexpr (std::is_same_v<D, int16_t>) return VarType::Integer;
-    else if constexpr (std::is_same_v<D, int32_t>) return VarType::Long;
-    else if constexpr (std::is_same_v<D, double>) return VarType::Double;
-    else if constexpr (std::is_same_v<D, uint8_t>) return VarType::Byte;
-    else if constexpr (std::is_same_v<D, automation::Date>) return VarType::Date;
-    else if constexpr (is_shared_ptr<D>::value) return VarType::Object;
-    else if constexpr (std::is_same_v<D, Variant>) return VarType::Empty;  // stands for "any"
-    else static_assert(sizeof(D) == 0, "unsupported parameter type for a bound member");
+    if constexpr (std::is_same_v<D, std::u16string>)
+        return VarType::String;
+    else if constexpr (std::is_same_v<D, bool>)
+        return VarType::Boolean;
+    else if constexpr (std::is_same_v<D, int16_t>)
+        return VarType::Integer;
+    else if constexpr (std::is_same_v<D, int32_t>)
+        return VarType::Long;
+    else if constexpr (std::is_same_v<D, double>)
+        return VarType::Double;
+    else if constexpr (std::is_same_v<D, uint8_t>)
+        return VarType::Byte;
+    else if constexpr (std::is_same_v<D, automation::Date>)
+        return VarType::Date;
+    else if constexpr (is_shared_ptr<D>::value)
+        return VarType::Object;
+    else if constexpr (std::is_same_v<D, Variant>)
+        return VarType::Empty;  // stands for "any"
+    else
+        static_assert(sizeof(D) == 0, "unsupported parameter type for a bound member");
 }
 
 // A shared_ptr<X> from an object argument: a platform object by cast, a bound class by unwrapping.
 template <class X>
-std::shared_ptr<X> object_as(const Object& o, const std::u16string& what) {
+std::shared_ptr<X> object_as(const Object& o, const ArgumentLabel& what) {
     if (!o) return nullptr;
     if constexpr (std::is_same_v<X, automation::Dispatch>) {
         return o;
@@ -105,16 +126,18 @@ std::shared_ptr<X> object_as(const Object& o, const std::u16string& what) {
     } else {
         if (auto* b = dynamic_cast<BoundObject<X>*>(o.get())) return b->impl();
     }
-    automation::raise(automation::err::TypeMismatch, what + u" is an object of the wrong class '" + o->ClassName() + u"'");
+    automation::raise(automation::err::TypeMismatch,
+                      what.text() + u" is an object of the wrong class '" + o->ClassName() + u"'");
 }
 
 // Reads an object argument: Empty, Null and Missing stand for no object.
 template <class D>
-D to_object_param(const Variant& v, const std::u16string& what) {
+D to_object_param(const Variant& v, const ArgumentLabel& what) {
     using X = typename is_shared_ptr<D>::element;
     if (v.is_object()) return object_as<X>(v.as_object(), what);
     if (v.is_empty() || v.is_null() || v.is_missing()) return nullptr;
-    automation::raise(automation::err::TypeMismatch, what + u" must be an object, not a " + automation::VarTypeName(v.type()));
+    automation::raise(automation::err::TypeMismatch,
+                      what.text() + u" must be an object, not a " + automation::VarTypeName(v.type()));
 }
 
 // A shared_ptr to a bound (non-Dispatch) class, which a result wraps as an object.
@@ -142,7 +165,7 @@ struct Slot {
     D* target = nullptr;
 
     // caller: the caller's variable, or nullptr when the argument was left out.
-    void bind(Variant* caller, const Variant& fallback, const std::u16string& what) {
+    void bind(Variant* caller, const Variant& fallback, const ArgumentLabel& what) {
         const Variant& source = (caller && !caller->is_missing()) ? *caller : fallback;
         if constexpr (std::is_same_v<D, Variant>) {
             if (by_ref && caller) {
@@ -158,7 +181,7 @@ struct Slot {
         } else {
             constexpr VarType want = declared_type<D>();
             if (source.is_missing())
-                automation::raise(automation::err::ArgumentNotOptional, what + u" is not optional");
+                automation::raise(automation::err::ArgumentNotOptional, what.text() + u" is not optional");
             if (by_ref && caller) {
                 // Convert the caller's variable in place, so the call works on it directly.
                 if (caller->type() != want || caller->is_missing()) {
@@ -176,11 +199,11 @@ struct Slot {
         }
     }
 
-    static Variant convert(const Variant& v, const std::u16string& what) {
+    static Variant convert(const Variant& v, const ArgumentLabel& what) {
         try {
             return automation::convert_to(v, declared_type<D>());
         } catch (automation::Error& e) {
-            e.prefix_description(what + u": ");
+            e.prefix_description(what.text() + u": ");
             throw;
         }
     }
@@ -195,6 +218,7 @@ template <class T>
 struct MemberEntry {
     std::u16string name;
     std::vector<Param> params;
+    size_t required = 0;  // the arguments up to the last one without a default
     std::function<Variant(T&, std::span<Variant>, const MemberEntry&)> invoke;
 };
 
@@ -228,24 +252,23 @@ inline std::u16string member_label(const std::u16string& class_name, const std::
     std::u16string want = least == most ? automation::decimal(static_cast<int64_t>(least))
                                         : automation::decimal(static_cast<int64_t>(least)) + u" to " +
                                               automation::decimal(static_cast<int64_t>(most));
-    automation::raise(automation::err::WrongArgumentCount,
-                      label + u" takes " + want + u" argument(s), " + automation::decimal(static_cast<int64_t>(given)) + u" given");
+    automation::raise(
+        automation::err::WrongArgumentCount,
+        label + u" takes " + want + u" argument(s), " + automation::decimal(static_cast<int64_t>(given)) + u" given");
 }
 
 // Calls fn(args...) after binding each slot to the caller's variables.
 template <class T, class Fn, class... A, size_t... I>
 Variant call_with_slots(T& self, Fn&& fn, std::span<Variant> args, const MemberEntry<T>& entry,
-                        const std::u16string& label, std::index_sequence<I...>) {
+                        const std::u16string& class_name, std::index_sequence<I...>) {
     constexpr size_t n = sizeof...(A);
-    size_t least = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (!entry.params[i].default_value) least = i + 1;
-    if (args.size() > n || args.size() < least) wrong_count(label, args.size(), least, n);
+    if (args.size() > n || args.size() < entry.required)
+        wrong_count(member_label(class_name, entry.name), args.size(), entry.required, n);
     std::tuple<Slot<A>...> slots;
     static const Variant missing = Variant::missing();
     (std::get<I>(slots).bind(I < args.size() ? &args[I] : nullptr,
                              entry.params[I].default_value ? *entry.params[I].default_value : missing,
-                             label + u": argument " + entry.params[I].name),
+                             ArgumentLabel{class_name, entry.name, entry.params[I].name}),
      ...);
     using R = std::invoke_result_t<Fn, T&, A...>;
     if constexpr (std::is_void_v<R>) {
@@ -259,8 +282,8 @@ Variant call_with_slots(T& self, Fn&& fn, std::span<Variant> args, const MemberE
 template <class T, class R, class... A>
 auto make_invoker(std::function<R(T&, A...)> fn) {
     return [fn = std::move(fn)](T& self, std::span<Variant> args, const MemberEntry<T>& entry) -> Variant {
-        const std::u16string label = member_label(ClassInfo<T>::current()->name, entry.name);
-        return call_with_slots<T, decltype(fn)&, A...>(self, fn, args, entry, label, std::index_sequence_for<A...>{});
+        return call_with_slots<T, const decltype(fn)&, A...>(self, fn, args, entry, ClassInfo<T>::current()->name,
+                                                             std::index_sequence_for<A...>{});
     };
 }
 
@@ -315,12 +338,17 @@ private:
     template <class R, class... A>
     ClassBuilder& add(CallKind kind, std::u16string name, std::function<R(T&, A...)> fn, std::vector<Param> params) {
         if (params.size() != sizeof...(A)) {
-            if (params.size() + 1 == sizeof...(A) && kind == CallKind::PropertyPut) params.emplace_back(u"value");
-            else throw std::logic_error("argument names do not match the member's parameters: " + automation::to_utf8(name));
+            if (params.size() + 1 == sizeof...(A) && kind == CallKind::PropertyPut)
+                params.emplace_back(u"value");
+            else
+                throw std::logic_error("argument names do not match the member's parameters: " +
+                                       automation::to_utf8(name));
         }
         auto entry = std::make_unique<MemberEntry<T>>();
         entry->name = name;
         entry->params = std::move(params);
+        for (size_t i = 0; i < entry->params.size(); ++i)
+            if (!entry->params[i].default_value) entry->required = i + 1;
         entry->invoke = detail::make_invoker<T, R, A...>(std::move(fn));
         auto& slots = info_->members[name];
         (kind == CallKind::Method ? slots.method : kind == CallKind::PropertyGet ? slots.get : slots.put) = entry.get();
@@ -354,8 +382,9 @@ public:
         if (it != ci.members.end()) {
             const auto& s = it->second;
             // A method may be read like a property and a property read like a method, as the platform allows.
-            entry = kind == CallKind::PropertyPut ? s.put : (kind == CallKind::Method ? (s.method ? s.method : s.get)
-                                                                                       : (s.get ? s.get : s.method));
+            entry = kind == CallKind::PropertyPut
+                        ? s.put
+                        : (kind == CallKind::Method ? (s.method ? s.method : s.get) : (s.get ? s.get : s.method));
         }
         if (!entry) {
             std::u16string what = name.empty() ? u"a default member" : u"'" + std::u16string(name) + u"'";

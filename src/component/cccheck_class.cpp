@@ -7,8 +7,8 @@ namespace {
 using utilities::cccheck;
 
 component::ClassBuilder<cccheck> describe() {
-    return std::move(component::ClassBuilder<cccheck>(u"cccheck").method(
-        u"fCheckCC", &cccheck::fCheckCC, {u"ccnumber", u"cctype", u"Exp_Month", u"Exp_Year"}));
+    return std::move(component::ClassBuilder<cccheck>(u"cccheck")
+                         .method(u"fCheckCC", &cccheck::fCheckCC, {u"ccnumber", u"cctype", u"Exp_Month", u"Exp_Year"}));
 }
 
 TAMBERLO257_REGISTER(cccheck, describe);

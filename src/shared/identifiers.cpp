@@ -8,8 +8,8 @@
 
 namespace shared {
 
-using automation::err::InvalidCall;
 using automation::raise;
+using automation::err::InvalidCall;
 
 std::u16string NewGuidString(const std::u16string& remove) {
     std::array<unsigned char, 16> b{};
@@ -38,7 +38,9 @@ bool IsValidEmail(const std::u16string& address) {
     return ending == 2 || ending == 3;
 }
 
-bool BitIsSet(int16_t mask, int16_t flag) { return (mask & flag) != 0; }
+bool BitIsSet(int16_t mask, int16_t flag) {
+    return (mask & flag) != 0;
+}
 
 std::u16string DigitsOnly(std::u16string_view text) {
     std::u16string digits;

@@ -17,9 +17,7 @@ struct Where {
     std::u16string_view member;    // "Encoder.fMakeHex"
     std::u16string_view argument;  // "str"
 
-    std::u16string prefix() const {
-        return std::u16string(member) + u": argument " + std::u16string(argument) + u": ";
-    }
+    std::u16string prefix() const { return std::u16string(member) + u": argument " + std::u16string(argument) + u": "; }
 };
 
 [[noreturn]] inline void raise_for(const Where& where, int32_t number, const std::u16string& detail) {

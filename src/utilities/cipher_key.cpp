@@ -57,10 +57,10 @@ std::u16string component_cipher_key() {
     } else {
         where = u"the settings file " + automation::from_utf8(path) + u" cannot be read";
     }
-    automation::raise(automation::err::InvalidCall, u"the cipher key is not set: set the environment variable " +
-                                                        automation::ascii(kKeyVariable) + u" or the CipherKey entry of the settings file (" +
-                                                        where + u"; " + automation::ascii(kConfigVariable) +
-                                                        u" chooses the file)");
+    automation::raise(automation::err::InvalidCall,
+                      u"the cipher key is not set: set the environment variable " + automation::ascii(kKeyVariable) +
+                          u" or the CipherKey entry of the settings file (" + where + u"; " +
+                          automation::ascii(kConfigVariable) + u" chooses the file)");
 }
 
 }  // namespace utilities

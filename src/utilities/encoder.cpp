@@ -28,8 +28,8 @@ std::u16string make_hex(const std::u16string& str, std::u16string& key, const Wh
         int sum = automation::Asc(str[i - 1]) + key_code(static_cast<int16_t>(i), key, key_where);
         // Two digits per character is what the reading side takes; a larger sum cannot be read back.
         if (sum > 255)
-            raise_for(text, InvalidCall, u"character " + decimal(i) + u" shifts to the code " + decimal(sum) +
-                                             u", outside 0 to 255");
+            raise_for(text, InvalidCall,
+                      u"character " + decimal(i) + u" shifts to the code " + decimal(sum) + u", outside 0 to 255");
         out += hex[sum >> 4];
         out += hex[sum & 0x0F];
     }
@@ -52,14 +52,14 @@ std::u16string make_str(const std::u16string& str, std::u16string& key, const Wh
         int n = 0;
         for (int32_t j = i; j <= std::min<int32_t>(i + 1, length); ++j) {
             int d = hex_digit(str[j - 1]);
-            if (d < 0)
-                raise_for(text, TypeMismatch, u"character " + decimal(j) + u" is not a hexadecimal digit");
+            if (d < 0) raise_for(text, TypeMismatch, u"character " + decimal(j) + u" is not a hexadecimal digit");
             n = n * 16 + d;
         }
         int code = n - key_code(static_cast<int16_t>((i + 1) / 2), key, key_where);
         if (code < 0)
-            raise_for(text, InvalidCall, u"characters " + decimal(i) + u" and " + decimal(i + 1) +
-                                             u" shift to the code " + decimal(code) + u", outside 0 to 255");
+            raise_for(text, InvalidCall,
+                      u"characters " + decimal(i) + u" and " + decimal(i + 1) + u" shift to the code " + decimal(code) +
+                          u", outside 0 to 255");
         out += automation::Chr(code);
     }
     return out;
@@ -78,8 +78,7 @@ std::u16string zip_info(const std::u16string& str, const Where& where) {
     int16_t length = length16(where, str.size());
     size_t half = (static_cast<size_t>(length) + 1) / 2;
     std::u16string out(static_cast<size_t>(length), u'\0');
-    for (int32_t i = 1; i <= length; ++i)
-        out[i - 1] = (i % 2 == 1) ? str[(i + 1) / 2 - 1] : str[half + i / 2 - 1];
+    for (int32_t i = 1; i <= length; ++i) out[i - 1] = (i % 2 == 1) ? str[(i + 1) / 2 - 1] : str[half + i / 2 - 1];
     return out;
 }
 
@@ -98,9 +97,13 @@ std::u16string Encoder::fMakeStr(std::u16string& str, std::u16string& sKey) {
     return make_str(str, sKey, {u"Encoder.fMakeStr", u"str"}, {u"Encoder.fMakeStr", u"sKey"});
 }
 
-std::u16string Encoder::fSplitInfo(std::u16string& str) { return split_info(str, {u"Encoder.fSplitInfo", u"str"}); }
+std::u16string Encoder::fSplitInfo(std::u16string& str) {
+    return split_info(str, {u"Encoder.fSplitInfo", u"str"});
+}
 
-std::u16string Encoder::fZipInfo(std::u16string& str) { return zip_info(str, {u"Encoder.fZipInfo", u"str"}); }
+std::u16string Encoder::fZipInfo(std::u16string& str) {
+    return zip_info(str, {u"Encoder.fZipInfo", u"str"});
+}
 
 std::u16string Encoder::fEncrypt(std::u16string& str, std::u16string& sKey) {
     const Where text{u"Encoder.fEncrypt", u"str"};

@@ -15,8 +15,8 @@ std::u16string attribute_value(const std::u16string& value) {
 
 }  // namespace
 
-std::u16string OleDB::fAssembleString(std::u16string& sServerName, std::u16string& sUserID,
-                                      std::u16string& sPassword, std::u16string& sDatabase, bool& bEncrypt) {
+std::u16string OleDB::fAssembleString(std::u16string& sServerName, std::u16string& sUserID, std::u16string& sPassword,
+                                      std::u16string& sDatabase, bool& bEncrypt) {
     // An empty scrambled password stands for an empty password.
     if (bEncrypt && !sPassword.empty())
         sPassword = decrypt_with_component_key(sPassword, {u"OleDB.fAssembleString", u"sPassword"});

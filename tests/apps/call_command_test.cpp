@@ -50,8 +50,7 @@ TEST(CallCommand, ResultsTypesAndWrittenBackArguments) {
         {{"decrypt", "fDecryptString", R"("")"}, {{"result", false}, {"type", "Boolean"}, {"args", {""}}}},
         {{"decrypt", "fDecryptString", R"("®ÃÓ")"}, {{"result", "abc"}, {"type", "String"}, {"args", {"®ÃÓ"}}}},
         // The Long 5 is converted to the Integer parameter in place; the key comes back doubled.
-        {{"Encoder", "fGetKeyMod", "5", R"("ab")"},
-         {{"result", "97"}, {"type", "String"}, {"args", {5, "abababab"}}}},
+        {{"Encoder", "fGetKeyMod", "5", R"("ab")"}, {{"result", "97"}, {"type", "String"}, {"args", {5, "abababab"}}}},
         {{"encoder", "FSPLITINFO", R"("abc")"}, {{"result", "acb"}, {"type", "String"}, {"args", {"abc"}}}},
         {{"OleDB", "fAssembleString", R"("db1")", R"("web")", R"("®ÃÓ")", R"("members")", "true"},
          {{"result", "Driver=SQL Server;server=db1;uid=web;pwd=abc;database=members;"},

@@ -9,7 +9,9 @@ using namespace shared;
 
 namespace {
 
-bool is_upper_hex(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); }
+bool is_upper_hex(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+}
 
 }  // namespace
 
@@ -19,10 +21,12 @@ TEST(NewGuidString, RegistryFormOfARandomVersion4Guid) {
     EXPECT_EQ(g.front(), u'{');
     EXPECT_EQ(g.back(), u'}');
     for (size_t i = 1; i < 37; ++i) {
-        if (i == 9 || i == 14 || i == 19 || i == 24) EXPECT_EQ(g[i], u'-') << i;
-        else EXPECT_TRUE(is_upper_hex(g[i])) << i;
+        if (i == 9 || i == 14 || i == 19 || i == 24)
+            EXPECT_EQ(g[i], u'-') << i;
+        else
+            EXPECT_TRUE(is_upper_hex(g[i])) << i;
     }
-    EXPECT_EQ(g[15], u'4');                       // version
+    EXPECT_EQ(g[15], u'4');                                                // version
     EXPECT_NE(std::u16string(u"89AB").find(g[20]), std::u16string::npos);  // variant
     EXPECT_NE(NewGuidString(), g);
 }
@@ -39,10 +43,10 @@ TEST(IsValidEmail, ChecksTheFourRulesOnly) {
         const char16_t* address;
         bool valid;
     } cases[] = {
-        {u"a@b.com", true},      {u"a@b.uk", true},        {u"x.y@mail.example.org", true},
+        {u"a@b.com", true},   {u"a@b.uk", true},  {u"x.y@mail.example.org", true},
         {u"a@@b..com", true},  // nothing else is checked
-        {u"", false},            {u"@b.com", false},       {u"ab.com", false},
-        {u"a.b@com", false},     {u"a@b.c", false},        {u"a@b.info", false},
+        {u"", false},         {u"@b.com", false}, {u"ab.com", false},
+        {u"a.b@com", false},  {u"a@b.c", false},  {u"a@b.info", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsValidEmail(c.address), c.valid) << automation::to_utf8(c.address);
 }

@@ -21,7 +21,9 @@ Today today() {
     auto p = automation::date_parts(automation::Now());
     return {p.year, p.month};
 }
-std::u16string dec(int n) { return automation::decimal(n); }
+std::u16string dec(int n) {
+    return automation::decimal(n);
+}
 
 }  // namespace
 
@@ -38,16 +40,16 @@ TEST(cccheck, CardRules) {
         {u"5100000000000008", u"m", u"True"},
         {u"341111111111111", u"A", u"True"},
         {u"6011000000000004", u"D", u"True"},
-        {u"1234567890123452", u"SW", u"True"},          // every prefix is accepted
+        {u"1234567890123452", u"SW", u"True"},  // every prefix is accepted
         {u"123456789012345", u"SW", u"Wrong length;Wrong checksum"},
         {u"6011000000000004", u"V", u"Wrong card type"},
         {u"not a number at all", u"O", u"True"},
         {u"4111111111111111", u"X", u"Wrong card type;Wrong length;Unknown cardtype"},
-        {u"", u"J", u"Wrong card type;Wrong length"},   // an empty number passes the Luhn test
+        {u"", u"J", u"Wrong card type;Wrong length"},  // an empty number passes the Luhn test
     };
     for (const auto& c : cases)
-        EXPECT_EQ(check(c.number, c.type, u"12", next_year), c.expected) << automation::to_utf8(c.number) << " "
-                                                                         << automation::to_utf8(c.type);
+        EXPECT_EQ(check(c.number, c.type, u"12", next_year), c.expected)
+            << automation::to_utf8(c.number) << " " << automation::to_utf8(c.type);
 }
 
 TEST(cccheck, ExpiryDates) {
@@ -82,11 +84,12 @@ TEST(cccheck, BadExpiryTextsAreErrorsNamingTheArgument) {
         EXPECT_TRUE(mentions(f.description, std::u16string(u"cccheck.fCheckCC: ") + c.named))
             << automation::to_utf8(f.description);
     }
-    std::vector<Variant> args{Variant(u"4111111111111111"), Variant(u"V"), Variant(int32_t{12}), Variant(int32_t{9999})};
+    std::vector<Variant> args{Variant(u"4111111111111111"), Variant(u"V"), Variant(int32_t{12}),
+                              Variant(int32_t{9999})};
     EXPECT_EQ(call_member(u"cccheck", u"fCheckCC", args), Variant(u"True"));
-    EXPECT_EQ(call_failure(u"cccheck", u"fCheckCC", {Variant::null(), Variant(u"V"), Variant(u"1"), Variant(u"2030")})
-                  .number,
-              automation::err::InvalidUseOfNull);
+    EXPECT_EQ(
+        call_failure(u"cccheck", u"fCheckCC", {Variant::null(), Variant(u"V"), Variant(u"1"), Variant(u"2030")}).number,
+        automation::err::InvalidUseOfNull);
     EXPECT_EQ(call_failure(u"cccheck", u"fCheckCC", {Variant(u"4"), Variant(u"V"), Variant(u"1")}).number,
               automation::err::WrongArgumentCount);
 }

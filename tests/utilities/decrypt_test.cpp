@@ -12,8 +12,12 @@ using automation::err::Overflow;
 
 namespace {
 
-Variant encrypt(const std::u16string& text) { return call_member(u"decrypt", u"fEncryptString", {Variant(text)}); }
-Variant decrypt(const std::u16string& text) { return call_member(u"decrypt", u"fDecryptString", {Variant(text)}); }
+Variant encrypt(const std::u16string& text) {
+    return call_member(u"decrypt", u"fEncryptString", {Variant(text)});
+}
+Variant decrypt(const std::u16string& text) {
+    return call_member(u"decrypt", u"fDecryptString", {Variant(text)});
+}
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {

@@ -55,9 +55,9 @@ TEST(Encoder, HexFormAndItsShuffledForm) {
     EXPECT_EQ(encoder(u"fDecrypt", {Variant(shuffled), Variant(u"Key")}), text);
     // Sums below 16 are written with two digits so that they read back.
     EXPECT_EQ(encoder(u"fMakeHex", {Variant(u"\x01"), Variant(u"\x02")}), u"03");
-    EXPECT_EQ(encoder(u"fDecrypt", {Variant(encoder(u"fEncrypt", {Variant(u"\x01"), Variant(u"\x02")})),
-                                    Variant(u"\x02")}),
-              u"\x01");
+    EXPECT_EQ(
+        encoder(u"fDecrypt", {Variant(encoder(u"fEncrypt", {Variant(u"\x01"), Variant(u"\x02")})), Variant(u"\x02")}),
+        u"\x01");
 }
 
 TEST(Encoder, EmptyKeyGivesEmptyText) {
@@ -74,7 +74,7 @@ TEST(Encoder, Failures) {
     } cases[] = {
         {u"fMakeStr", u"4G", TypeMismatch, u"Encoder.fMakeStr: argument str"},
         {u"fDecrypt", u"x1", TypeMismatch, u"Encoder.fDecrypt: argument str"},
-        {u"fMakeStr", u"01", InvalidCall, u"Encoder.fMakeStr: argument str"},     // 1 - 75 is below 0
+        {u"fMakeStr", u"01", InvalidCall, u"Encoder.fMakeStr: argument str"},      // 1 - 75 is below 0
         {u"fMakeHex", u"\u00ff", InvalidCall, u"Encoder.fMakeHex: argument str"},  // 255 + 75 needs three digits
         {u"fMakeHex", std::u16string(32768, u'a'), Overflow, u"Encoder.fMakeHex: argument str"},
         {u"fEncrypt", std::u16string(16384, u'a'), Overflow, u"Encoder.fEncrypt: argument str"},  // its hex form

@@ -190,7 +190,7 @@ TEST_P(Contract, ClosingRollsBackAndClosesItsRecordsets) {
     EXPECT_EQ(first(u"SELECT count(*) FROM typed"), Variant(int32_t{0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Contract, ::testing::Values(Backend::Sqlite),
+INSTANTIATE_TEST_SUITE_P(Backends, Contract, ::testing::Values(Backend::Sqlite, Backend::Odbc),
                          [](const auto& info) { return info.param == Backend::Sqlite ? "Sqlite" : "Odbc"; });
 
 }  // namespace

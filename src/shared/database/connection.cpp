@@ -30,12 +30,17 @@ std::unique_ptr<Session> new_session(const std::u16string& cs) {
 
 Connection::Connection(std::u16string key, std::unique_ptr<Session> session)
     : key_(std::move(key)), session_(std::move(session)) {}
-Connection::Connection(Connection&&) noexcept = default;
+Connection::Connection(Connection&& other) noexcept
+    : key_(std::move(other.key_)), open_(std::move(other.open_)), session_(std::move(other.session_)) {
+    other.open_ = std::make_shared<bool>(false);
+}
 Connection& Connection::operator=(Connection&& other) noexcept {
     if (this != &other) {
         Close();
         key_ = std::move(other.key_);
+        open_ = std::move(other.open_);
         session_ = std::move(other.session_);
+        other.open_ = std::make_shared<bool>(false);
     }
     return *this;
 }
@@ -64,11 +69,12 @@ Session& Connection::session() {
 }
 
 Recordset Connection::Execute(std::u16string_view sql, CursorLocation location) {
-    return Recordset(session().Execute(sql), location);
+    return Recordset(session().Execute(sql), location, open_);
 }
 
 void Connection::Close() {
     if (!session_) return;
+    *open_ = false;
     std::unique_ptr<Session> session = std::move(session_);
     try {
         session->Reset();
@@ -81,8 +87,9 @@ void Connection::Close() {
 
 // --- Recordset ---
 
-Recordset::Recordset(std::unique_ptr<Cursor> cursor, CursorLocation location)
-    : cursor_(std::move(cursor)), location_(location) {
+Recordset::Recordset(std::unique_ptr<Cursor> cursor, CursorLocation location,
+                     std::shared_ptr<const bool> connection_open)
+    : cursor_(std::move(cursor)), connection_open_(std::move(connection_open)), location_(location) {
     if (!cursor_) cursor_ = std::make_unique<BufferedCursor>();
     if (location_ == CursorLocation::Client) {
         std::vector<Variant> row;
@@ -94,6 +101,11 @@ Recordset::Recordset(std::unique_ptr<Cursor> cursor, CursorLocation location)
 Recordset::Recordset(Recordset&&) noexcept = default;
 Recordset& Recordset::operator=(Recordset&&) noexcept = default;
 Recordset::~Recordset() = default;
+
+void Recordset::check_open() const {
+    if (!cursor_ || (connection_open_ && !*connection_open_))
+        raise_provider(kObjectClosed, u"Operation is not allowed when the recordset is closed", u"Database");
+}
 
 void Recordset::fetch() {
     if (!cursor_) {
@@ -109,18 +121,18 @@ void Recordset::fetch() {
 }
 
 void Recordset::MoveNext() {
-    if (!cursor_) raise_provider(kObjectClosed, u"Operation is not allowed when the recordset is closed", u"Database");
+    check_open();
     if (eof_) raise_provider(3021, u"Either BOF or EOF is True, or the current record has been deleted", u"Database");
     fetch();
 }
 
 int32_t Recordset::FieldCount() const {
-    if (!cursor_) raise_provider(kObjectClosed, u"Operation is not allowed when the recordset is closed", u"Database");
+    check_open();
     return static_cast<int32_t>(cursor_->Columns().size());
 }
 
 const Variant& Recordset::Field(int32_t index) const {
-    if (!cursor_) raise_provider(kObjectClosed, u"Operation is not allowed when the recordset is closed", u"Database");
+    check_open();
     if (index < 0 || index >= FieldCount())
         raise_provider(kItemNotFound, u"Item cannot be found in the collection: field " + automation::decimal(index),
                        u"Database");
@@ -129,7 +141,7 @@ const Variant& Recordset::Field(int32_t index) const {
 }
 
 const Variant& Recordset::Field(std::u16string_view name) const {
-    if (!cursor_) raise_provider(kObjectClosed, u"Operation is not allowed when the recordset is closed", u"Database");
+    check_open();
     const auto& columns = cursor_->Columns();
     for (size_t i = 0; i < columns.size(); ++i) {
         if (automation::equals_ignore_case(columns[i], name)) return Field(static_cast<int32_t>(i));
@@ -139,7 +151,7 @@ const Variant& Recordset::Field(std::u16string_view name) const {
 }
 
 const std::u16string& Recordset::FieldName(int32_t index) const {
-    if (!cursor_) raise_provider(kObjectClosed, u"Operation is not allowed when the recordset is closed", u"Database");
+    check_open();
     if (index < 0 || index >= FieldCount())
         raise_provider(kItemNotFound, u"Item cannot be found in the collection: field " + automation::decimal(index),
                        u"Database");
@@ -183,7 +195,7 @@ Recordset Command::Execute() {
     for (auto& p : parameters_) {
         if (p.direction == Direction::ReturnValue) p.value = result.return_value;
     }
-    return Recordset(std::move(result.rows), CursorLocation::Server);
+    return Recordset(std::move(result.rows), CursorLocation::Server, connection_->open_);
 }
 
 }  // namespace db

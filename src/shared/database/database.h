@@ -67,7 +67,9 @@ public:
 
 class Recordset {
 public:
-    Recordset(std::unique_ptr<Cursor> cursor, CursorLocation location);
+    // connection_open, when given, is the opening connection's flag: once it is closed, so is this.
+    Recordset(std::unique_ptr<Cursor> cursor, CursorLocation location,
+              std::shared_ptr<const bool> connection_open = nullptr);
     Recordset(Recordset&&) noexcept;
     Recordset& operator=(Recordset&&) noexcept;
     ~Recordset();
@@ -86,7 +88,9 @@ public:
 
 private:
     void fetch();
+    void check_open() const;
     std::unique_ptr<Cursor> cursor_;
+    std::shared_ptr<const bool> connection_open_;
     CursorLocation location_;
     std::vector<Variant> row_;
     std::vector<std::vector<Variant>> buffered_;  // client-side rows after the current one
@@ -115,7 +119,9 @@ public:
 
 private:
     Connection(std::u16string key, std::unique_ptr<Session> session);
+    friend class Command;
     std::u16string key_;
+    std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
     std::unique_ptr<Session> session_;
 };
 

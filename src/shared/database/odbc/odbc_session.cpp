@@ -1,10 +1,436 @@
+// The ODBC back end (unixODBC): SQL passed unchanged, stored procedures through the ODBC call
+// escape with a return value. A SQLite database reached through its ODBC driver gets the SQLite
+// translation and the emulated procedures instead, as the embedded back end does.
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <deque>
+
+#include "automation/convert.h"
+#include "automation/error.h"
+#include "automation/strings.h"
 #include "shared/database/backends.h"
+#include "shared/database/connection_string.h"
+#include "shared/database/datetime_text.h"
+#include "shared/database/emulated_procedures.h"
 #include "shared/database/provider_error.h"
+#include "shared/database/tsql/tokenizer.h"
 
 namespace db {
 
-std::unique_ptr<Session> open_odbc_session(const std::u16string&) {
-    raise_provider(kInvalidConnection, u"ODBC connections are not available yet", u"ODBC");
+namespace {
+
+constexpr int32_t kUnspecifiedFailure = -2147467259;
+
+SQLWCHAR* wide(const std::u16string& s) { return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(s.c_str())); }
+
+[[noreturn]] void fail(SQLSMALLINT type, SQLHANDLE handle, const std::u16string& what) {
+    SQLWCHAR state[6] = {0};
+    SQLINTEGER native = 0;
+    SQLWCHAR text[1024] = {0};
+    SQLSMALLINT length = 0;
+    std::u16string message = what;
+    if (SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, 1, state, &native, text, 1024, &length)))
+        message = std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(std::max<SQLSMALLINT>(length, 0)));
+    raise_provider(native != 0 ? native : kUnspecifiedFailure, message, u"ODBC");
+}
+
+// A statement handle freed at the end of its scope.
+class Statement {
+public:
+    explicit Statement(SQLHDBC dbc) {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h_))) fail(SQL_HANDLE_DBC, dbc, u"cannot allocate a statement");
+    }
+    ~Statement() { SQLFreeHandle(SQL_HANDLE_STMT, h_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    SQLHSTMT get() const { return h_; }
+    void check(SQLRETURN rc, const std::u16string& what) const {
+        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) fail(SQL_HANDLE_STMT, h_, what);
+    }
+
+private:
+    SQLHSTMT h_ = SQL_NULL_HSTMT;
+};
+
+Variant whole_number(int64_t v) {
+    if (v >= INT32_MIN && v <= INT32_MAX) return Variant(static_cast<int32_t>(v));
+    return Variant(static_cast<double>(v));
+}
+
+std::optional<std::u16string> read_text(const Statement& s, SQLUSMALLINT column) {
+    std::u16string out;
+    char16_t buffer[2048];
+    while (true) {
+        SQLLEN indicator = 0;
+        SQLRETURN rc = SQLGetData(s.get(), column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+        if (rc == SQL_NO_DATA) break;
+        s.check(rc, u"cannot read a field");
+        if (indicator == SQL_NULL_DATA) return std::nullopt;
+        const size_t capacity = sizeof buffer / sizeof(char16_t) - 1;
+        size_t got = indicator == SQL_NO_TOTAL || indicator / 2 > static_cast<SQLLEN>(capacity)
+                         ? capacity
+                         : static_cast<size_t>(indicator / 2);
+        out.append(buffer, got);
+        if (rc == SQL_SUCCESS) break;
+    }
+    return out;
+}
+
+Variant read_field(const Statement& s, SQLUSMALLINT column, SQLSMALLINT type) {
+    SQLLEN indicator = 0;
+    switch (type) {
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_TINYINT: {
+        SQLBIGINT v = 0;
+        s.check(SQLGetData(s.get(), column, SQL_C_SBIGINT, &v, 0, &indicator), u"cannot read a field");
+        return indicator == SQL_NULL_DATA ? Variant::null() : whole_number(v);
+    }
+    case SQL_SMALLINT: {
+        SQLSMALLINT v = 0;
+        s.check(SQLGetData(s.get(), column, SQL_C_SSHORT, &v, 0, &indicator), u"cannot read a field");
+        return indicator == SQL_NULL_DATA ? Variant::null() : Variant(static_cast<int16_t>(v));
+    }
+    case SQL_BIT: {
+        unsigned char v = 0;
+        s.check(SQLGetData(s.get(), column, SQL_C_BIT, &v, 0, &indicator), u"cannot read a field");
+        return indicator == SQL_NULL_DATA ? Variant::null() : Variant(v != 0);
+    }
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL: {
+        double v = 0;
+        s.check(SQLGetData(s.get(), column, SQL_C_DOUBLE, &v, 0, &indicator), u"cannot read a field");
+        return indicator == SQL_NULL_DATA ? Variant::null() : Variant(v);
+    }
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TIMESTAMP:
+    case SQL_DATE: {
+        auto text = read_text(s, column);
+        if (!text) return Variant::null();
+        if (auto d = parse_datetime_text(*text)) return Variant(*d);
+        return Variant(std::move(*text));
+    }
+    default: {
+        auto text = read_text(s, column);
+        return text ? Variant(std::move(*text)) : Variant::null();
+    }
+    }
+}
+
+// Reads the current result set to its end; nullptr when it has no columns.
+std::unique_ptr<BufferedCursor> read_result(const Statement& s) {
+    SQLSMALLINT count = 0;
+    s.check(SQLNumResultCols(s.get(), &count), u"cannot describe the result");
+    if (count <= 0) return nullptr;
+    std::vector<std::u16string> names;
+    std::vector<SQLSMALLINT> types;
+    for (SQLUSMALLINT i = 1; i <= static_cast<SQLUSMALLINT>(count); ++i) {
+        SQLWCHAR name[256] = {0};
+        SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        s.check(SQLDescribeColW(s.get(), i, name, 256, &length, &type, &size, &digits, &nullable),
+                u"cannot describe a column");
+        names.emplace_back(reinterpret_cast<const char16_t*>(name), static_cast<size_t>(std::min<SQLSMALLINT>(length, 255)));
+        types.push_back(type);
+    }
+    auto rows = std::make_unique<BufferedCursor>(std::move(names));
+    while (true) {
+        SQLRETURN rc = SQLFetch(s.get());
+        if (rc == SQL_NO_DATA) break;
+        s.check(rc, u"cannot fetch a row");
+        std::vector<Variant> row;
+        for (SQLUSMALLINT i = 1; i <= static_cast<SQLUSMALLINT>(count); ++i) row.push_back(read_field(s, i, types[i - 1]));
+        rows->add(std::move(row));
+    }
+    return rows;
+}
+
+// Buffers for bound input values; they must live until the statement has run.
+struct Bindings {
+    std::deque<std::u16string> texts;
+    std::deque<SQLINTEGER> integers;
+    std::deque<double> doubles;
+    std::deque<unsigned char> bits;
+    std::deque<SQLLEN> indicators;
+
+    void bind(const Statement& s, SQLUSMALLINT index, const Variant& v, DataType declared) {
+        SQLLEN& indicator = indicators.emplace_back(0);
+        SQLRETURN rc;
+        if (v.is_null() || v.is_empty() || v.is_missing()) {
+            indicator = SQL_NULL_DATA;
+            const SQLSMALLINT sql_type = declared == DataType::Integer ? SQL_INTEGER
+                                         : declared == DataType::Boolean ? SQL_BIT
+                                                                         : SQL_WVARCHAR;
+            const SQLSMALLINT c_type = declared == DataType::Integer ? SQL_C_SLONG
+                                       : declared == DataType::Boolean ? SQL_C_BIT
+                                                                       : SQL_C_WCHAR;
+            rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, c_type, sql_type, 255, 0, nullptr, 0, &indicator);
+        } else if (declared == DataType::Boolean || v.type() == automation::VarType::Boolean) {
+            unsigned char& b = bits.emplace_back(automation::CBool(v) ? 1 : 0);
+            rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &b, 0, &indicator);
+        } else if (declared == DataType::Integer || v.type() == automation::VarType::Integer ||
+                   v.type() == automation::VarType::Long || v.type() == automation::VarType::Byte) {
+            SQLINTEGER& n = integers.emplace_back(automation::CLng(v));
+            rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0, &n, 0, &indicator);
+        } else if (v.type() == automation::VarType::Double) {
+            double& d = doubles.emplace_back(v.as_double());
+            rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &d, 0, &indicator);
+        } else {
+            std::u16string& text = texts.emplace_back(v.type() == automation::VarType::Date
+                                                          ? format_stored_datetime(v.as_date())
+                                                          : automation::CStr(v));
+            indicator = static_cast<SQLLEN>(text.size() * 2);
+            rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
+                                  std::max<SQLULEN>(255, text.size()), 0, text.data(), indicator, &indicator);
+        }
+        s.check(rc, u"cannot bind a parameter");
+    }
+};
+
+class OdbcSession final : public Session, public StatementRunner {
+public:
+    explicit OdbcSession(const std::u16string& connection_string)
+        : sqlite_(is_sqlite_odbc_driver(connection_string)) {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
+            raise_provider(kUnspecifiedFailure, u"cannot start ODBC", u"ODBC");
+        SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) fail(SQL_HANDLE_ENV, env_, u"cannot start ODBC");
+        SQLWCHAR out[1024];
+        SQLSMALLINT out_length = 0;
+        SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr, wide(connection_string), SQL_NTS, out, 1024, &out_length,
+                                         SQL_DRIVER_NOPROMPT);
+        if (!SQL_SUCCEEDED(rc)) {
+            // The message is the driver manager's or driver's, which never repeats the password.
+            try {
+                fail(SQL_HANDLE_DBC, dbc_, u"cannot connect through ODBC");
+            } catch (...) {
+                release();
+                throw;
+            }
+        }
+        connected_ = true;
+        dialect_.native = false;
+        dialect_.column_type = [this](std::u16string_view table, std::u16string_view column) {
+            return declared_type(table, column);
+        };
+        if (sqlite_) direct(u"PRAGMA busy_timeout = 10000");
+    }
+    ~OdbcSession() override { release(); }
+
+    std::unique_ptr<Cursor> Execute(std::u16string_view sql) override {
+        std::unique_ptr<BufferedCursor> result;
+        if (sqlite_) {
+            for (const auto& statement : tsql::translate_batch(sql, dialect_)) {
+                auto rows = direct(statement);
+                if (rows && !result) result = std::move(rows);
+            }
+        } else {
+            result = direct(std::u16string(sql));
+        }
+        if (!result) return std::make_unique<BufferedCursor>();
+        return result;
+    }
+
+    ProcedureResult Call(std::u16string_view procedure, const std::vector<Argument>& arguments) override {
+        if (sqlite_) return call_emulated_procedure(*this, procedure, arguments);
+        std::u16string call = u"{? = call " + std::u16string(procedure) + u"(";
+        for (size_t i = 0; i < arguments.size(); ++i) call += i ? u", ?" : u"?";
+        call += u")}";
+        Statement s(dbc_);
+        s.check(SQLPrepareW(s.get(), wide(call), SQL_NTS), u"cannot prepare the procedure call");
+        SQLINTEGER return_value = 0;
+        SQLLEN return_indicator = 0;
+        s.check(SQLBindParameter(s.get(), 1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0, &return_value, 0,
+                                 &return_indicator),
+                u"cannot bind the return value");
+        Bindings bindings;
+        for (size_t i = 0; i < arguments.size(); ++i)
+            bindings.bind(s, static_cast<SQLUSMALLINT>(i + 2), arguments[i].value, arguments[i].type);
+        s.check(SQLExecute(s.get()), u"the procedure failed");
+        ProcedureResult result;
+        // The return value arrives after every result has been read.
+        do {
+            auto rows = read_result(s);
+            if (rows && !result.rows) result.rows = std::move(rows);
+        } while (more_results(s));
+        result.return_value = return_indicator == SQL_NULL_DATA ? Variant::null() : Variant(int32_t{return_value});
+        return result;
+    }
+
+    void ExecuteScript(std::u16string_view script) override {
+        begin();
+        try {
+            for (const auto& statement : script_statements(script)) direct(statement);
+            commit();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
+    void Reset() override {
+        if (in_transaction_) rollback();
+        // A transaction begun in SQL text is unknown to the driver's autocommit state.
+        if (sqlite_) {
+            try {
+                direct(u"ROLLBACK");
+            } catch (const automation::Error&) {
+                // no transaction was open
+            }
+        } else {
+            direct(u"IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION");
+        }
+    }
+
+    std::unique_ptr<BufferedCursor> run(const std::u16string& statement, const std::vector<NamedValue>& values) override {
+        // The driver binds "?" markers by position: each @Name becomes one, in order.
+        std::u16string sql;
+        std::vector<const Variant*> order;
+        static const Variant null = Variant::null();
+        for (const auto& t : tsql::tokenize(statement)) {
+            if (t.kind == tsql::TokenKind::Word && t.text.size() > 1 && t.text[0] == u'@' && t.text[1] != u'@') {
+                const Variant* value = &null;
+                for (const auto& v : values)
+                    if (automation::equals_ignore_case(v.name, t.text)) value = &v.value;
+                order.push_back(value);
+                sql += u"?";
+            } else {
+                sql += t.text;
+            }
+        }
+        Statement s(dbc_);
+        s.check(SQLPrepareW(s.get(), wide(sql), SQL_NTS), u"cannot prepare a statement");
+        Bindings bindings;
+        for (size_t i = 0; i < order.size(); ++i)
+            bindings.bind(s, static_cast<SQLUSMALLINT>(i + 1), *order[i], DataType::VarChar);
+        s.check(SQLExecute(s.get()), u"a statement failed");
+        auto rows = read_result(s);
+        while (more_results(s)) {
+        }
+        return rows ? std::move(rows) : std::make_unique<BufferedCursor>();
+    }
+    void begin() override {
+        if (!SQL_SUCCEEDED(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+            fail(SQL_HANDLE_DBC, dbc_, u"cannot begin a transaction");
+        in_transaction_ = true;
+    }
+    void commit() override { end_transaction(SQL_COMMIT); }
+    void rollback() override { end_transaction(SQL_ROLLBACK); }
+    const tsql::Dialect& dialect() override { return dialect_; }
+
+private:
+    SQLHENV env_ = SQL_NULL_HENV;
+    SQLHDBC dbc_ = SQL_NULL_HDBC;
+    bool connected_ = false;
+    bool sqlite_;
+    bool in_transaction_ = false;
+    tsql::Dialect dialect_;
+
+    void release() {
+        if (connected_) SQLDisconnect(dbc_);
+        if (dbc_) SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+        if (env_) SQLFreeHandle(SQL_HANDLE_ENV, env_);
+        connected_ = false;
+        dbc_ = SQL_NULL_HDBC;
+        env_ = SQL_NULL_HENV;
+    }
+
+    void end_transaction(SQLSMALLINT how) {
+        if (!in_transaction_) return;
+        in_transaction_ = false;
+        SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, how);
+        SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        if (!SQL_SUCCEEDED(rc)) fail(SQL_HANDLE_DBC, dbc_, u"cannot end the transaction");
+    }
+
+    static bool more_results(const Statement& s) {
+        SQLRETURN rc = SQLMoreResults(s.get());
+        if (rc == SQL_NO_DATA) return false;
+        s.check(rc, u"a statement of the batch failed");
+        return true;
+    }
+
+    // Runs SQL as it is; the rows of its first result that has columns (all results are read).
+    std::unique_ptr<BufferedCursor> direct(const std::u16string& sql) {
+        Statement s(dbc_);
+        s.check(SQLExecDirectW(s.get(), wide(sql), SQL_NTS), u"the statement failed");
+        std::unique_ptr<BufferedCursor> first;
+        do {
+            auto rows = read_result(s);
+            if (rows && !first) first = std::move(rows);
+        } while (more_results(s));
+        return first;
+    }
+
+    // SQLite scripts split where sqlite3_complete sees a statement end; others at "GO" lines.
+    std::vector<std::u16string> script_statements(std::u16string_view script) const {
+        std::vector<std::u16string> out;
+        if (sqlite_) {
+            const std::string text = automation::to_utf8(script);
+            std::string current;
+            for (size_t i = 0; i < text.size(); ++i) {
+                current += text[i];
+                if (text[i] == ';' && sqlite3_complete(current.c_str())) {
+                    out.push_back(automation::from_utf8(current));
+                    current.clear();
+                }
+            }
+            if (!automation::Trim(automation::from_utf8(current)).empty() && sqlite3_complete((current + ";").c_str())) {
+                // a last statement without its ";", unless it is only comments
+                bool only_comments = true;
+                for (const auto& t : tsql::tokenize(automation::from_utf8(current)))
+                    if (t.kind != tsql::TokenKind::Space && t.kind != tsql::TokenKind::Comment) only_comments = false;
+                if (!only_comments) out.push_back(automation::from_utf8(current));
+            }
+        } else {
+            std::u16string batch;
+            size_t start = 0;
+            while (start <= script.size()) {
+                size_t end = script.find(u'\n', start);
+                if (end == std::u16string_view::npos) end = script.size();
+                std::u16string_view line = script.substr(start, end - start);
+                std::u16string trimmed = automation::Trim(automation::Replace(line, u"\r", u""));
+                if (automation::equals_ignore_case(trimmed, u"GO")) {
+                    if (!automation::Trim(batch).empty()) out.push_back(batch);
+                    batch.clear();
+                } else {
+                    batch += line;
+                    batch += u"\n";
+                }
+                start = end + 1;
+            }
+            if (!automation::Trim(automation::Replace(automation::Replace(batch, u"\n", u""), u"\r", u"")).empty())
+                out.push_back(batch);
+        }
+        return out;
+    }
+
+    std::u16string declared_type(std::u16string_view table, std::u16string_view column) {
+        auto rows = run(u"SELECT type FROM pragma_table_info(@t) WHERE name = @c COLLATE NOCASE",
+                        {{u"@t", Variant(std::u16string(table))}, {u"@c", Variant(std::u16string(column))}});
+        std::vector<Variant> row;
+        if (!rows->Fetch(row) || !row[0].is_string()) return {};
+        const std::string type = automation::to_utf8(row[0].as_string());
+        std::u16string name;
+        for (char c : type) {
+            if (c == '(' || c == ' ') break;
+            name += static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        }
+        return name;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Session> open_odbc_session(const std::u16string& connection_string) {
+    return std::make_unique<OdbcSession>(connection_string);
 }
 
 }  // namespace db

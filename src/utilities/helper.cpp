@@ -1,12 +1,11 @@
 #include "utilities/helper.h"
 
 #include "automation/strings.h"
+#include "shared/text_helpers.h"
 
 namespace utilities {
 
-std::u16string Helper::returnSQLFriendlyString(std::u16string theString) {
-    return automation::Replace(theString, u"'", u"''");
-}
+std::u16string Helper::returnSQLFriendlyString(std::u16string theString) { return shared::SqlQuote(theString); }
 
 std::u16string Helper::returnDisplayFriendlyStringFromSQL(std::u16string theString) {
     return automation::Replace(theString, u"''", u"'");

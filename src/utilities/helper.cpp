@@ -5,7 +5,9 @@
 
 namespace utilities {
 
-std::u16string Helper::returnSQLFriendlyString(std::u16string theString) { return shared::SqlQuote(theString); }
+std::u16string Helper::returnSQLFriendlyString(std::u16string theString) {
+    return shared::SqlQuote(theString);
+}
 
 std::u16string Helper::returnDisplayFriendlyStringFromSQL(std::u16string theString) {
     return automation::Replace(theString, u"''", u"'");

@@ -6,7 +6,9 @@
 namespace host {
 
 namespace {
-std::string encoded(std::u16string_view text) { return automation::to_utf8(html_encode(text)); }
+std::string encoded(std::u16string_view text) {
+    return automation::to_utf8(html_encode(text));
+}
 }  // namespace
 
 std::string error_page_html(const PageFailure& failure) {

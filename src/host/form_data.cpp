@@ -22,8 +22,7 @@ std::u16string decode(std::string_view text) {
         char c = text[i];
         if (c == '+') {
             bytes += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-                   hex_value(text[i + 2]) >= 0) {
+        } else if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
             bytes += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
             i += 2;
         } else {
@@ -43,8 +42,10 @@ RequestData::Pairs parse_form_urlencoded(std::string_view text) {
         std::string_view field = text.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at);
         if (!field.empty()) {
             size_t equals = field.find('=');
-            if (equals == std::string_view::npos) pairs.emplace_back(decode(field), std::u16string());
-            else pairs.emplace_back(decode(field.substr(0, equals)), decode(field.substr(equals + 1)));
+            if (equals == std::string_view::npos)
+                pairs.emplace_back(decode(field), std::u16string());
+            else
+                pairs.emplace_back(decode(field.substr(0, equals)), decode(field.substr(equals + 1)));
         }
         if (amp == std::string_view::npos) break;
         at = amp + 1;

@@ -30,10 +30,19 @@ void prepare_thread(const std::string& connection_string) {
         shared::module_state().SharedConnectionString = automation::from_utf8(connection_string);
 }
 
+// A decoded path may hold line breaks and other control characters; the log shows them as "?" so a
+// request cannot write lines of its own into the log.
+std::string printable(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text;
+}
+
 void log_request(const httplib::Request& req, const httplib::Response& res) {
     double ms = request_timed ? std::chrono::duration<double, std::milli>(Clock::now() - request_started).count() : 0;
     request_timed = false;
-    std::fprintf(stderr, "%s %s %d %.1fms\n", req.method.c_str(), req.path.c_str(), res.status, ms);
+    std::fprintf(stderr, "%s %s %d %.1fms\n", printable(req.method).c_str(), printable(req.path).c_str(), res.status,
+                 ms);
 }
 
 std::string query_of(const std::string& target) {
@@ -50,8 +59,10 @@ void answer(const ServerOptions& options, const httplib::Request& req, httplib::
     request.body = req.body;
     request.content_type = req.get_header_value("Content-Type");
     request.remote_addr = req.remote_addr;
-    for (const auto& [header, variable] : {std::pair{"User-Agent", "HTTP_USER_AGENT"}, {"Referer", "HTTP_REFERER"},
-                                           {"Host", "HTTP_HOST"}, {"Cookie", "HTTP_COOKIE"}})
+    for (const auto& [header, variable] : {std::pair{"User-Agent", "HTTP_USER_AGENT"},
+                                           {"Referer", "HTTP_REFERER"},
+                                           {"Host", "HTTP_HOST"},
+                                           {"Cookie", "HTTP_COOKIE"}})
         if (req.has_header(header)) request.server_variables[variable] = req.get_header_value(header);
     request.server_variables["SERVER_NAME"] = options.host;
     SiteResponse response = handle_site_request(options.root, request);
@@ -75,6 +86,8 @@ HttpSite::HttpSite(ServerOptions options) : impl_(std::make_unique<Impl>()) {
     s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     s.set_payload_max_length(kMaxRequestBody);
     s.set_keep_alive_max_count(1000);
+    // Headers and body go out in separate writes; without this each response waits for a delayed ACK.
+    s.set_tcp_nodelay(true);
     s.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         request_started = Clock::now();
         request_timed = true;
@@ -106,9 +119,13 @@ int HttpSite::bind() {
     return impl_->server.bind_to_port(o.host, o.port) ? o.port : -1;
 }
 
-bool HttpSite::listen() { return impl_->server.listen_after_bind(); }
+bool HttpSite::listen() {
+    return impl_->server.listen_after_bind();
+}
 
-void HttpSite::stop() { impl_->server.stop(); }
+void HttpSite::stop() {
+    impl_->server.stop();
+}
 
 int serve(const ServerOptions& options) {
     // SIGINT and SIGTERM go to a thread of their own, which stops the server.
@@ -124,8 +141,8 @@ int serve(const ServerOptions& options) {
         std::fprintf(stderr, "tamberlo257 serve: cannot listen on %s:%d\n", options.host.c_str(), options.port);
         return 1;
     }
-    std::fprintf(stderr, "tamberlo257 serve: listening on http://%s:%d/ (root %s, %d threads)\n",
-                 options.host.c_str(), port, options.root.string().c_str(), options.threads);
+    std::fprintf(stderr, "tamberlo257 serve: listening on http://%s:%d/ (root %s, %d threads)\n", options.host.c_str(),
+                 port, options.root.string().c_str(), options.threads);
     std::thread watcher([&] {
         int signal = 0;
         sigwait(&stop_signals, &signal);

@@ -21,7 +21,7 @@ using automation::Variant;
 namespace {
 
 // Hidden properties (never seen by page code nor by proxy traps).
-constexpr const char* kObject = DUK_HIDDEN_SYMBOL("object");        // on a proxy's target: Object*
+constexpr const char* kObject = DUK_HIDDEN_SYMBOL("object");         // on a proxy's target: Object*
 constexpr const char* kMethodObject = DUK_HIDDEN_SYMBOL("mobject");  // on a method function: Object*
 constexpr const char* kMethodName = DUK_HIDDEN_SYMBOL("mname");
 constexpr const char* kEnumState = DUK_HIDDEN_SYMBOL("enum");
@@ -92,8 +92,12 @@ duk_ret_t release_object(duk_context* ctx, const char* key) {
     duk_put_prop_string(ctx, 0, key);
     return 0;
 }
-duk_ret_t finalize_target(duk_context* ctx) { return release_object(ctx, kObject); }
-duk_ret_t finalize_method(duk_context* ctx) { return release_object(ctx, kMethodObject); }
+duk_ret_t finalize_target(duk_context* ctx) {
+    return release_object(ctx, kObject);
+}
+duk_ret_t finalize_method(duk_context* ctx) {
+    return release_object(ctx, kMethodObject);
+}
 
 bool is_ref(duk_context* ctx, duk_idx_t index) {
     if (!duk_is_object(ctx, index) || object_pointer(ctx, index, kObject)) return false;
@@ -271,8 +275,10 @@ duk_ret_t object_to_primitive(duk_context* ctx) {
             return 1;
         }
         Variant value = (*object)->Invoke(u"", CallKind::PropertyGet, {});
-        if (duk_get_current_magic(ctx) == 0 || value.is_object()) push_string(ctx, automation::CStr(value));
-        else push_variant(ctx, value);
+        if (duk_get_current_magic(ctx) == 0 || value.is_object())
+            push_string(ctx, automation::CStr(value));
+        else
+            push_variant(ctx, value);
         return 1;
     });
 }
@@ -339,19 +345,18 @@ duk_ret_t enum_method(duk_context* ctx) {
                 duk_push_undefined(ctx);
                 break;
             case 2:
-                if (state->at_end) duk_push_undefined(ctx);
-                else push_variant(ctx, state->current);
+                if (state->at_end)
+                    duk_push_undefined(ctx);
+                else
+                    push_variant(ctx, state->current);
                 break;
-            default:
-                state->restart();
-                duk_push_undefined(ctx);
+            default: state->restart(); duk_push_undefined(ctx);
         }
         return 1;
     });
 }
 
-void put_function(duk_context* ctx, duk_idx_t object, const char* name, duk_c_function fn, duk_idx_t nargs,
-                  int magic) {
+void put_function(duk_context* ctx, duk_idx_t object, const char* name, duk_c_function fn, duk_idx_t nargs, int magic) {
     object = duk_normalize_index(ctx, object);
     duk_push_c_function(ctx, fn, nargs);
     duk_set_magic(ctx, -1, magic);
@@ -372,7 +377,8 @@ void install(duk_context* ctx) {
     put_function(ctx, -1, kToString, object_to_primitive, 0, 0);
     put_function(ctx, -1, kValueOf, object_to_primitive, 0, 1);
 
-    duk_eval_string(ctx, "(function Ref(value) { if (!(this instanceof Ref)) return new Ref(value); this.value = value; })");
+    duk_eval_string(ctx,
+                    "(function Ref(value) { if (!(this instanceof Ref)) return new Ref(value); this.value = value; })");
     duk_dup(ctx, -1);
     duk_put_prop_string(ctx, -3, kRef);
     duk_put_global_string(ctx, "Ref");

@@ -95,7 +95,9 @@ JsEngine::JsEngine() : ctx_(duk_create_heap(nullptr, nullptr, nullptr, nullptr, 
     js::install(ctx_);
 }
 
-JsEngine::~JsEngine() { duk_destroy_heap(ctx_); }
+JsEngine::~JsEngine() {
+    duk_destroy_heap(ctx_);
+}
 
 JsEngine& JsEngine::this_thread() {
     thread_local JsEngine engine;

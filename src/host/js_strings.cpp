@@ -13,8 +13,10 @@ std::u16string from_engine(std::string_view text) {
         bool ok = extra >= 0;
         char32_t cp = extra <= 0 ? b : (b & (0x3F >> extra));
         for (int k = 1; ok && k <= extra; ++k) {
-            if (i + k >= text.size() || (byte(i + k) & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (byte(i + k) & 0x3F);
+            if (i + k >= text.size() || (byte(i + k) & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (byte(i + k) & 0x3F);
         }
         if (!ok) {
             out.push_back(u'\uFFFD');

@@ -4,8 +4,7 @@
 
 namespace host {
 
-PageError::PageError(PageFailure failure)
-    : std::runtime_error(describe(failure)), failure_(std::move(failure)) {}
+PageError::PageError(PageFailure failure) : std::runtime_error(describe(failure)), failure_(std::move(failure)) {}
 
 std::string describe(const PageFailure& failure) {
     std::string text = "Error " + std::to_string(failure.number) + ": " + automation::to_utf8(failure.description);

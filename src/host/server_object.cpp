@@ -19,7 +19,9 @@ using automation::Variant;
 
 namespace {
 // Null, Empty and an omitted value (undefined in a page) encode as no text.
-bool no_text(const Variant& v) { return v.is_null() || v.is_empty() || v.is_missing(); }
+bool no_text(const Variant& v) {
+    return v.is_null() || v.is_empty() || v.is_missing();
+}
 }  // namespace
 
 void register_platform_classes() {
@@ -72,7 +74,8 @@ automation::Object Server::CreateObject(const std::u16string& name) {
     automation::Object object = automation::Factory::instance().create(name);
     if (object->Member(u"OnStartPage").exists()) {
         std::shared_ptr<ScriptingContext> context = context_.lock();
-        if (!context) automation::raise(automation::err::ObjectRequired, u"the page has no scripting context", u"Server");
+        if (!context)
+            automation::raise(automation::err::ObjectRequired, u"the page has no scripting context", u"Server");
         Variant args[] = {Variant(automation::Object(context))};
         object->Invoke(u"OnStartPage", CallKind::Method, args);
     }

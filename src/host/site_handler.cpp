@@ -14,7 +14,9 @@ namespace host {
 
 namespace {
 
-bool is_page(const std::filesystem::path& file) { return file.extension() == ".page"; }
+bool is_page(const std::filesystem::path& file) {
+    return file.extension() == ".page";
+}
 
 SiteResponse run_page_request(const std::filesystem::path& root, const std::filesystem::path& file,
                               const SiteRequest& request) {

@@ -11,9 +11,9 @@
 namespace host {
 
 struct SiteRequest {
-    std::string method;        // "GET", "POST", ...
-    std::string path;          // decoded URL path
-    std::string query;         // raw query string, without "?"
+    std::string method;  // "GET", "POST", ...
+    std::string path;    // decoded URL path
+    std::string query;   // raw query string, without "?"
     std::string body;
     std::string content_type;  // of the body
     std::string remote_addr;

@@ -11,7 +11,8 @@ std::optional<std::filesystem::path> resolve_site_path(const std::filesystem::pa
     size_t at = 0;
     while (at <= rest.size()) {
         size_t slash = rest.find('/', at);
-        std::string_view segment = rest.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at);
+        std::string_view segment =
+            rest.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at);
         if (segment == "..") return std::nullopt;
         if (!segment.empty() && segment != ".") relative /= std::filesystem::path(std::string(segment));
         if (slash == std::string_view::npos) break;

@@ -52,7 +52,7 @@ const char* kProbe = "<% var p = Server.CreateObject('tamberlo257.HostProbe'); %
 
 TEST(PageTemplate, TextCodeAndExpressions) {
     EXPECT_EQ(body("a \"quoted\" \\ line\r\n<% for (var i = 0; i < 3; i++) { %><%= i %>,<% } %>\nend"),
-                   "a \"quoted\" \\ line\r\n0,1,2,\nend");
+              "a \"quoted\" \\ line\r\n0,1,2,\nend");
     // Values are written as the platform writes them: booleans as "True" and "False".
     EXPECT_EQ(body("<%= 1 < 2 %> <%= 0.5 %>"), "True 0.5");
     // A line comment at the end of a block and a semicolon after an expression do not swallow text.
@@ -87,15 +87,17 @@ TEST(PageObjects, RequestResponseAndServer) {
     data.form = {{u"Name", u"Ann"}, {u"pick", u"a"}, {u"pick", u"b"}};
     data.query = {{u"q", u"<b>"}};
     data.server_variables = {{u"REMOTE_ADDR", u"10.1.2.3"}};
-    EXPECT_EQ(body("<%= Request.Form('name') %>|<%= Request.Form('pick') %>|<%= Request.Form.Count %>|"
-                   "<%= Server.HTMLEncode(Request.QueryString('q')) %>|<%= Request.ServerVariables('REMOTE_ADDR') %>|"
-                   "<% for (var e = new Enumerator(Request.Form); !e.atEnd(); e.moveNext()) { %><%= e.item() %>;<% } %>|"
-                   "<%= Server.HTMLEncode(Request.Form('absent')) %>",
-                   data),
-              "Ann|a, b|2|&lt;b&gt;|10.1.2.3|Name;pick;|");
+    EXPECT_EQ(
+        body("<%= Request.Form('name') %>|<%= Request.Form('pick') %>|<%= Request.Form.Count %>|"
+             "<%= Server.HTMLEncode(Request.QueryString('q')) %>|<%= Request.ServerVariables('REMOTE_ADDR') %>|"
+             "<% for (var e = new Enumerator(Request.Form); !e.atEnd(); e.moveNext()) { %><%= e.item() %>;<% } %>|"
+             "<%= Server.HTMLEncode(Request.Form('absent')) %>",
+             data),
+        "Ann|a, b|2|&lt;b&gt;|10.1.2.3|Name;pick;|");
 
-    host::PageResult r = render("<% Response.ContentType = 'text/plain'; Response.Status = '404 Not Found'; %>gone"
-                                "<% Response.End() %>never");
+    host::PageResult r = render(
+        "<% Response.ContentType = 'text/plain'; Response.Status = '404 Not Found'; %>gone"
+        "<% Response.End() %>never");
     EXPECT_EQ(r.body, "gone");
     EXPECT_EQ(r.status, 404);
     EXPECT_EQ(r.content_type, "text/plain");

@@ -20,10 +20,10 @@ struct HostThreadState {
     std::u16string Current() { return shared::module_state().SharedConnectionString; }
     void Use(const std::u16string& cs) { shared::module_state().SharedConnectionString = cs; }
 };
-const bool registered = component::register_class<HostThreadState>(
-    component::ClassBuilder<HostThreadState>(u"HostThreadState")
-        .method(u"Current", &HostThreadState::Current)
-        .method(u"Use", &HostThreadState::Use, {u"cs"}));
+const bool registered =
+    component::register_class<HostThreadState>(component::ClassBuilder<HostThreadState>(u"HostThreadState")
+                                                   .method(u"Current", &HostThreadState::Current)
+                                                   .method(u"Use", &HostThreadState::Use, {u"cs"}));
 
 class Site : public ::testing::Test {
 protected:
@@ -74,12 +74,16 @@ TEST_F(Site, PagesFoldersAndStaticFiles) {
     EXPECT_EQ(host::handle_site_request(root, post).body, "x <y>, 2|2");
     post.path = "/style.css";
     EXPECT_EQ(host::handle_site_request(root, post).status, 405);
+
+    // A changed page is compiled again.
+    write("index.page", "home changed");
+    EXPECT_EQ(get("/").body, "home changed");
 }
 
 TEST_F(Site, PathsOutsideTheRootAreRefused) {
     write("../tamberlo257-outside.txt", "secret");
-    for (const char* path : {"/../tamberlo257-outside.txt", "/sub/../../tamberlo257-outside.txt", "//etc/passwd",
-                             "/..", "/sub\\..\\style.css", "/missing.page", "relative"}) {
+    for (const char* path : {"/../tamberlo257-outside.txt", "/sub/../../tamberlo257-outside.txt", "//etc/passwd", "/..",
+                             "/sub\\..\\style.css", "/missing.page", "relative"}) {
         EXPECT_EQ(get(path).status, 404) << path;
     }
     fs::remove(root.parent_path() / "tamberlo257-outside.txt");
@@ -101,7 +105,8 @@ TEST_F(Site, ServerLimitsBodiesAndKeepsThreadState) {
     std::thread server([&] { site.listen(); });
     {
         httplib::Client client("127.0.0.1", port);
-        auto big = client.Post("/sub/", std::string(host::kMaxRequestBody + 1, 'a'), "application/x-www-form-urlencoded");
+        auto big =
+            client.Post("/sub/", std::string(host::kMaxRequestBody + 1, 'a'), "application/x-www-form-urlencoded");
         ASSERT_TRUE(big);
         EXPECT_EQ(big->status, 413);
         auto small = client.Post("/sub/", "a=1", "application/x-www-form-urlencoded");

@@ -3,7 +3,7 @@
 #   the protected-form page (render + FormValidator.Commit against SQLite), and
 #   a static file of the same size, then the ratio page/static.
 # usage: bench/host_bench.sh PATH_TO_TAMBERLO257 [SECONDS]
-# Builds nothing. Needs wrk, curl and (for a program without init-db) sqlite3.
+# Builds nothing. Needs wrk and curl.
 set -euo pipefail
 program=$(realpath "${1:?usage: bench/host_bench.sh PATH_TO_TAMBERLO257 [SECONDS]}")
 seconds=${2:-10}
@@ -18,10 +18,7 @@ trap cleanup EXIT
 
 cp -r "$repo/site" "$work/site"
 connection="Provider=SQLite;Data Source=$work/bench.db"
-if ! "$program" init-db --connection "$connection" --seed demo 2>"$work/init.log"; then
-  grep -q "not available in this build" "$work/init.log" || { cat "$work/init.log" >&2; exit 1; }
-  cat "$repo"/db/sqlite/{schema.sql,procedures.sql,seed/demo.sql} | sqlite3 "$work/bench.db"
-fi
+"$program" init-db --connection "$connection" --seed demo >/dev/null
 
 "$program" serve --root "$work/site" --listen 127.0.0.1:0 --connection "$connection" --threads 2 \
   2>"$work/serve.log" &

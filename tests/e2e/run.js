@@ -26,18 +26,10 @@ function findOnPath(names) {
   return null;
 }
 
-// A fresh database with the demo data. A program built without init-db gets its database from the
-// same scripts through the sqlite3 tool.
-function createDatabase(program, connection, file) {
+// A fresh database with the demo data.
+function createDatabase(program, connection) {
   const made = spawnSync(program, ['init-db', '--connection', connection, '--seed', 'demo'], { encoding: 'utf8' });
-  if (made.status === 0) return;
-  if (!/not available in this build/.test(made.stderr)) {
-    throw new Error(`init-db failed (exit ${made.status}): ${made.stderr || made.stdout}`);
-  }
-  const scripts = ['schema.sql', 'procedures.sql', path.join('seed', 'demo.sql')]
-    .map((name) => fs.readFileSync(path.join(repo, 'db', 'sqlite', name), 'utf8')).join('\n');
-  const loaded = spawnSync('sqlite3', [file], { input: scripts, encoding: 'utf8' });
-  if (loaded.status !== 0) throw new Error(`sqlite3 could not load the scripts: ${loaded.stderr}`);
+  if (made.status !== 0) throw new Error(`init-db failed (exit ${made.status}): ${made.stderr || made.stdout}`);
 }
 
 // Starts the server on a free port and resolves with its address once it listens.
@@ -98,9 +90,8 @@ async function main() {
   if (!browserPath) throw new Error('no chromium on PATH');
 
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tamberlo257-e2e-'));
-  const database = path.join(work, 'site.db');
-  const connection = `Provider=SQLite;Data Source=${database}`;
-  createDatabase(program, connection, database);
+  const connection = `Provider=SQLite;Data Source=${path.join(work, 'site.db')}`;
+  createDatabase(program, connection);
   const started = startServer(program, connection);
   const stop = () => { if (started.server.exitCode === null) started.server.kill('SIGTERM'); };
   process.on('exit', stop);

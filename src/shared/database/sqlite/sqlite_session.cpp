@@ -33,7 +33,7 @@ using TextMap = std::unordered_map<std::u16string, T, TextHash, std::equal_to<>>
 // A prepared statement with what its cursors need to read it.
 struct Prepared {
     sqlite3_stmt* statement = nullptr;
-    std::vector<std::u16string> columns;
+    std::shared_ptr<const std::vector<std::u16string>> columns;  // shared with the cursors, never copied
     std::vector<ColumnKind> kinds;
     bool inserts = false;  // INSERT or REPLACE: sets the scope identity
     bool changes_schema = false;
@@ -68,11 +68,13 @@ struct Core {
         if (rc != SQLITE_OK) fail(rc);
         if (!p.statement) raise_provider(kErrorsInCommand, u"The statement is empty", u"SQLite");
         const int n = sqlite3_column_count(p.statement);
+        auto columns = std::make_shared<std::vector<std::u16string>>();
         for (int i = 0; i < n; ++i) {
             auto name = static_cast<const char16_t*>(sqlite3_column_name16(p.statement, i));
-            p.columns.emplace_back(name ? name : u"");
+            columns->emplace_back(name ? name : u"");
             p.kinds.push_back(sqlite::column_kind(sqlite3_column_decltype(p.statement, i)));
         }
+        p.columns = std::move(columns);
         const auto tokens = tsql::tokenize(sql);
         for (const auto& t : tokens) {
             if (t.kind == tsql::TokenKind::Space || t.kind == tsql::TokenKind::Comment) continue;
@@ -89,9 +91,15 @@ struct Core {
     void give_back(Node node) {
         sqlite3_reset(node.mapped().statement);
         sqlite3_clear_bindings(node.mapped().statement);
-        if (cache.size() >= kStatementCacheSize || cache.count(node.key())) {
+        if (cache.count(node.key())) {  // a second copy, prepared while the first was in use
             sqlite3_finalize(node.mapped().statement);
             return;
+        }
+        if (cache.size() >= kStatementCacheSize) {
+            // Full: the statement just used is likelier to come again than an arbitrary old one.
+            auto victim = cache.begin();
+            sqlite3_finalize(victim->second.statement);
+            cache.erase(victim);
         }
         cache.insert(std::move(node));
     }
@@ -118,8 +126,8 @@ struct Core {
     }
 
     void read_row(const Prepared& p, std::vector<Variant>& row) const {
-        row.resize(p.columns.size());
-        for (size_t i = 0; i < p.columns.size(); ++i) row[i] = sqlite::read_value(p.statement, static_cast<int>(i), p.kinds[i]);
+        row.resize(p.kinds.size());
+        for (size_t i = 0; i < p.kinds.size(); ++i) row[i] = sqlite::read_value(p.statement, static_cast<int>(i), p.kinds[i]);
     }
 };
 
@@ -127,7 +135,8 @@ struct Core {
 class StatementCursor final : public Cursor {
 public:
     StatementCursor(std::shared_ptr<Core> core, Core::Node node)
-        : core_(std::move(core)), node_(std::move(node)), generation_(core_->generation) {}
+        : core_(std::move(core)), node_(std::move(node)), generation_(core_->generation),
+          columns_(node_.mapped().columns) {}
     ~StatementCursor() override { finish(); }
 
     bool Fetch(std::vector<Variant>& row) override {
@@ -143,16 +152,11 @@ public:
         core_->read_row(node_.mapped(), row);
         return true;
     }
-    const std::vector<std::u16string>& Columns() const override { return columns_ref(); }
+    const std::vector<std::u16string>& Columns() const override { return *columns_; }
 
 private:
-    const std::vector<std::u16string>& columns_ref() const {
-        static const std::vector<std::u16string> none;
-        return node_.empty() ? columns_ : node_.mapped().columns;
-    }
     void finish() {
         if (node_.empty()) return;
-        columns_ = node_.mapped().columns;
         core_->give_back(std::move(node_));
         node_ = Core::Node();
     }
@@ -160,7 +164,7 @@ private:
     Core::Node node_;
     uint64_t generation_;
     bool first_row_read_ = false;
-    std::vector<std::u16string> columns_;  // kept once the statement has gone back
+    std::shared_ptr<const std::vector<std::u16string>> columns_;  // kept once the statement has gone back
 };
 
 
@@ -271,7 +275,7 @@ public:
                 }
             }
         }
-        auto rows = std::make_unique<BufferedCursor>(node.mapped().columns);
+        auto rows = std::make_unique<BufferedCursor>(*node.mapped().columns);
         std::vector<Variant> row;
         while (core_->step(node) == SQLITE_ROW) {
             core_->read_row(node.mapped(), row);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -200,8 +201,16 @@ TEST_F(FormValidation, CommitQuotesTheFormGuidAndStoresAllOrNothing) {
                         u"FormValidator; --'"),
               Variant(u"it's='quoted'"));
 
-    // A failing insert leaves no part of the form behind.
-    db_.exec(u"DROP TABLE FormValidatorData");
+    // A failing insert leaves no part of the form behind. The trigger is made with the engine's own
+    // API, as a database administrator would.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db_.file().string().c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw,
+                           "CREATE TRIGGER refuse_data BEFORE INSERT ON FormValidatorData "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
     FormValidator failing;
     failing.Readonly(u"a", u"b", true);
     EXPECT_THROW(failing.Commit(), Error);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "automation/strings.h"
@@ -130,12 +131,15 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
     js::push_variant(ctx_, objects.server);
     js::push_variant(ctx_, objects.request);
     js::push_variant(ctx_, objects.response);
-    if (duk_pcall(ctx_, 3) != DUK_EXEC_SUCCESS && !js::is_end_marker(ctx_, -1)) {
-        PageFailure f = failure_of(ctx_, label, entry.page);
-        duk_pop(ctx_);
-        throw PageError(std::move(f));
-    }
+    bool failed = duk_pcall(ctx_, 3) != DUK_EXEC_SUCCESS && !js::is_end_marker(ctx_, -1);
+    std::optional<PageFailure> failure;
+    if (failed) failure = failure_of(ctx_, label, entry.page);
     duk_pop(ctx_);
+    // Functions a page declares close over its scope, which holds them in turn; reference counting
+    // cannot free such cycles, so the request's objects would wait for an occasional full
+    // collection. Collecting here ends every object of the page with its request.
+    duk_gc(ctx_, 0);
+    if (failure) throw PageError(std::move(*failure));
 }
 
 void JsEngine::run_file(const std::filesystem::path& file, const std::string& label, const PageObjects& objects) {

@@ -12,6 +12,10 @@ namespace {
 
 // A component bound like the library's classes, to see what a page hands over.
 struct HostProbe {
+    static inline int live = 0;
+    HostProbe() { ++live; }
+    HostProbe(const HostProbe&) = delete;
+    ~HostProbe() { --live; }
     std::u16string sLabel = u"start";
     std::u16string Kind(Variant v) { return TypeName(v); }
     std::u16string KindOrMissing(Variant v) { return v.is_missing() ? u"Missing" : TypeName(v); }
@@ -176,4 +180,13 @@ TEST(PageObjects, ErrorPageEncodesTheMessage) {
     ASSERT_TRUE(r.failure);
     EXPECT_NE(r.body.find("Error 5: &lt;script&gt;x&lt;/script&gt;"), std::string::npos) << r.body;
     EXPECT_EQ(r.body.find("<script>"), std::string::npos);
+}
+
+TEST(PageObjects, ComponentsEndWithTheRequest) {
+    // A function declared by the page closes over the page's scope, which holds the function: a
+    // cycle that must not keep the request's objects alive.
+    EXPECT_EQ(body(std::string(kProbe) + "<% function label() { return p.sLabel; } %><%= label() %>"), "start");
+    EXPECT_EQ(HostProbe::live, 0);
+    EXPECT_TRUE(render(std::string(kProbe) + "<% function f() { return p; } throw new Error('x') %>").failure);
+    EXPECT_EQ(HostProbe::live, 0);
 }

@@ -190,6 +190,19 @@ TEST_P(Contract, ClosingRollsBackAndClosesItsRecordsets) {
     EXPECT_EQ(first(u"SELECT count(*) FROM typed"), Variant(int32_t{0}));
 }
 
+// A batch that changes the schema in the middle goes on with its later statements, and the same
+// text run again sees the new schema.
+TEST_P(Contract, SchemaChangeInsideABatch) {
+    const std::u16string batch = u"CREATE TABLE scratch (n int)\r\nINSERT INTO scratch (n) VALUES (7)\r\n"
+                                 u"DROP TABLE scratch\r\nSELECT count(*) FROM typed";
+    for (int round = 0; round < 2; ++round) {
+        db::Connection c = open();
+        db::Recordset rs = c.Execute(batch);
+        ASSERT_FALSE(rs.EOF());
+        EXPECT_EQ(rs.Field(0), Variant(int32_t{0}));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Contract, ::testing::Values(Backend::Sqlite, Backend::Odbc),
                          [](const auto& info) { return info.param == Backend::Sqlite ? "Sqlite" : "Odbc"; });
 

@@ -203,6 +203,14 @@ public:
 
     std::unique_ptr<Cursor> Execute(std::u16string_view sql) override {
         const std::vector<std::u16string>& statements = translation(sql);
+        // A statement that changes the schema clears the translation cache, which holds the
+        // statements walked here: the clearing waits until the batch is over.
+        struct ForgetAfterBatch {
+            SqliteSession& session;
+            ~ForgetAfterBatch() {
+                if (session.schema_changed_) session.forget_schema();
+            }
+        } forget_after_batch{*this};
         core_->scope_identity.reset();
         std::unique_ptr<Cursor> result;
         for (size_t k = 0; k < statements.size(); ++k) {
@@ -283,6 +291,7 @@ public:
         }
         after_statement(node.mapped());
         core_->give_back(std::move(node));
+        if (schema_changed_) forget_schema();
         return rows;
     }
     void begin() override { core_->exec("BEGIN IMMEDIATE"); }
@@ -296,6 +305,7 @@ private:
     std::shared_ptr<Core> core_;
     tsql::Dialect dialect_;
     TextMap<std::vector<std::u16string>> translations_;
+    bool schema_changed_ = false;  // by a statement of the batch running now
     TextMap<TextMap<std::u16string>> declared_types_;  // lower-case table, then column
 
     const std::vector<std::u16string>& translation(std::u16string_view sql) {
@@ -308,11 +318,12 @@ private:
 
     void after_statement(const Prepared& p) {
         if (p.inserts && sqlite3_changes(core_->db) > 0) core_->scope_identity = sqlite3_last_insert_rowid(core_->db);
-        if (p.changes_schema) forget_schema();
+        if (p.changes_schema) schema_changed_ = true;
     }
 
     // What the translation knows of the schema is dropped when this session changes it.
     void forget_schema() {
+        schema_changed_ = false;
         translations_.clear();
         declared_types_.clear();
         core_->clear_cache();

@@ -240,8 +240,8 @@ CREATE INDEX ix_formvalidator_inserted ON FormValidator (InsertedDateTime);
 CREATE TABLE FormValidatorData (
     FormValidatorData_REF INTEGER PRIMARY KEY AUTOINCREMENT,
     FormGuid varchar(50) NOT NULL COLLATE NOCASE,
-    Name varchar(200) NULL COLLATE NOCASE,
-    Value varchar(4000) NULL COLLATE NOCASE,
+    Name varchar(255) NULL COLLATE NOCASE,
+    Value varchar(8000) NULL COLLATE NOCASE,
     InsertedDateTime datetime NOT NULL DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime'))
 );
 CREATE INDEX ix_formvalidatordata_guid ON FormValidatorData (FormGuid, Name);

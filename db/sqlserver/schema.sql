@@ -284,8 +284,8 @@ GO
 CREATE TABLE FormValidatorData (
     FormValidatorData_REF int IDENTITY(1,1) NOT NULL PRIMARY KEY,
     FormGuid varchar(50) NOT NULL,
-    Name varchar(200) NULL,
-    Value varchar(4000) NULL,
+    Name varchar(255) NULL,
+    Value varchar(8000) NULL,
     InsertedDateTime datetime NOT NULL DEFAULT GETDATE()
 )
 GO

@@ -62,6 +62,8 @@ TEST(PageTemplate, TextCodeAndExpressions) {
     // A line comment at the end of a block and a semicolon after an expression do not swallow text.
     EXPECT_EQ(body("<% var x = 2 // two %>x=<%= x * 2; %>!<%@ Language=JavaScript %>"), "x=4!");
     EXPECT_EQ(body(""), "");
+    // Text outside the 16-bit range arrives whole, from page text and from a JavaScript escape.
+    EXPECT_EQ(body("\u00e9\U0001F600<%= '\\ud83d\\ude00' %>"), "\u00e9\U0001F600\U0001F600");
 }
 
 TEST(PageTemplate, ErrorsNameThePageLine) {

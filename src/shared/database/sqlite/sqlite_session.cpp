@@ -45,6 +45,7 @@ struct Core {
     TextMap<Prepared> cache;
     uint64_t generation = 0;  // advanced on every Reset; older cursors are closed
     std::optional<int64_t> scope_identity;
+    size_t checked_out = 0;  // statements lent out and not yet given back
 
     using Node = TextMap<Prepared>::node_type;
 
@@ -61,7 +62,10 @@ struct Core {
 
     Node checkout(std::u16string_view sql) {
         auto it = cache.find(sql);
-        if (it != cache.end()) return cache.extract(it);
+        if (it != cache.end()) {
+            ++checked_out;
+            return cache.extract(it);
+        }
         Prepared p;
         const int rc = sqlite3_prepare16_v3(db, sql.data(), static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT,
                                             &p.statement, nullptr);
@@ -85,10 +89,12 @@ struct Core {
         // A node of its own; the map only lends its allocation.
         auto [slot, inserted] = cache.emplace(std::u16string(sql), std::move(p));
         (void)inserted;
+        ++checked_out;
         return cache.extract(slot);
     }
 
     void give_back(Node node) {
+        if (checked_out > 0) --checked_out;
         sqlite3_reset(node.mapped().statement);
         sqlite3_clear_bindings(node.mapped().statement);
         if (cache.count(node.key())) {  // a second copy, prepared while the first was in use
@@ -257,8 +263,11 @@ public:
 
     void Reset() override {
         ++core_->generation;
-        for (sqlite3_stmt* s = sqlite3_next_stmt(core_->db, nullptr); s; s = sqlite3_next_stmt(core_->db, s)) {
-            if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
+        // Statements still lent to cursors may hold the transaction open; the cached ones are reset.
+        if (core_->checked_out > 0) {
+            for (sqlite3_stmt* s = sqlite3_next_stmt(core_->db, nullptr); s; s = sqlite3_next_stmt(core_->db, s)) {
+                if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
+            }
         }
         if (!sqlite3_get_autocommit(core_->db)) core_->exec("ROLLBACK");
     }

@@ -1,6 +1,5 @@
 // Runs `tamberlo257 call` and checks its JSON line and exit code.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,32 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
+
 namespace {
 
-struct ProgramRun {
-    int exit_code = -1;
-    std::string output;
-};
-
-std::string shell_quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-ProgramRun run_program(const std::vector<std::string>& args) {
-    std::string command = shell_quoted(TAMBERLO257_BINARY_DIR "/tamberlo257");
-    for (const auto& a : args) command += " " + shell_quoted(a);
-    command += " 2>/dev/null";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using test_support::ProgramRun;
+using test_support::run_program;
 
 using nlohmann::json;
 
@@ -70,11 +49,11 @@ TEST(CallCommand, ResultsTypesAndWrittenBackArguments) {
             return a;
         }());
         SCOPED_TRACE(c.args[0] + "." + c.args[1]);
-        EXPECT_EQ(run.exit_code, 0) << run.output;
-        EXPECT_EQ(json::parse(run.output, nullptr, false), c.expected) << run.output;
-        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << "one line";
-        EXPECT_EQ(run.output.rfind(R"({"result":)", 0), 0u) << "result, type, args in this order: " << run.output;
-        EXPECT_LT(run.output.find(R"("type":)"), run.output.find(R"("args":)")) << run.output;
+        EXPECT_EQ(run.exit_code, 0) << run.out;
+        EXPECT_EQ(json::parse(run.out, nullptr, false), c.expected) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one line";
+        EXPECT_EQ(run.out.rfind(R"({"result":)", 0), 0u) << "result, type, args in this order: " << run.out;
+        EXPECT_LT(run.out.find(R"("type":)"), run.out.find(R"("args":)")) << run.out;
     }
 }
 
@@ -98,14 +77,14 @@ TEST(CallCommand, ErrorsCarryThePlatformNumbers) {
     for (const auto& c : cases) {
         ProgramRun run = run_program(c.args);
         SCOPED_TRACE(c.args[1] + " " + c.args[2]);
-        EXPECT_EQ(run.exit_code, 1) << run.output;
-        json line = json::parse(run.output, nullptr, false);
-        ASSERT_TRUE(line.contains("error")) << run.output;
-        EXPECT_EQ(line["error"]["number"], c.number) << run.output;
+        EXPECT_EQ(run.exit_code, 1) << run.out;
+        json line = json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(line.contains("error")) << run.out;
+        EXPECT_EQ(line["error"]["number"], c.number) << run.out;
         EXPECT_NE(line["error"]["description"].get<std::string>().find(c.in_description), std::string::npos)
-            << run.output;
+            << run.out;
         EXPECT_TRUE(line["error"]["source"].is_string());
-        EXPECT_EQ(run.output.rfind(R"({"error":{"number":)", 0), 0u) << run.output;
+        EXPECT_EQ(run.out.rfind(R"({"error":{"number":)", 0), 0u) << run.out;
     }
 }
 
@@ -114,5 +93,5 @@ TEST(CallCommand, UsageErrorsAndHelp) {
     EXPECT_EQ(run_program({"call", "--get", "cMD5", "md5", R"("x")"}).exit_code, 2);
     ProgramRun help = run_program({"--help"});
     EXPECT_EQ(help.exit_code, 0);
-    EXPECT_NE(help.output.find("call CLASS MEMBER"), std::string::npos);
+    EXPECT_NE(help.out.find("call CLASS MEMBER"), std::string::npos);
 }

@@ -1,6 +1,5 @@
 // Runs `tamberlo257 run` on small pages and checks standard output, standard error and exit code.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,20 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct PageRun {
-    int exit_code = -1;
-    std::string out, err;
-};
-
-std::string quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using PageRun = test_support::ProgramRun;
 
 class RunCommand : public ::testing::Test {
 protected:
@@ -38,21 +30,9 @@ protected:
         return dir / name;
     }
 
-    PageRun run(const std::vector<std::string>& args) {
-        std::string command = quoted(TAMBERLO257_BINARY_DIR "/tamberlo257") + " run";
-        for (const auto& a : args) command += " " + quoted(a);
-        command += " 2>" + quoted((dir / "stderr.txt").string());
-        PageRun r;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return r;
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-        int status = pclose(pipe);
-        r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::stringstream err;
-        err << std::ifstream(dir / "stderr.txt").rdbuf();
-        r.err = err.str();
-        return r;
+    PageRun run(std::vector<std::string> args) {
+        args.insert(args.begin(), "run");
+        return test_support::run_program(args);
     }
 
     fs::path dir;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/error_number.h"
+
 #include "automation/collection.h"
 #include "automation/dictionary.h"
 #include "automation/error.h"
@@ -7,14 +9,6 @@
 using namespace automation;
 
 namespace {
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 }  // namespace
 
 TEST(Collection, KeysArePositionsAreOneBased) {
@@ -26,10 +20,10 @@ TEST(Collection, KeysArePositionsAreOneBased) {
     EXPECT_EQ(c.Item(int32_t{1}), Variant(u"first"));
     EXPECT_EQ(c.Item(u"ALPHA"), Variant(u"first"));
     EXPECT_EQ(c.Item(u"Gamma"), Variant(u"third"));
-    EXPECT_EQ(error_of([&] { c.Add(u"again", u"alpha"); }), err::DuplicateKey);
-    EXPECT_EQ(error_of([&] { c.Item(u"delta"); }), err::InvalidCall);
-    EXPECT_EQ(error_of([&] { c.Item(int32_t{0}); }), err::SubscriptOutOfRange);
-    EXPECT_EQ(error_of([&] { c.Item(int32_t{4}); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(test_support::error_number_of([&] { c.Add(u"again", u"alpha"); }), err::DuplicateKey);
+    EXPECT_EQ(test_support::error_number_of([&] { c.Item(u"delta"); }), err::InvalidCall);
+    EXPECT_EQ(test_support::error_number_of([&] { c.Item(int32_t{0}); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(test_support::error_number_of([&] { c.Item(int32_t{4}); }), err::SubscriptOutOfRange);
     c.Remove(int32_t{1});
     EXPECT_EQ(c.Item(u"gamma"), Variant(u"third"));
     EXPECT_FALSE(c.Contains(u"alpha"));
@@ -45,11 +39,11 @@ TEST(Dictionary, InsertionOrderedCaseSensitive) {
     EXPECT_TRUE(d->Exists(u"B"));
     EXPECT_FALSE(d->Exists(u"c"));
     EXPECT_TRUE(d->Exists(3.0));  // numbers compare by value
-    EXPECT_EQ(error_of([&] { d->Add(u"b", int32_t{9}); }), err::DuplicateKey);
+    EXPECT_EQ(test_support::error_number_of([&] { d->Add(u"b", int32_t{9}); }), err::DuplicateKey);
     auto keys = d->Keys();
     ASSERT_EQ(keys.size(), 3u);
     EXPECT_EQ(keys[1], Variant(u"B"));
-    EXPECT_EQ(error_of([&] { d->Remove(u"zz"); }), err::InvalidCall);
+    EXPECT_EQ(test_support::error_number_of([&] { d->Remove(u"zz"); }), err::InvalidCall);
     d->Remove(u"b");
     EXPECT_EQ(d->Keys()[0], Variant(u"B"));
 
@@ -61,5 +55,5 @@ TEST(Dictionary, InsertionOrderedCaseSensitive) {
     EXPECT_EQ(d->Invoke(u"COUNT", CallKind::PropertyGet, {}), Variant(int32_t{3}));
     d->Invoke(u"RemoveAll", CallKind::Method, {});
     EXPECT_EQ(d->Count(), 0);
-    EXPECT_EQ(error_of([&] { d->Invoke(u"Nope", CallKind::Method, {}); }), err::NoSuchMember);
+    EXPECT_EQ(test_support::error_number_of([&] { d->Invoke(u"Nope", CallKind::Method, {}); }), err::NoSuchMember);
 }

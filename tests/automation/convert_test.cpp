@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/error_number.h"
 #include "automation/strings.h"
 
 #include "automation/convert.h"
@@ -8,14 +10,6 @@ using namespace automation;
 
 namespace {
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -29,7 +23,7 @@ TEST(Convert, TextOfEachType) {
     EXPECT_EQ(CStr(0.1 + 0.2), u"0.3");
     EXPECT_EQ(CStr(make_date({2004, 3, 5})), u"05/03/2004");
     EXPECT_EQ(CStr(make_date({2004, 3, 5, 14, 7, 9})), u"05/03/2004 14:07:09");
-    EXPECT_EQ(error_of([] { CStr(Variant::null()); }), err::InvalidUseOfNull);
+    EXPECT_EQ(test_support::error_number_of([] { CStr(Variant::null()); }), err::InvalidUseOfNull);
 }
 
 TEST(Convert, IntegersRoundHalfToEvenAndOverflow) {
@@ -39,11 +33,11 @@ TEST(Convert, IntegersRoundHalfToEvenAndOverflow) {
     } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {u"  12 ", 12}, {u"&H10", 16}, {u"1,234", 1234}, {true, -1}, {Variant(), 0}};
     for (const auto& c : cases) EXPECT_EQ(CLng(c.in), c.want) << automation::to_utf8(CStr(c.in));
     EXPECT_EQ(CInt(32767.4), 32767);
-    EXPECT_EQ(error_of([] { CInt(32767.5); }), err::Overflow);
-    EXPECT_EQ(error_of([] { CInt(int32_t{-32769}); }), err::Overflow);
-    EXPECT_EQ(error_of([] { CLng(3e9); }), err::Overflow);
-    EXPECT_EQ(error_of([] { CLng(u"abc"); }), err::TypeMismatch);
-    EXPECT_EQ(error_of([] { CLng(Variant::null()); }), err::InvalidUseOfNull);
+    EXPECT_EQ(test_support::error_number_of([] { CInt(32767.5); }), err::Overflow);
+    EXPECT_EQ(test_support::error_number_of([] { CInt(int32_t{-32769}); }), err::Overflow);
+    EXPECT_EQ(test_support::error_number_of([] { CLng(3e9); }), err::Overflow);
+    EXPECT_EQ(test_support::error_number_of([] { CLng(u"abc"); }), err::TypeMismatch);
+    EXPECT_EQ(test_support::error_number_of([] { CLng(Variant::null()); }), err::InvalidUseOfNull);
 }
 
 TEST(Convert, BooleansAndDoubles) {
@@ -51,7 +45,7 @@ TEST(Convert, BooleansAndDoubles) {
     EXPECT_FALSE(CBool(u"false"));
     EXPECT_TRUE(CBool(int32_t{7}));
     EXPECT_FALSE(CBool(u"0"));
-    EXPECT_EQ(error_of([] { CBool(u"yes"); }), err::TypeMismatch);
+    EXPECT_EQ(test_support::error_number_of([] { CBool(u"yes"); }), err::TypeMismatch);
     EXPECT_DOUBLE_EQ(CDbl(u"1.5E3"), 1500.0);
     EXPECT_DOUBLE_EQ(CDbl(u"-0.25"), -0.25);
 }
@@ -63,7 +57,7 @@ TEST(Convert, DatesInTheAcceptedForms) {
     EXPECT_EQ(CDate(u"2004-03-05 10:30").serial, make_date({2004, 3, 5, 10, 30}).serial);
     EXPECT_EQ(make_date({1899, 12, 30}).serial, 0);
     EXPECT_EQ(make_date({1900, 1, 1}).serial, 2);
-    EXPECT_EQ(error_of([] { CDate(u"31/02/2004"); }), err::TypeMismatch);
+    EXPECT_EQ(test_support::error_number_of([] { CDate(u"31/02/2004"); }), err::TypeMismatch);
     EXPECT_EQ(format_iso(make_date({2026, 12, 22, 8, 5, 1})), "2026-12-22T08:05:01");
 }
 

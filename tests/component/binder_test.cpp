@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/error_number.h"
+
 #include "automation/factory.h"
 #include "component/binder.h"
 
@@ -29,14 +31,6 @@ const bool registered = component::register_class<Sample>(component::ClassBuilde
 
 Object make() { return Factory::instance().create(u"TAMBERLO257.bindersample"); }
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -76,16 +70,16 @@ TEST(Binder, PropertiesAndDefaultMember) {
 
 TEST(Binder, Errors) {
     Object o = make();
-    EXPECT_EQ(error_of([&] { o->Invoke(u"Missing", CallKind::Method, {}); }), err::NoSuchMember);
+    EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Missing", CallKind::Method, {}); }), err::NoSuchMember);
     Variant three[] = {Variant(int32_t{1}), Variant(int32_t{2}), Variant(int32_t{3})};
-    EXPECT_EQ(error_of([&] { o->Invoke(u"Add", CallKind::Method, three); }), err::WrongArgumentCount);
+    EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, three); }), err::WrongArgumentCount);
     Variant bad[] = {Variant(u"x"), Variant(int32_t{1})};
-    EXPECT_EQ(error_of([&] { o->Invoke(u"Add", CallKind::Method, bad); }), err::TypeMismatch);
+    EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, bad); }), err::TypeMismatch);
     Variant big[] = {Variant(int32_t{40000})};
-    EXPECT_EQ(error_of([&] { o->Invoke(u"Narrow", CallKind::Method, big); }), err::Overflow);
+    EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Narrow", CallKind::Method, big); }), err::Overflow);
     Variant omitted[] = {Variant::missing(), Variant(int32_t{1})};
-    EXPECT_EQ(error_of([&] { o->Invoke(u"Add", CallKind::Method, omitted); }), err::ArgumentNotOptional);
-    EXPECT_EQ(error_of([] { Factory::instance().create(u"tamberlo257.NoSuchClass"); }), err::CannotCreateObject);
+    EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, omitted); }), err::ArgumentNotOptional);
+    EXPECT_EQ(test_support::error_number_of([] { Factory::instance().create(u"tamberlo257.NoSuchClass"); }), err::CannotCreateObject);
     try {
         o->Invoke(u"Add", CallKind::Method, bad);
     } catch (const Error& e) {

@@ -1,6 +1,8 @@
 // GetSingleValue and GetWebText on the pooled SQLite back end against the same SELECT run as a bare
 // prepared sqlite3 statement in this process. Prints the ratios at the end.
 #include <benchmark/benchmark.h>
+
+#include "ratio_reporter.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -20,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, double> g_ns;  // ns per iteration by name
 
 struct Database {
     fs::path file = fs::temp_directory_path() / ("tamberlo257-bench-" + std::to_string(::getpid()) + ".db");
@@ -125,27 +126,13 @@ void BM_GetWebTextFromDictionary(benchmark::State& state) {
 }
 BENCHMARK(BM_GetWebTextFromDictionary);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) g_ns[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [](const char* a, const char* b) {
-        if (!g_ns.count(a) || !g_ns.count(b) || g_ns[b] == 0) return;
-        std::printf("ratio %s / %s = %.2f\n", a, b, g_ns[a] / g_ns[b]);
-    };
-    ratio("BM_GetSingleValue", "BM_BarePreparedSelect");
-    ratio("BM_GetWebTextFromTable", "BM_BareLabelSelect");
-    ratio("BM_GetWebTextFromDictionary", "BM_BareLabelSelect");
-    benchmark::Shutdown();
+    bench::TimesReporter reporter;
+    bench::run_all(argc, argv, reporter);
+    reporter.print_ratio("BM_GetSingleValue", "BM_BarePreparedSelect");
+    reporter.print_ratio("BM_GetWebTextFromTable", "BM_BareLabelSelect");
+    reporter.print_ratio("BM_GetWebTextFromDictionary", "BM_BareLabelSelect");
     return 0;
 }

@@ -2,6 +2,8 @@
 // of the same text. Prints characters per second and the ratio.
 #include <benchmark/benchmark.h>
 
+#include "ratio_reporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -10,7 +12,6 @@
 
 namespace {
 
-std::map<std::string, double> g_ns;
 
 std::u16string sample() {
     std::u16string text;
@@ -36,24 +37,13 @@ void BM_PlainCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCopy);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) g_ns[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_ns.count("BM_HTMLEncode") && g_ns.count("BM_PlainCopy")) {
-        std::printf("HTMLEncode: %.1f million characters/s\n", 32000.0 / g_ns["BM_HTMLEncode"] * 1e3);
-        std::printf("ratio BM_HTMLEncode / BM_PlainCopy = %.1f\n", g_ns["BM_HTMLEncode"] / g_ns["BM_PlainCopy"]);
-    }
-    benchmark::Shutdown();
+    bench::TimesReporter reporter;
+    bench::run_all(argc, argv, reporter);
+    if (double ns = reporter.time("BM_HTMLEncode"); ns > 0)
+        std::printf("HTMLEncode: %.1f million characters/s\n", 32000.0 / ns * 1e3);
+    reporter.print_ratio("BM_HTMLEncode", "BM_PlainCopy");
     return 0;
 }

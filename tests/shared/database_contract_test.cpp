@@ -14,6 +14,7 @@ using test_support::TestDatabase;
 namespace {
 
 enum class Backend { Sqlite, Odbc };
+void PrintTo(Backend b, std::ostream* os) { *os << (b == Backend::Sqlite ? "Sqlite" : "Odbc"); }
 
 class Contract : public ::testing::TestWithParam<Backend> {
 protected:

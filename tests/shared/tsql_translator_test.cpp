@@ -29,6 +29,8 @@ struct Case {
     std::u16string sql;
     std::vector<std::u16string> expected;
 };
+// gtest prints a failing case by its name.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Translation : public ::testing::TestWithParam<Case> {};
 

@@ -51,12 +51,13 @@ Database& database() {
 }
 
 
-void BM_BarePreparedSelect(benchmark::State& state) {
+// The baseline: one prepared statement of the bare sqlite3 API, stepped and reset each time.
+void bare_select(benchmark::State& state, const char* sql) {
     Database& d = database();
     sqlite3* db = nullptr;
     sqlite3_open_v2(d.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT web_text FROM web_text WHERE web_text_ref = 57", -1, &s, nullptr);
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
     for (auto _ : state) {
         sqlite3_step(s);
         std::u16string text(static_cast<const char16_t*>(sqlite3_column_text16(s, 0)),
@@ -67,26 +68,16 @@ void BM_BarePreparedSelect(benchmark::State& state) {
     sqlite3_finalize(s);
     sqlite3_close(db);
 }
+
+void BM_BarePreparedSelect(benchmark::State& state) {
+    bare_select(state, "SELECT web_text FROM web_text WHERE web_text_ref = 57");
+}
 BENCHMARK(BM_BarePreparedSelect);
 
 void BM_BareLabelSelect(benchmark::State& state) {
-    Database& d = database();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(d.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT web_text FROM web_text WHERE web_text_area = 'General' AND web_text_label = 'L57' "
-                       "AND text_id = 1",
-                       -1, &s, nullptr);
-    for (auto _ : state) {
-        sqlite3_step(s);
-        std::u16string text(static_cast<const char16_t*>(sqlite3_column_text16(s, 0)),
-                            static_cast<size_t>(sqlite3_column_bytes16(s, 0)) / 2);
-        benchmark::DoNotOptimize(text);
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
+    bare_select(state,
+                "SELECT web_text FROM web_text WHERE web_text_area = 'General' AND web_text_label = 'L57' "
+                "AND text_id = 1");
 }
 BENCHMARK(BM_BareLabelSelect);
 

@@ -15,10 +15,30 @@ namespace app {
 namespace {
 
 // Members keep the order they are written in: result, type, args; number, description, source.
-void print(const nlohmann::ordered_json& line) {
-    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::printf("%s\n", text.c_str());
+// JSON with a blank after each ":" and ",", as the documented line reads:
+// {"result": V, "type": "T", "args": [A1, A2]}.
+std::string spaced(const nlohmann::ordered_json& value) {
+    auto scalar = [](const nlohmann::ordered_json& v) {
+        return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    std::string out;
+    if (value.is_object()) {
+        out += "{";
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (it != value.begin()) out += ", ";
+            out += scalar(it.key()) + ": " + spaced(it.value());
+        }
+        return out + "}";
+    }
+    if (value.is_array()) {
+        out += "[";
+        for (size_t i = 0; i < value.size(); ++i) out += (i ? ", " : "") + spaced(value[i]);
+        return out + "]";
+    }
+    return scalar(value);
 }
+
+void print(const nlohmann::ordered_json& line) { std::printf("%s\n", spaced(line).c_str()); }
 
 }  // namespace
 

@@ -52,8 +52,8 @@ TEST(CallCommand, ResultsTypesAndWrittenBackArguments) {
         EXPECT_EQ(run.exit_code, 0) << run.out;
         EXPECT_EQ(json::parse(run.out, nullptr, false), c.expected) << run.out;
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one line";
-        EXPECT_EQ(run.out.rfind(R"({"result":)", 0), 0u) << "result, type, args in this order: " << run.out;
-        EXPECT_LT(run.out.find(R"("type":)"), run.out.find(R"("args":)")) << run.out;
+        EXPECT_EQ(run.out.rfind(R"({"result": )", 0), 0u) << "result, type, args in this order: " << run.out;
+        EXPECT_LT(run.out.find(R"(, "type": ")"), run.out.find(R"(, "args": [)")) << run.out;
     }
 }
 
@@ -84,7 +84,7 @@ TEST(CallCommand, ErrorsCarryThePlatformNumbers) {
         EXPECT_NE(line["error"]["description"].get<std::string>().find(c.in_description), std::string::npos)
             << run.out;
         EXPECT_TRUE(line["error"]["source"].is_string());
-        EXPECT_EQ(run.out.rfind(R"({"error":{"number":)", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.rfind(R"({"error": {"number": )", 0), 0u) << run.out;
     }
 }
 

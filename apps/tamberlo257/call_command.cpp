@@ -65,7 +65,8 @@ int call_command(const Args& args) {
         nlohmann::ordered_json out_args = nlohmann::ordered_json::array();
         for (const auto& v : values) out_args.push_back(nlohmann::ordered_json(variant_to_json(v)));
         print({{"result", variant_to_json(result)},
-               {"type", automation::to_utf8(automation::TypeName(result))},
+               // The type family ("Object" for any object; the result names its class).
+               {"type", automation::to_utf8(automation::VarTypeName(result.type()))},
                {"args", out_args}});
         return 0;
     } catch (const automation::Error& e) {

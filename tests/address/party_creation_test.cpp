@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "address/address.h"
@@ -226,6 +227,27 @@ TEST_F(PartyCreation, FirstCurrentContactAndOrganisationBecomeMain) {
     r = row(u"SELECT display_name, main_contact, main_organisation FROM contact WHERE contact_ref = " +
             automation::decimal(c2));
     EXPECT_EQ(r, (std::vector<Variant>{u"T. Jones", u"Y", null()}));
+
+    // Asking for the main organisation moves it from the person's older contact to the new one.
+    Contact third{.organisationRef = add_organisation(u"Third"), .individualRef = person, .MainOrganisation = u"Y"};
+    int32_t c3 = add(third);
+    EXPECT_EQ(row(u"SELECT main_organisation FROM contact WHERE contact_ref = " + automation::decimal(c1))[0], null());
+    EXPECT_EQ(row(u"SELECT main_organisation FROM contact WHERE contact_ref = " + automation::decimal(c3))[0],
+              Variant(u"Y"));
+}
+
+TEST_F(PartyCreation, OnlyCurrentMainContactsCount) {
+    // A main contact that has ended, or has not yet begun, leaves the organisation without a current one.
+    for (const auto& [from, to] : {std::pair{u"", u"2001-01-31"}, std::pair{u"2999-01-01", u""}}) {
+        int32_t org = add_organisation(u"Acme");
+        Person p{.Surname = u"Old"}, q{.Surname = u"New"};
+        Contact old_main{
+            .organisationRef = org, .individualRef = add(p), .ValidFrom = from, .ValidTo = to, .MainContact = u"Y"};
+        add(old_main);
+        Contact next{.organisationRef = org, .individualRef = add(q), .MainContact = u"N"};
+        add(next);
+        EXPECT_EQ(next.MainContact, u"Y") << automation::to_utf8(std::u16string(from) + u"/" + to);
+    }
 }
 
 TEST_F(PartyCreation, LowerCaseMainContactClearsTheOldOneButStoresNull) {

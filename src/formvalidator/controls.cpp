@@ -69,6 +69,8 @@ std::u16string FormValidator::Control(const std::u16string& sType, const std::u1
             }
         }
     }
+    // An editable box is ticked as asked too; only a locked one needs the companion.
+    if (choice && bChecked) checked = u" checked ";
     value = HTMLEncode(value);
     if (type == u"text")
         return u"<input type=\"text\" name=\"" + sName + u"\" id=\"" + sId + u"\" " + sStyle + lock + u" value=\"" +

@@ -68,7 +68,19 @@ TEST(FormValidatorControls, ControlMarkupAndRegistration) {
          true,
          u"<input type=\"radio\" name=\"n\" id=\"i\" s disabled  value=\"v\"  checked  a/>",
          {}},
-        {u"radio", Variant(u"v"), false, true, u"<input type=\"radio\" name=\"n\" id=\"i\" s value=\"v\"  a/>", {}},
+        // An editable control is ticked as asked, with no companion.
+        {u"radio",
+         Variant(u"v"),
+         false,
+         true,
+         u"<input type=\"radio\" name=\"n\" id=\"i\" s value=\"v\"  checked  a/>",
+         {}},
+        {u"checkbox",
+         Variant(u"v"),
+         false,
+         false,
+         u"<input type=\"checkbox\" name=\"n\" id=\"i\" s value=\"v\"  a/>",
+         {}},
         {u"select", Variant(u"v"), true, true, u"", {}},
     };
     for (const auto& c : cases) {
@@ -131,6 +143,10 @@ TEST(FormValidatorControls, InitialStateAndClassInitialize) {
     FormValidator fv;
     EXPECT_TRUE(guid.Test(fv.sFormGuid)) << to_utf8(fv.sFormGuid);
     EXPECT_EQ(fv.FormGuid(), u"<input type=\"hidden\" name=\"FormGuid\" value=\"" + fv.sFormGuid + u"\"/>");
+    // The identifier is a public property that IsValid sets from the post: it is written encoded.
+    FormValidator posted;
+    posted.sFormGuid = u"\"><script>";
+    EXPECT_EQ(posted.FormGuid(), u"<input type=\"hidden\" name=\"FormGuid\" value=\"&quot;&gt;&lt;script&gt;\"/>");
     fv.Securita(Variant(u"12"));
     fv.Securita(Variant(u"not a number"));
     fv.bAcceptNoSecurita = true;

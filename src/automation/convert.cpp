@@ -41,8 +41,8 @@ double numeric_value(const Variant& v, const char16_t* target) {
     case VarType::Double: return v.as_double();
     case VarType::Date: return v.as_date().serial;
     case VarType::String: {
+        // A text that reads as a date is not a number: the platform refuses "2004-03-05" or "12:30" here.
         if (auto n = parse_number(v.as_string())) return *n;
-        if (auto d = parse_date(v.as_string())) return d->serial;
         raise(err::TypeMismatch, u"\"" + Left(v.as_string(), 60) + u"\" is not a number");
     }
     case VarType::Object: return numeric_value(default_value(v.as_object()), target);

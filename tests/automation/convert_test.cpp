@@ -37,6 +37,10 @@ TEST(Convert, IntegersRoundHalfToEvenAndOverflow) {
     EXPECT_EQ(test_support::error_number_of([] { CInt(int32_t{-32769}); }), err::Overflow);
     EXPECT_EQ(test_support::error_number_of([] { CLng(3e9); }), err::Overflow);
     EXPECT_EQ(test_support::error_number_of([] { CLng(u"abc"); }), err::TypeMismatch);
+    for (const char16_t* date_text : {u"2004-03-05", u"05/03/2004", u"05 Mar 2004", u"12:30"}) {  // not numbers
+        EXPECT_EQ(test_support::error_number_of([&] { CInt(date_text); }), err::TypeMismatch) << to_utf8(date_text);
+        EXPECT_EQ(test_support::error_number_of([&] { CLng(date_text); }), err::TypeMismatch) << to_utf8(date_text);
+    }
     EXPECT_EQ(test_support::error_number_of([] { CLng(Variant::null()); }), err::InvalidUseOfNull);
 }
 

@@ -75,6 +75,7 @@ TEST(cccheck, BadExpiryTextsAreErrorsNamingTheArgument) {
         const char16_t* named;
     } cases[] = {
         {u"ab", u"2030", automation::err::TypeMismatch, u"argument Exp_Month"},
+        {u"12:30", u"2030", automation::err::TypeMismatch, u"argument Exp_Month"},  // a time is not a number
         {u"12", u"99999", automation::err::Overflow, u"argument Exp_Year"},
     };
     for (const auto& c : cases) {

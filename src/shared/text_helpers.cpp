@@ -48,7 +48,7 @@ Variant GetWebText(const std::u16string& area, const std::u16string& label, cons
     std::u16string w;
     if (wording.is_string() && wording.as_string() == u"[/BLANK]") {
         w.clear();
-    } else if ((wording.is_string() && wording.as_string().empty()) ||
+    } else if (wording.is_empty() || (wording.is_string() && wording.as_string().empty()) ||
                (wording.type() == automation::VarType::Boolean && !wording.as_bool())) {
         w = default_text;
     } else {

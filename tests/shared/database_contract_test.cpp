@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 
 #include "automation/convert.h"
 #include "automation/error.h"
+#include "automation/strings.h"
 #include "shared/database/database.h"
 #include "support/test_database.h"
 
@@ -77,6 +81,40 @@ TEST_P(Contract, DatesAreStoredInOneFormSoTheyCompare) {
     const double now = automation::Now().serial;
     EXPECT_NEAR(first(u"SELECT d FROM typed WHERE i = 3").as_date().serial, now, 2.0 / 1440);
     EXPECT_EQ(first(u"SELECT count(*) FROM typed WHERE DATEDIFF(d, GETDATE(), d) <= -2"), Variant(int32_t{2}));
+}
+
+TEST_P(Contract, DayDifferenceCountsMidnightsCrossed) {
+    auto c = open();
+    c.Execute(u"INSERT INTO typed (i, d) VALUES (1, '2004-03-05 00:01')\r\nINSERT INTO typed (i, d) VALUES (2, "
+              u"'2004-03-05 23:59')\r\nINSERT INTO typed (i, d) VALUES (3, '2004-03-06 00:01')");
+    const struct {
+        int from, to, days;
+    } cases[] = {{1, 2, 0}, {2, 3, 1}, {1, 3, 1}, {3, 2, -1}};
+    for (const auto& k : cases) {
+        EXPECT_EQ(first(u"SELECT DATEDIFF(d, a.d, b.d) FROM typed a, typed b WHERE a.i = " +
+                        automation::decimal(k.from) + u" AND b.i = " + automation::decimal(k.to)),
+                  Variant(int32_t{k.days}))
+            << k.from << " to " << k.to;
+    }
+}
+
+// The server's clock reads in its own time zone, not in UTC.
+TEST_P(Contract, GetdateIsLocalTime) {
+    struct ZoneAhead {
+        std::optional<std::string> saved;
+        ZoneAhead() {
+            if (const char* tz = std::getenv("TZ")) saved = tz;
+            setenv("TZ", "TST-5:30", 1);  // five and a half hours ahead of UTC
+            tzset();
+        }
+        ~ZoneAhead() {
+            if (saved) setenv("TZ", saved->c_str(), 1);
+            else unsetenv("TZ");
+            tzset();
+        }
+    } zone;
+    const double read = automation::CDate(first(u"SELECT getdate()")).serial;
+    EXPECT_NEAR(read, automation::Now().serial, 2.0 / 1440);
 }
 
 TEST_P(Contract, ClientCursorCountsRows) {

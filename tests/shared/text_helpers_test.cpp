@@ -73,9 +73,11 @@ TEST_F(WebText, DictionaryIsUsedBeforeTheTable) {
     auto dict = std::make_shared<automation::Dictionary>();
     dict->Add(Variant(u"GeneralName1"), Variant(u"From page"));
     dict->Add(Variant(u"GeneralNull1"), Variant::null());
+    dict->Add(Variant(u"GeneralEmpty1"), Variant());
     module_state().show_text = dict;
     EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"From page"));
     EXPECT_EQ(GetWebText(u"General", u"Null", u"d"), Variant(u"d"));
+    EXPECT_EQ(GetWebText(u"General", u"Empty", u"d"), Variant(u"d"));
     EXPECT_EQ(GetWebText(u"General", u"Blank", u"d"), Variant(u""));  // not in it: read from the table
 }
 

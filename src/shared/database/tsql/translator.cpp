@@ -43,6 +43,11 @@ bool is_datetime_type(std::u16string_view type) {
     return type == u"datetime" || type == u"smalldatetime" || type == u"date" || type == u"datetime2";
 }
 
+bool is_text_type(std::u16string_view type) {
+    return type == u"varchar" || type == u"nvarchar" || type == u"char" || type == u"nchar" || type == u"text" ||
+           type == u"ntext";
+}
+
 // Words that end a name list or cannot be an alias.
 bool is_clause_word(const Token& t) {
     return is_any_word(t, {u"where", u"join", u"inner", u"left", u"right", u"full", u"outer", u"cross", u"on",
@@ -246,9 +251,7 @@ private:
         std::u16string style;
         if (args.size() == 3) style = std::u16string(automation::Trim(std::u16string(
                                   std::u16string_view(t_[next_significant(args[2].first, args[2].second)].text))));
-        const bool text_type = type == u"varchar" || type == u"nvarchar" || type == u"char" || type == u"nchar" ||
-                               type == u"text" || type == u"ntext";
-        if (text_type) {
+        if (is_text_type(type)) {
             const std::u16string x = range(args[1].first, args[1].second, !style.empty());
             auto fmt = [&](const std::u16string& f) { return u"strftime('" + f + u"', " + x + u")"; };
             if (style.empty()) return u"CAST(" + x + u" AS TEXT)";
@@ -282,13 +285,34 @@ private:
                u"AND m.name NOT LIKE 'sqlite_%')";
     }
 
+    // A number literal, with or without its sign, alone in the token range.
+    bool is_number_literal(size_t begin, size_t end) const {
+        size_t i = next_significant(begin, end);
+        if (i < end && (is_symbol(t_[i], u"-") || is_symbol(t_[i], u"+"))) i = next_significant(i + 1, end);
+        return i < end && t_[i].kind == TokenKind::Number && next_significant(i + 1, end) == end;
+    }
+
     bool is_text_operand(const std::vector<Item>& it, size_t a, size_t b) const {
-        // One primary: a text literal, or a call that yields text.
+        // One primary: a text literal, a call that yields text, or a parenthesised text join.
         if (b != a + 1) return false;
         const Item& x = it[a];
         if (x.kind == Item::Plain) return t_[x.first].kind == TokenKind::String;
-        if (x.kind == Item::Call) return is_any_word(t_[x.first], {u"isnull", u"convert", u"ifnull"});
-        return false;
+        if (x.kind == Item::Call) {
+            const auto args = arguments(x);
+            // isNull(n, 0) stands for a number.
+            if (is_any_word(t_[x.first], {u"isnull", u"ifnull"}))
+                return !(args.size() == 2 && is_number_literal(args[1].first, args[1].second));
+            if (is_word(t_[x.first], u"convert")) {
+                if (args.empty()) return false;
+                const size_t p = next_significant(args[0].first, args[0].second);
+                return p < args[0].second && is_text_type(lower_name(t_[p]));
+            }
+            return false;
+        }
+        const std::vector<Item> inner = items(x.open + 1, x.close);
+        if (inner.size() == 1) return is_text_operand(inner, 0, 1);
+        const std::vector<bool> joins = text_joins(inner);
+        return std::find(joins.begin(), joins.end(), true) != joins.end();
     }
 
     // Extent of the primary ending just before item p (exclusive end p), as [start, p).

@@ -139,7 +139,6 @@ TEST_P(Contract, BatchGivesFirstRowsAndRunsTheRest) {
 }
 
 TEST_P(Contract, TextComparesWithoutCaseOrTrailingBlanks) {
-    if (GetParam() == Backend::Odbc) GTEST_SKIP() << "the ODBC driver's connections use SQLite's own NOCASE";
     open().Execute(u"INSERT INTO typed (i, t) VALUES (1, 'École  ')");
     EXPECT_EQ(first(u"SELECT count(*) FROM typed WHERE t = 'éCOLE'"), Variant(int32_t{1}));
     EXPECT_EQ(first(u"SELECT count(*) FROM typed WHERE t = 'ecole'"), Variant(int32_t{0}));

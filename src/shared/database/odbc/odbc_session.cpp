@@ -16,6 +16,7 @@
 #include "shared/database/datetime_text.h"
 #include "shared/database/emulated_procedures.h"
 #include "shared/database/provider_error.h"
+#include "shared/database/sqlite/nocase_collation.h"
 #include "shared/database/tsql/tokenizer.h"
 
 namespace db {
@@ -202,6 +203,7 @@ public:
             raise_provider(kUnspecifiedFailure, u"cannot start ODBC", u"ODBC");
         SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) fail(SQL_HANDLE_ENV, env_, u"cannot start ODBC");
+        if (sqlite_) sqlite::register_nocase_collation_everywhere();
         SQLWCHAR out[1024];
         SQLSMALLINT out_length = 0;
         SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr, wide(connection_string), SQL_NTS, out, 1024, &out_length,

@@ -1,5 +1,7 @@
 #include "shared/database/sqlite/nocase_collation.h"
 
+#include <mutex>
+
 #include <sqlite3.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -62,6 +64,14 @@ int compare(void*, int left_bytes, const void* left, int right_bytes, const void
 int register_nocase_collation(sqlite3* db) {
     // Registered for UTF-8, the encoding of this library's files, so it takes the built-in's place.
     return sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compare, nullptr);
+}
+
+void register_nocase_collation_everywhere() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(
+            +[](sqlite3* db, char**, const sqlite3_api_routines*) { return register_nocase_collation(db); }));
+    });
 }
 
 }  // namespace db::sqlite

@@ -10,4 +10,8 @@ namespace db::sqlite {
 // Replaces NOCASE on this connection; returns the SQLite result code.
 int register_nocase_collation(sqlite3* db);
 
+// Replaces NOCASE on every SQLite connection this process opens from now on, also those a SQLite
+// ODBC driver opens through the same SQLite library, so texts compare alike on both paths.
+void register_nocase_collation_everywhere();
+
 }  // namespace db::sqlite

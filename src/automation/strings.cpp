@@ -143,15 +143,7 @@ std::u16string fold_case(std::u16string_view text) {
 }
 
 bool equals_ignore_case(std::u16string_view a, std::u16string_view b) {
-    if (a.size() == b.size() && is_ascii(a) && is_ascii(b)) {
-        for (size_t i = 0; i < a.size(); ++i) {
-            char16_t x = a[i], y = b[i];
-            if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
-            if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
-            if (x != y) return false;
-        }
-        return true;
-    }
+    if (a.size() == b.size() && is_ascii(a) && is_ascii(b)) return ascii_equals_ignore_case(a, b);
     return fold_case(a) == fold_case(b);
 }
 

@@ -26,6 +26,15 @@ std::u16string LCase(std::u16string_view text);
 std::u16string fold_case(std::u16string_view text);
 bool equals_ignore_case(std::u16string_view a, std::u16string_view b);
 
+// Lower case of A-Z only; for names of members and keys written in ASCII.
+constexpr char16_t ascii_lower(char16_t c) noexcept { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+constexpr bool ascii_equals_ignore_case(std::u16string_view a, std::u16string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    return true;
+}
+
 // 1-based position of needle in text from position start, 0 when absent (an empty needle gives start).
 size_t InStr(std::u16string_view text, std::u16string_view needle, size_t start = 1);
 std::u16string Replace(std::u16string_view text, std::u16string_view find, std::u16string_view with);

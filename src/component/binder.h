@@ -56,21 +56,14 @@ struct NameHash {
     using is_transparent = void;
     size_t operator()(std::u16string_view s) const noexcept {
         size_t h = 1469598103934665603ull;
-        for (char16_t c : s) h = (h ^ static_cast<size_t>((c >= u'A' && c <= u'Z') ? c + 32 : c)) * 1099511628211ull;
+        for (char16_t c : s) h = (h ^ static_cast<size_t>(automation::ascii_lower(c))) * 1099511628211ull;
         return h;
     }
 };
 struct NameEqual {
     using is_transparent = void;
     bool operator()(std::u16string_view a, std::u16string_view b) const noexcept {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i) {
-            char16_t x = a[i], y = b[i];
-            if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
-            if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
-            if (x != y) return false;
-        }
-        return true;
+        return automation::ascii_equals_ignore_case(a, b);
     }
 };
 

@@ -143,7 +143,8 @@ std::u16string fold_case(std::u16string_view text) {
 }
 
 bool equals_ignore_case(std::u16string_view a, std::u16string_view b) {
-    if (a.size() == b.size() && is_ascii(a) && is_ascii(b)) return ascii_equals_ignore_case(a, b);
+    // Texts of ASCII only fold A-Z and keep their lengths.
+    if (is_ascii(a) && is_ascii(b)) return ascii_equals_ignore_case(a, b);
     return fold_case(a) == fold_case(b);
 }
 

@@ -41,6 +41,10 @@ TEST_P(Translation, GivesSqliteStatements) {
 const Case kCases[] = {
     {"getdate_any_case", u"SELECT getDate(), GETDATE ( )", {u"SELECT " + kNow + u", " + kNow}},
     {"isnull", u"SELECT isNull(a, '') FROM t", {u"SELECT ifnull(a, '') FROM t"}},
+    {"now_beside_literal_holding_keywords",
+     u"INSERT INTO t (a, b) VALUES ('GETDATE() + isNull(x) -- it''s', GETDATE())",
+     {u"INSERT INTO t (a, b) VALUES ('GETDATE() + isNull(x) -- it''s', " + kNow + u")"}},
+    {"now_without_parentheses_is_a_name", u"SELECT getdate FROM t", {u"SELECT getdate FROM t"}},
     {"isnull_postfix_operator_kept", u"SELECT a FROM t WHERE a ISNULL", {u"SELECT a FROM t WHERE a ISNULL"}},
     {"identity_batch",
      u"SET NOCOUNT ON\r\nINSERT INTO t (a) VALUES ('x')\r\nSELECT SCOPE_IDENTITY() as IDENT",

@@ -33,6 +33,10 @@ int compare(void*, int left_bytes, const void* left, int right_bytes, const void
     int i = 0;
     while (i < left_bytes && i < right_bytes) {
         unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x == y && x < 0x80) {  // the common case: the same ASCII character
+            ++i;
+            continue;
+        }
         if (x >= 0x80 || y >= 0x80) break;
         if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
         if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);

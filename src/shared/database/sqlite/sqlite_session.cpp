@@ -79,13 +79,9 @@ struct Core {
             p.kinds.push_back(sqlite::column_kind(sqlite3_column_decltype(p.statement, i)));
         }
         p.columns = std::move(columns);
-        const auto tokens = tsql::tokenize(sql);
-        for (const auto& t : tokens) {
-            if (t.kind == tsql::TokenKind::Space || t.kind == tsql::TokenKind::Comment) continue;
-            p.inserts = tsql::is_word(t, u"insert") || tsql::is_word(t, u"replace");
-            p.changes_schema = tsql::is_word(t, u"create") || tsql::is_word(t, u"drop") || tsql::is_word(t, u"alter");
-            break;
-        }
+        const tsql::Token t = tsql::first_significant_token(sql);
+        p.inserts = tsql::is_word(t, u"insert") || tsql::is_word(t, u"replace");
+        p.changes_schema = tsql::is_word(t, u"create") || tsql::is_word(t, u"drop") || tsql::is_word(t, u"alter");
         // A node of its own; the map only lends its allocation.
         auto [slot, inserted] = cache.emplace(std::u16string(sql), std::move(p));
         (void)inserted;

@@ -1,5 +1,7 @@
 #include "shared/database/tsql/tokenizer.h"
 
+#include "automation/strings.h"
+
 namespace db::tsql {
 
 namespace {
@@ -26,81 +28,84 @@ size_t quoted_end(std::u16string_view s, size_t i, char16_t close) {
     return s.size();  // unterminated: the rest is the literal, and the engine reports it
 }
 
+// The token that starts at position i (i < s.size()).
+Token token_at(std::u16string_view s, size_t i) {
+    const char16_t c = s[i];
+    size_t j = i + 1;
+    TokenKind kind;
+    bool line_break = false;
+    if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v') {
+        j = i;
+        while (j < s.size() && (s[j] == u' ' || s[j] == u'\t' || s[j] == u'\r' || s[j] == u'\n' ||
+                                s[j] == u'\f' || s[j] == u'\v')) {
+            if (s[j] == u'\r' || s[j] == u'\n') line_break = true;
+            ++j;
+        }
+        kind = TokenKind::Space;
+    } else if (c == u'-' && i + 1 < s.size() && s[i + 1] == u'-') {
+        j = s.find_first_of(u"\r\n", i);
+        if (j == std::u16string_view::npos) j = s.size();
+        kind = TokenKind::Comment;
+    } else if (c == u'/' && i + 1 < s.size() && s[i + 1] == u'*') {
+        j = s.find(u"*/", i + 2);
+        j = j == std::u16string_view::npos ? s.size() : j + 2;
+        kind = TokenKind::Comment;
+    } else if (c == u'\'') {
+        j = quoted_end(s, i, u'\'');
+        kind = TokenKind::String;
+    } else if ((c == u'N' || c == u'n') && i + 1 < s.size() && s[i + 1] == u'\'') {
+        j = quoted_end(s, i + 1, u'\'');
+        kind = TokenKind::String;
+    } else if (c == u'[') {
+        j = quoted_end(s, i, u']');
+        kind = TokenKind::QuotedName;
+    } else if (c == u'"') {
+        j = quoted_end(s, i, u'"');
+        kind = TokenKind::QuotedName;
+    } else if (is_digit(c) || (c == u'.' && i + 1 < s.size() && is_digit(s[i + 1]))) {
+        j = i;
+        while (j < s.size() && (is_digit(s[j]) || s[j] == u'.')) ++j;
+        if (j < s.size() && (s[j] == u'e' || s[j] == u'E')) {
+            size_t k = j + 1;
+            if (k < s.size() && (s[k] == u'+' || s[k] == u'-')) ++k;
+            if (k < s.size() && is_digit(s[k])) {
+                j = k;
+                while (j < s.size() && is_digit(s[j])) ++j;
+            }
+        }
+        kind = TokenKind::Number;
+    } else if (is_word_start(c)) {
+        while (j < s.size() && is_word_char(s[j])) ++j;
+        kind = TokenKind::Word;
+    } else {
+        static constexpr std::u16string_view pairs[] = {u"<=", u">=", u"<>", u"!=", u"||", u"!<", u"!>"};
+        for (auto p : pairs) {
+            if (s.substr(i, 2) == p) j = i + 2;
+        }
+        kind = TokenKind::Symbol;
+    }
+    return {kind, s.substr(i, j - i), line_break};
+}
+
 }  // namespace
 
 std::vector<Token> tokenize(std::u16string_view s) {
     std::vector<Token> tokens;
-    size_t i = 0;
-    while (i < s.size()) {
-        const char16_t c = s[i];
-        size_t j = i + 1;
-        TokenKind kind;
-        bool line_break = false;
-        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v') {
-            j = i;
-            while (j < s.size() && (s[j] == u' ' || s[j] == u'\t' || s[j] == u'\r' || s[j] == u'\n' ||
-                                    s[j] == u'\f' || s[j] == u'\v')) {
-                if (s[j] == u'\r' || s[j] == u'\n') line_break = true;
-                ++j;
-            }
-            kind = TokenKind::Space;
-        } else if (c == u'-' && i + 1 < s.size() && s[i + 1] == u'-') {
-            j = s.find_first_of(u"\r\n", i);
-            if (j == std::u16string_view::npos) j = s.size();
-            kind = TokenKind::Comment;
-        } else if (c == u'/' && i + 1 < s.size() && s[i + 1] == u'*') {
-            j = s.find(u"*/", i + 2);
-            j = j == std::u16string_view::npos ? s.size() : j + 2;
-            kind = TokenKind::Comment;
-        } else if (c == u'\'') {
-            j = quoted_end(s, i, u'\'');
-            kind = TokenKind::String;
-        } else if ((c == u'N' || c == u'n') && i + 1 < s.size() && s[i + 1] == u'\'') {
-            j = quoted_end(s, i + 1, u'\'');
-            kind = TokenKind::String;
-        } else if (c == u'[') {
-            j = quoted_end(s, i, u']');
-            kind = TokenKind::QuotedName;
-        } else if (c == u'"') {
-            j = quoted_end(s, i, u'"');
-            kind = TokenKind::QuotedName;
-        } else if (is_digit(c) || (c == u'.' && i + 1 < s.size() && is_digit(s[i + 1]))) {
-            j = i;
-            while (j < s.size() && (is_digit(s[j]) || s[j] == u'.')) ++j;
-            if (j < s.size() && (s[j] == u'e' || s[j] == u'E')) {
-                size_t k = j + 1;
-                if (k < s.size() && (s[k] == u'+' || s[k] == u'-')) ++k;
-                if (k < s.size() && is_digit(s[k])) {
-                    j = k;
-                    while (j < s.size() && is_digit(s[j])) ++j;
-                }
-            }
-            kind = TokenKind::Number;
-        } else if (is_word_start(c)) {
-            while (j < s.size() && is_word_char(s[j])) ++j;
-            kind = TokenKind::Word;
-        } else {
-            static constexpr std::u16string_view pairs[] = {u"<=", u">=", u"<>", u"!=", u"||", u"!<", u"!>"};
-            for (auto p : pairs) {
-                if (s.substr(i, 2) == p) j = i + 2;
-            }
-            kind = TokenKind::Symbol;
-        }
-        tokens.push_back({kind, s.substr(i, j - i), line_break});
-        i = j;
-    }
+    for (size_t i = 0; i < s.size(); i += tokens.back().text.size()) tokens.push_back(token_at(s, i));
     return tokens;
 }
 
-bool is_word(const Token& token, std::u16string_view keyword) {
-    if (token.kind != TokenKind::Word || token.text.size() != keyword.size()) return false;
-    for (size_t i = 0; i < keyword.size(); ++i) {
-        char16_t a = token.text[i], b = keyword[i];
-        if (a >= u'A' && a <= u'Z') a = static_cast<char16_t>(a + 32);
-        if (b >= u'A' && b <= u'Z') b = static_cast<char16_t>(b + 32);
-        if (a != b) return false;
+Token first_significant_token(std::u16string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        Token t = token_at(s, i);
+        if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment) return t;
+        i += t.text.size();
     }
-    return true;
+    return {TokenKind::Space, {}, false};
+}
+
+bool is_word(const Token& token, std::u16string_view keyword) {
+    return token.kind == TokenKind::Word && automation::ascii_equals_ignore_case(token.text, keyword);
 }
 
 std::u16string name_of(const Token& token) {

@@ -26,6 +26,8 @@ struct Token {
 };
 
 std::vector<Token> tokenize(std::u16string_view sql);
+// The first token that is neither blank nor comment (a Space token with empty text when none).
+Token first_significant_token(std::u16string_view sql);
 
 // Case-insensitive comparison of a word with an ASCII keyword.
 bool is_word(const Token& token, std::u16string_view keyword);

@@ -68,6 +68,7 @@ public:
     Translator(const std::vector<Token>& tokens, const Dialect& dialect) : t_(tokens), dialect_(dialect) {}
 
     std::u16string statement(size_t begin, size_t end) {
+        if (auto quick = quick_translation(begin, end)) return trimmed(*quick);
         literal_types_.clear();
         find_datetime_literals(begin, end);
         return trimmed(level(begin, end));
@@ -167,6 +168,55 @@ private:
     std::u16string group_text(const Item& g) { return u"(" + level(g.open + 1, g.close) + u")"; }
 
     static std::u16string lower_name(const Token& t) { return automation::LCase(name_of(t)); }
+
+    // Every word the translation rewrites, as a call or on its own.
+    static constexpr std::u16string_view kRewrittenWords[] = {
+        u"getdate",   u"sysdatetime", u"isnull",   u"scope_identity", u"len",     u"datalength",        u"substring",
+        u"charindex", u"datediff",    u"convert",  u"@@identity",     u"top",     u"current_timestamp", u"information_schema"};
+
+    // Most statements the components send need at most their argument-less now and identity calls
+    // replaced: a statement with no other rewritten word, no "+", no comment, balanced parentheses
+    // and no text literal that reads as a date is translated token by token, skipping the full walk.
+    std::optional<std::u16string> quick_translation(size_t begin, size_t end) const {
+        std::u16string out;
+        int depth = 0;
+        for (size_t i = begin; i < end; ++i) {
+            const Token& tok = t_[i];
+            switch (tok.kind) {
+            case TokenKind::Comment: return std::nullopt;
+            case TokenKind::Symbol:
+                if (tok.text == u"+") return std::nullopt;
+                if (tok.text == u"(") ++depth;
+                if (tok.text == u")" && --depth < 0) return std::nullopt;
+                break;
+            case TokenKind::Word: {
+                const bool now = is_any_word(tok, {u"getdate", u"sysdatetime"});
+                if (now || is_word(tok, u"scope_identity")) {
+                    const size_t open = next_significant(i + 1, end);
+                    const size_t close = open < end ? next_significant(open + 1, end) : end;
+                    if (close >= end || !is_symbol(t_[open], u"(") || !is_symbol(t_[close], u")")) return std::nullopt;
+                    out += now ? std::u16string_view(kNowExpression)
+                               : (dialect_.native ? u"scope_identity()" : u"last_insert_rowid()");
+                    i = close;
+                    continue;
+                }
+                for (auto word : kRewrittenWords)
+                    if (is_word(tok, word)) return std::nullopt;
+                break;
+            }
+            case TokenKind::String: {
+                if (tok.text.front() != u'\'' || tok.text.size() < 2 || tok.text.back() != u'\'') return std::nullopt;
+                const std::u16string inner = automation::Replace(tok.text.substr(1, tok.text.size() - 2), u"''", u"'");
+                if (normalise_datetime_text(inner)) return std::nullopt;
+                break;
+            }
+            default: break;
+            }
+            out += tok.text;
+        }
+        if (depth != 0) return std::nullopt;
+        return out;
+    }
 
     std::u16string call_text(const Item& c) {
         const std::u16string name = lower_name(t_[c.first]);

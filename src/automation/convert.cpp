@@ -17,6 +17,11 @@ namespace {
     raise(err::TypeMismatch, u"cannot convert " + VarTypeName(v.type()) + u" to " + target);
 }
 
+// A text that does not read as the wanted value, quoted in the message up to 60 characters.
+[[noreturn]] void text_mismatch(const std::u16string& text, const char16_t* is_not) {
+    raise(err::TypeMismatch, u"\"" + Left(text, 60) + u"\" is not " + is_not);
+}
+
 Variant default_value(const Object& o) {
     if (!o) raise(err::ObjectNotSet);
     return o->Invoke(u"", CallKind::PropertyGet, {});
@@ -43,7 +48,7 @@ double numeric_value(const Variant& v, const char16_t* target) {
     case VarType::String: {
         // A text that reads as a date is not a number: the platform refuses "2004-03-05" or "12:30" here.
         if (auto n = parse_number(v.as_string())) return *n;
-        raise(err::TypeMismatch, u"\"" + Left(v.as_string(), 60) + u"\" is not a number");
+        text_mismatch(v.as_string(), u"a number");
     }
     case VarType::Object: return numeric_value(default_value(v.as_object()), target);
     case VarType::Missing: break;
@@ -325,34 +330,32 @@ std::u16string CStr(const Variant& v) {
     mismatch(v, u"String");
 }
 
+namespace {
+
+// A value rounded half to even into an integer type; error 6 naming the type outside its range.
+template <class Int>
+Int rounded(const Variant& v, const char16_t* target) {
+    int64_t n = round_half_even(numeric_value(v, target), target);
+    if (n < std::numeric_limits<Int>::min() || n > std::numeric_limits<Int>::max())
+        raise(err::Overflow, decimal(n) + u" is outside the " + target + u" range");
+    return static_cast<Int>(n);
+}
+
+}  // namespace
+
 int16_t CInt(const Variant& v) {
     if (v.type() == VarType::Integer) return v.as_integer();
-    int64_t n = round_half_even(numeric_value(v, u"Integer"), u"Integer");
-    if (n < -32768 || n > 32767) raise(err::Overflow, decimal(n) + u" is outside the Integer range");
-    return static_cast<int16_t>(n);
+    return rounded<int16_t>(v, u"Integer");
 }
 
 int32_t CLng(const Variant& v) {
     if (v.type() == VarType::Long) return v.as_long();
-    int64_t n = round_half_even(numeric_value(v, u"Long"), u"Long");
-    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-        raise(err::Overflow, decimal(n) + u" is outside the Long range");
-    return static_cast<int32_t>(n);
+    return rounded<int32_t>(v, u"Long");
 }
 
-uint8_t CByte(const Variant& v) {
-    int64_t n = round_half_even(numeric_value(v, u"Byte"), u"Byte");
-    if (n < 0 || n > 255) raise(err::Overflow, decimal(n) + u" is outside the Byte range");
-    return static_cast<uint8_t>(n);
-}
+uint8_t CByte(const Variant& v) { return rounded<uint8_t>(v, u"Byte"); }
 
-double CDbl(const Variant& v) {
-    if (v.type() == VarType::String) {
-        if (auto n = parse_number(v.as_string())) return *n;
-        raise(err::TypeMismatch, u"\"" + Left(v.as_string(), 60) + u"\" is not a number");
-    }
-    return numeric_value(v, u"Double");
-}
+double CDbl(const Variant& v) { return numeric_value(v, u"Double"); }
 
 bool CBool(const Variant& v) {
     switch (v.type()) {
@@ -362,7 +365,7 @@ bool CBool(const Variant& v) {
         if (equals_ignore_case(t, u"true")) return true;
         if (equals_ignore_case(t, u"false")) return false;
         if (auto n = parse_number(t)) return *n != 0;
-        raise(err::TypeMismatch, u"\"" + Left(v.as_string(), 60) + u"\" is not True or False");
+        text_mismatch(v.as_string(), u"True or False");
     }
     case VarType::Object: return CBool(default_value(v.as_object()));
     case VarType::Missing: mismatch(v, u"Boolean");
@@ -376,7 +379,7 @@ Date CDate(const Variant& v) {
     case VarType::String: {
         if (auto d = parse_date(v.as_string())) return *d;
         if (auto n = parse_number(v.as_string())) return Date{*n};
-        raise(err::TypeMismatch, u"\"" + Left(v.as_string(), 60) + u"\" is not a date");
+        text_mismatch(v.as_string(), u"a date");
     }
     case VarType::Object: return CDate(default_value(v.as_object()));
     case VarType::Missing: mismatch(v, u"Date");

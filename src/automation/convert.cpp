@@ -160,12 +160,8 @@ std::optional<double> parse_number(std::u16string_view text) {
         int base = (t[1] == u'H' || t[1] == u'h') ? 16 : 8;
         uint64_t value = 0;
         for (size_t i = 2; i < t.size(); ++i) {
-            char16_t c = t[i];
-            int digit = c >= u'0' && c <= u'9' ? c - u'0'
-                        : (c >= u'a' && c <= u'f') ? c - u'a' + 10
-                        : (c >= u'A' && c <= u'F') ? c - u'A' + 10
-                                                  : 99;
-            if (digit >= base || value > 0xFFFFFFFFull) return std::nullopt;
+            int digit = hex_digit_value(t[i]);
+            if (digit < 0 || digit >= base || value > 0xFFFFFFFFull) return std::nullopt;
             value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
         }
         // Up to four hex digits read as a 16-bit value, more as 32-bit, as the platform does.

@@ -35,6 +35,14 @@ constexpr bool ascii_equals_ignore_case(std::u16string_view a, std::u16string_vi
     return true;
 }
 
+// The value of a hexadecimal digit (0-9, A-F, a-f); -1 for any other character.
+constexpr int hex_digit_value(char32_t c) noexcept {
+    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+    if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A') + 10;
+    if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a') + 10;
+    return -1;
+}
+
 // 1-based position of needle in text from position start, 0 when absent (an empty needle gives start).
 size_t InStr(std::u16string_view text, std::u16string_view needle, size_t start = 1);
 std::u16string Replace(std::u16string_view text, std::u16string_view find, std::u16string_view with);

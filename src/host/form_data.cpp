@@ -8,11 +8,12 @@ namespace host {
 
 namespace {
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+// The value of the two hexadecimal digits at text[at], or -1 when there are not two.
+int hex_pair(std::string_view text, size_t at) {
+    if (at + 1 >= text.size()) return -1;
+    int high = automation::hex_digit_value(static_cast<unsigned char>(text[at]));
+    int low = automation::hex_digit_value(static_cast<unsigned char>(text[at + 1]));
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
 std::u16string decode(std::string_view text) {
@@ -20,10 +21,11 @@ std::u16string decode(std::string_view text) {
     bytes.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
+        int escaped = c == '%' ? hex_pair(text, i + 1) : -1;
         if (c == '+') {
             bytes += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-            bytes += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+        } else if (escaped >= 0) {
+            bytes += static_cast<char>(escaped);
             i += 2;
         } else {
             bytes += c;  // a stray "%" stays as it is

@@ -36,13 +36,6 @@ std::u16string make_hex(const std::u16string& str, std::u16string& key, const Wh
     return out;
 }
 
-int hex_digit(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
-}
-
 std::u16string make_str(const std::u16string& str, std::u16string& key, const Where& text, const Where& key_where) {
     if (key.empty()) return {};
     int16_t length = length16(text, str.size());
@@ -51,7 +44,7 @@ std::u16string make_str(const std::u16string& str, std::u16string& key, const Wh
     for (int32_t i = 1; i <= length; i += 2) {
         int n = 0;
         for (int32_t j = i; j <= std::min<int32_t>(i + 1, length); ++j) {
-            int d = hex_digit(str[j - 1]);
+            int d = automation::hex_digit_value(str[j - 1]);
             if (d < 0) raise_for(text, TypeMismatch, u"character " + decimal(j) + u" is not a hexadecimal digit");
             n = n * 16 + d;
         }

@@ -12,6 +12,7 @@
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "shared/database/backends.h"
+#include "shared/database/column_types.h"
 #include "shared/database/connection_string.h"
 #include "shared/database/datetime_text.h"
 #include "shared/database/emulated_procedures.h"
@@ -55,11 +56,6 @@ public:
 private:
     SQLHSTMT h_ = SQL_NULL_HSTMT;
 };
-
-Variant whole_number(int64_t v) {
-    if (v >= INT32_MIN && v <= INT32_MAX) return Variant(static_cast<int32_t>(v));
-    return Variant(static_cast<double>(v));
-}
 
 std::optional<std::u16string> read_text(const Statement& s, SQLUSMALLINT column) {
     std::u16string out;
@@ -419,13 +415,7 @@ private:
                         {{u"@t", Variant(std::u16string(table))}, {u"@c", Variant(std::u16string(column))}});
         std::vector<Variant> row;
         if (!rows->Fetch(row) || !row[0].is_string()) return {};
-        const std::string type = automation::to_utf8(row[0].as_string());
-        std::u16string name;
-        for (char c : type) {
-            if (c == '(' || c == ' ') break;
-            name += static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-        }
-        return name;
+        return base_type_name(automation::to_utf8(row[0].as_string()).c_str());
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "automation/strings.h"
 #include "shared/database/backends.h"
+#include "shared/database/column_types.h"
 #include "shared/database/connection_string.h"
 #include "shared/database/emulated_procedures.h"
 #include "shared/database/provider_error.h"
@@ -347,7 +348,7 @@ private:
                 while (sqlite3_step(s) == SQLITE_ROW) {
                     auto c = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
                     auto type = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-                    columns[automation::LCase(automation::from_utf8(c ? c : ""))] = sqlite::base_type_name(type);
+                    columns[automation::LCase(automation::from_utf8(c ? c : ""))] = base_type_name(type);
                 }
             }
             sqlite3_finalize(s);

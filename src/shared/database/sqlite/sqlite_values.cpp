@@ -1,22 +1,13 @@
 #include "shared/database/sqlite/sqlite_values.h"
 
-#include <limits>
-
 #include "automation/convert.h"
 #include "automation/strings.h"
+#include "shared/database/column_types.h"
 #include "shared/database/datetime_text.h"
 
 namespace db::sqlite {
 
 using automation::Variant;
-
-std::u16string base_type_name(const char* declared) {
-    if (!declared) return {};
-    std::u16string name;
-    for (const char* p = declared; *p && *p != '(' && *p != ' '; ++p)
-        name += static_cast<char16_t>(*p >= 'A' && *p <= 'Z' ? *p + 32 : *p);
-    return name;
-}
 
 ColumnKind column_kind(const char* declared) {
     const std::u16string t = base_type_name(declared);
@@ -28,9 +19,8 @@ ColumnKind column_kind(const char* declared) {
     if (t == u"real" || t == u"float" || t == u"double" || t == u"money" || t == u"smallmoney" || t == u"decimal" ||
         t == u"numeric")
         return ColumnKind::Double;
-    if (t == u"datetime" || t == u"smalldatetime" || t == u"date" || t == u"datetime2") return ColumnKind::Date;
-    if (t == u"varchar" || t == u"nvarchar" || t == u"char" || t == u"nchar" || t == u"text" || t == u"ntext")
-        return ColumnKind::Text;
+    if (is_datetime_type(t)) return ColumnKind::Date;
+    if (is_text_type(t)) return ColumnKind::Text;
     return ColumnKind::Dynamic;
 }
 
@@ -42,15 +32,9 @@ Variant text_value(sqlite3_stmt* s, int i) {
     return Variant(std::u16string(p ? p : u"", static_cast<size_t>(bytes) / 2));
 }
 
-Variant integer_value(int64_t v) {
-    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
-        return Variant(static_cast<int32_t>(v));
-    return Variant(static_cast<double>(v));
-}
-
 Variant dynamic_value(sqlite3_stmt* s, int i, int storage) {
     switch (storage) {
-    case SQLITE_INTEGER: return integer_value(sqlite3_column_int64(s, i));
+    case SQLITE_INTEGER: return whole_number(sqlite3_column_int64(s, i));
     case SQLITE_FLOAT: return Variant(sqlite3_column_double(s, i));
     case SQLITE_TEXT: return text_value(s, i);
     case SQLITE_BLOB: {
@@ -68,7 +52,7 @@ Variant read_value(sqlite3_stmt* s, int i, ColumnKind kind) {
     if (storage == SQLITE_NULL) return Variant::null();
     switch (kind) {
     case ColumnKind::Long:
-        if (storage == SQLITE_INTEGER) return integer_value(sqlite3_column_int64(s, i));
+        if (storage == SQLITE_INTEGER) return whole_number(sqlite3_column_int64(s, i));
         break;
     case ColumnKind::Integer:
         if (storage == SQLITE_INTEGER) {

@@ -12,8 +12,6 @@ enum class ColumnKind { Dynamic, Long, Integer, Byte, Boolean, Double, Date, Tex
 
 // "int", "varchar(50)", "datetime", ... (nullptr for an expression) to the kind of Variant it gives.
 ColumnKind column_kind(const char* declared_type);
-// The declared type in lower case without its length: "varchar(50)" gives "varchar".
-std::u16string base_type_name(const char* declared_type);
 
 automation::Variant read_value(sqlite3_stmt* statement, int column, ColumnKind kind);
 // Dates bind as "yyyy-mm-dd hh:nn:ss.fff" text, booleans as 1 and 0.

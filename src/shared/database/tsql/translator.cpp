@@ -6,6 +6,7 @@
 
 #include "automation/error.h"
 #include "automation/strings.h"
+#include "shared/database/column_types.h"
 #include "shared/database/datetime_text.h"
 #include "shared/database/tsql/tokenizer.h"
 
@@ -38,15 +39,6 @@ std::u16string trimmed(std::u16string_view s) {
 bool is_symbol(const Token& t, std::u16string_view s) { return t.kind == TokenKind::Symbol && t.text == s; }
 bool is_blank(const Token& t) { return t.kind == TokenKind::Space || t.kind == TokenKind::Comment; }
 bool is_name(const Token& t) { return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName; }
-
-bool is_datetime_type(std::u16string_view type) {
-    return type == u"datetime" || type == u"smalldatetime" || type == u"date" || type == u"datetime2";
-}
-
-bool is_text_type(std::u16string_view type) {
-    return type == u"varchar" || type == u"nvarchar" || type == u"char" || type == u"nchar" || type == u"text" ||
-           type == u"ntext";
-}
 
 // Words that end a name list or cannot be an alias.
 bool is_clause_word(const Token& t) {

@@ -31,6 +31,8 @@ inline bool is_member(std::u16string_view name, std::u16string_view wanted) { re
 
 // Raises 450 unless least <= args.size() <= most.
 void check_arguments(std::u16string_view label, std::span<Variant> args, size_t least, size_t most);
+// Error 450: "LABEL takes LEAST[ to MOST] argument(s), GIVEN given".
+[[noreturn]] void wrong_argument_count(std::u16string_view label, size_t given, size_t least, size_t most);
 [[noreturn]] void no_such_member(std::u16string_view class_name, std::u16string_view member);
 
 }  // namespace automation

@@ -22,6 +22,7 @@
 #include "automation/dispatch.h"
 #include "automation/error.h"
 #include "automation/factory.h"
+#include "automation/platform_members.h"
 #include "automation/strings.h"
 
 namespace component {
@@ -241,22 +242,13 @@ inline std::u16string member_label(const std::u16string& class_name, const std::
     return class_name + u"." + member;
 }
 
-[[noreturn]] inline void wrong_count(const std::u16string& label, size_t given, size_t least, size_t most) {
-    std::u16string want = least == most ? automation::decimal(static_cast<int64_t>(least))
-                                        : automation::decimal(static_cast<int64_t>(least)) + u" to " +
-                                              automation::decimal(static_cast<int64_t>(most));
-    automation::raise(
-        automation::err::WrongArgumentCount,
-        label + u" takes " + want + u" argument(s), " + automation::decimal(static_cast<int64_t>(given)) + u" given");
-}
-
 // Calls fn(args...) after binding each slot to the caller's variables.
 template <class T, class Fn, class... A, size_t... I>
 Variant call_with_slots(T& self, Fn&& fn, std::span<Variant> args, const MemberEntry<T>& entry,
                         const std::u16string& class_name, std::index_sequence<I...>) {
     constexpr size_t n = sizeof...(A);
     if (args.size() > n || args.size() < entry.required)
-        wrong_count(member_label(class_name, entry.name), args.size(), entry.required, n);
+        automation::wrong_argument_count(member_label(class_name, entry.name), args.size(), entry.required, n);
     std::tuple<Slot<A>...> slots;
     static const Variant missing = Variant::missing();
     (std::get<I>(slots).bind(I < args.size() ? &args[I] : nullptr,

@@ -4,21 +4,18 @@
 #include <optional>
 #include <unordered_map>
 
-#include "automation/error.h"
 #include "automation/strings.h"
 #include "shared/database/column_types.h"
 #include "shared/database/datetime_text.h"
+#include "shared/database/provider_error.h"
 #include "shared/database/tsql/tokenizer.h"
 
 namespace db::tsql {
 
 namespace {
 
-// The provider's "syntax error or access violation".
-constexpr int32_t kErrorsInCommand = -2147217900;
-
 [[noreturn]] void unsupported(const std::u16string& what) {
-    throw automation::Error(kErrorsInCommand, u"The SQLite back end cannot run " + what, u"SQLite");
+    raise_provider(kErrorsInCommand, u"The SQLite back end cannot run " + what, u"SQLite");
 }
 
 bool is_any_word(const Token& t, std::initializer_list<std::u16string_view> words) {

@@ -339,6 +339,8 @@ Int rounded(const Variant& v, const char16_t* target) {
 
 }  // namespace
 
+std::u16string text_or_empty(const Variant& v) { return v.is_null() ? std::u16string() : CStr(v); }
+
 int16_t CInt(const Variant& v) {
     if (v.type() == VarType::Integer) return v.as_integer();
     return rounded<int16_t>(v, u"Integer");

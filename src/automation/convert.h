@@ -9,6 +9,8 @@
 namespace automation {
 
 std::u16string CStr(const Variant& v);
+// CStr with Null read as no text instead of error 94.
+std::u16string text_or_empty(const Variant& v);
 int16_t CInt(const Variant& v);
 int32_t CLng(const Variant& v);
 double CDbl(const Variant& v);

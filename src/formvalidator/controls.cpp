@@ -49,7 +49,7 @@ std::u16string FormValidator::Hidden(const std::u16string& sName, const std::u16
 std::u16string FormValidator::Control(const std::u16string& sType, const std::u16string& sName,
                                       const std::u16string& sId, const std::u16string& sStyle, const Variant& sValue,
                                       bool bReadonlyQuery, bool bChecked, const std::u16string& sAdditional) {
-    std::u16string value = sValue.is_null() ? std::u16string() : automation::CStr(sValue);
+    std::u16string value = automation::text_or_empty(sValue);
     const std::u16string type = automation::LCase(sType);
     const bool text = type == u"text" || type == u"textarea";
     const bool choice = type == u"radio" || type == u"checkbox";

@@ -13,6 +13,7 @@
 namespace formvalidator {
 
 using automation::decimal;
+using automation::text_or_empty;
 using shared::SqlQuote;
 
 namespace {
@@ -26,10 +27,6 @@ struct StoredEntry {
 bool holds_guid(const std::u16string& text) {
     thread_local automation::RegExp guid(u"[0-9A-F,]{8}-[0-9A-F,]{4}-[0-9A-F,]{4}-[0-9A-F,]{4}-[0-9A-F,]{12}");
     return guid.Test(text);
-}
-
-std::u16string text_or_empty(const Variant& v) {
-    return v.is_null() ? std::u16string() : automation::CStr(v);
 }
 
 // A field name given to IsValid: anything but a missing, empty or null value.

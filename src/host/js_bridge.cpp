@@ -86,17 +86,15 @@ Object* object_pointer(duk_context* ctx, duk_idx_t index, const char* key) {
     return p;
 }
 
-duk_ret_t release_object(duk_context* ctx, const char* key) {
-    delete object_pointer(ctx, 0, key);
+// A finalizer: deletes the T the finalized value (argument 0) holds under key, and clears the key.
+template <class T, const char* const& key>
+duk_ret_t release(duk_context* ctx) {
+    duk_get_prop_string(ctx, 0, key);
+    delete static_cast<T*>(duk_get_pointer(ctx, -1));
+    duk_pop(ctx);
     duk_push_pointer(ctx, nullptr);
     duk_put_prop_string(ctx, 0, key);
     return 0;
-}
-duk_ret_t finalize_target(duk_context* ctx) {
-    return release_object(ctx, kObject);
-}
-duk_ret_t finalize_method(duk_context* ctx) {
-    return release_object(ctx, kMethodObject);
 }
 
 bool is_ref(duk_context* ctx, duk_idx_t index) {
@@ -106,6 +104,14 @@ bool is_ref(duk_context* ctx, duk_idx_t index) {
     bool ref = duk_instanceof(ctx, index, -1);
     duk_pop(ctx);
     return ref;
+}
+
+// The .value of the Ref at index.
+Variant ref_value(duk_context* ctx, duk_idx_t index) {
+    duk_get_prop_string(ctx, index, "value");
+    Variant inner = to_variant(ctx, -1);
+    duk_pop(ctx);
+    return inner;
 }
 
 bool is_date(duk_context* ctx, duk_idx_t index) {
@@ -139,9 +145,7 @@ Arguments read_arguments(duk_context* ctx) {
         if (duk_is_undefined(ctx, i)) {
             a.values.push_back(Variant::missing());
         } else if (is_ref(ctx, i)) {
-            duk_get_prop_string(ctx, i, "value");
-            a.values.push_back(to_variant(ctx, -1));
-            duk_pop(ctx);
+            a.values.push_back(ref_value(ctx, i));
             a.refs.push_back(i);
         } else {
             a.values.push_back(to_variant(ctx, i));
@@ -200,7 +204,7 @@ void push_method(duk_context* ctx, duk_idx_t target, const Object& object, std::
     duk_put_prop_string(ctx, -2, kMethodObject);
     push_string(ctx, name);
     duk_put_prop_string(ctx, -2, kMethodName);
-    duk_push_c_function(ctx, finalize_method, 1);
+    duk_push_c_function(ctx, (release<Object, kMethodObject>), 1);
     duk_set_finalizer(ctx, -2);
     duk_dup(ctx, -1);
     duk_put_prop_string(ctx, target, cache_key.c_str());
@@ -306,15 +310,6 @@ EnumState* enum_state(duk_context* ctx) {
     return state;
 }
 
-duk_ret_t enum_finalize(duk_context* ctx) {
-    duk_get_prop_string(ctx, 0, kEnumState);
-    delete static_cast<EnumState*>(duk_get_pointer(ctx, -1));
-    duk_pop(ctx);
-    duk_push_pointer(ctx, nullptr);
-    duk_put_prop_string(ctx, 0, kEnumState);
-    return 0;
-}
-
 duk_ret_t enum_construct(duk_context* ctx) {
     return guarded(ctx, [&] {
         if (!duk_is_constructor_call(ctx))
@@ -328,7 +323,7 @@ duk_ret_t enum_construct(duk_context* ctx) {
         duk_push_this(ctx);
         duk_push_pointer(ctx, state.release());
         duk_put_prop_string(ctx, -2, kEnumState);
-        duk_push_c_function(ctx, enum_finalize, 1);
+        duk_push_c_function(ctx, (release<EnumState, kEnumState>), 1);
         duk_set_finalizer(ctx, -2);
         duk_pop(ctx);
         return 0;
@@ -423,12 +418,7 @@ Variant to_variant(duk_context* ctx, duk_idx_t index) {
         case DUK_TYPE_STRING: return Variant(string_at(ctx, index));
         case DUK_TYPE_OBJECT: {
             if (Object* p = object_pointer(ctx, index, kObject)) return Variant(*p);
-            if (is_ref(ctx, index)) {
-                duk_get_prop_string(ctx, index, "value");
-                Variant inner = to_variant(ctx, -1);
-                duk_pop(ctx);
-                return inner;
-            }
+            if (is_ref(ctx, index)) return ref_value(ctx, index);
             if (is_date(ctx, index)) {
                 automation::DateParts parts{date_part(ctx, index, "getFullYear"), date_part(ctx, index, "getMonth") + 1,
                                             date_part(ctx, index, "getDate"),     date_part(ctx, index, "getHours"),
@@ -480,7 +470,7 @@ void push_variant(duk_context* ctx, const Variant& value) {
             duk_push_c_function(ctx, call_default, DUK_VARARGS);  // the target: callable for obj(...)
             duk_push_pointer(ctx, new Object(object));
             duk_put_prop_string(ctx, -2, kObject);
-            duk_push_c_function(ctx, finalize_target, 1);
+            duk_push_c_function(ctx, (release<Object, kObject>), 1);
             duk_set_finalizer(ctx, -2);
             push_stash_value(ctx, kHandler);
             duk_push_proxy(ctx, 0);

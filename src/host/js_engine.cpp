@@ -4,11 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "automation/strings.h"
+#include "host/file_contents.h"
 #include "host/js_bridge.h"
 #include "host/js_strings.h"
 #include "host/page_error.h"
@@ -81,12 +80,8 @@ PageFailure failure_of(duk_context* ctx, const std::string& label, const Compile
     return f;
 }
 
-std::string read_file(const std::filesystem::path& file, const std::string& label) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw PageError({kFileNotFound, u"File not found: " + automation::from_utf8(label), {}, label, 0});
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+PageError file_not_found(const std::string& label) {
+    return PageError({kFileNotFound, u"File not found: " + automation::from_utf8(label), {}, label, 0});
 }
 
 }  // namespace
@@ -146,11 +141,12 @@ void JsEngine::run_file(const std::filesystem::path& file, const std::string& la
     std::error_code ec;
     auto mtime = std::filesystem::last_write_time(file, ec);
     uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
-    if (ec) throw PageError({kFileNotFound, u"File not found: " + automation::from_utf8(label), {}, label, 0});
+    if (ec) throw file_not_found(label);
     Compiled& entry = cache_[file.string()];
     if (entry.stash_key.empty() || entry.mtime != mtime || entry.size != size) {
-        std::string text = read_file(file, label);
-        compile(text, label, entry);
+        std::optional<std::string> text = read_file_contents(file);
+        if (!text) throw file_not_found(label);
+        compile(*text, label, entry);
         entry.mtime = mtime;
         entry.size = size;
     }

@@ -1,10 +1,8 @@
 #include "host/site_handler.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "automation/strings.h"
 #include "host/content_types.h"
+#include "host/file_contents.h"
 #include "host/form_data.h"
 #include "host/page_runner.h"
 #include "host/server_object.h"
@@ -49,13 +47,11 @@ SiteResponse run_page_request(const std::filesystem::path& root, const std::file
 }
 
 SiteResponse static_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return status_page(404, "Not Found");
-    std::ostringstream content;
-    content << in.rdbuf();
+    std::optional<std::string> content = read_file_contents(file);
+    if (!content) return status_page(404, "Not Found");
     SiteResponse response;
     response.content_type = content_type_of(file);
-    response.body = content.str();
+    response.body = std::move(*content);
     return response;
 }
 

@@ -1,5 +1,7 @@
 #include "host/request.h"
 
+#include <algorithm>
+
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/platform_members.h"
@@ -19,25 +21,23 @@ RequestData::Pairs to_pairs(const std::map<std::u16string, std::u16string>& map)
 }  // namespace
 
 RequestCollection::RequestCollection(std::u16string name, const RequestData::Pairs& pairs) : name_(std::move(name)) {
-    std::vector<std::u16string> folded;
     for (const auto& [key, value] : pairs) {
-        std::u16string k = automation::fold_case(key);
-        size_t at = 0;
-        while (at < folded.size() && folded[at] != k) ++at;
-        if (at == folded.size()) {
-            folded.push_back(std::move(k));
+        std::u16string folded = automation::fold_case(key);
+        auto at = std::find(keys_.begin(), keys_.end(), folded);
+        if (at == keys_.end()) {
+            keys_.push_back(std::move(folded));
             names_.push_back(key);
             values_.push_back(value);
         } else {
-            values_[at] += u", " + value;
+            values_[static_cast<size_t>(at - keys_.begin())] += u", " + value;
         }
     }
 }
 
 Variant RequestCollection::Item(std::u16string_view name) const {
-    for (size_t i = 0; i < names_.size(); ++i)
-        if (automation::equals_ignore_case(names_[i], name)) return values_[i];
-    return {};
+    auto at = std::find(keys_.begin(), keys_.end(), automation::fold_case(name));
+    if (at == keys_.end()) return {};
+    return values_[static_cast<size_t>(at - keys_.begin())];
 }
 
 size_t RequestCollection::position_of(int32_t position) const {

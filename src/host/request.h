@@ -52,6 +52,7 @@ private:
     Variant item_of(const Variant& index) const;
     std::u16string name_;
     std::vector<std::u16string> names_;   // as first given
+    std::vector<std::u16string> keys_;    // the names case-folded, for lookups
     std::vector<std::u16string> values_;  // joined with ", "
 };
 

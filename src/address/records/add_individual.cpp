@@ -45,15 +45,18 @@ int32_t address::AddIndividual(const std::u16string& Title, std::u16string& Fore
     sql += number_value(Status);
     sql += text_value(Title);
     sql += text_value(Forenames);
-    sql += Forenames.empty() ? u"null, " : text_value(GetInitials(Forenames));
+    const std::u16string initials = GetInitials(Forenames);
+    sql += Forenames.empty() ? u"null, " : text_value(initials);
     sql += text_value(Surname);
     sql += text_value(Honours);
     const bool has_name = !(Title.empty() && Forenames.empty() && Surname.empty() && Honours.empty());
     std::u16string known_as, salutation, label_name;
     if (has_name) {
-        known_as = GetKnownAsName(Title, Surname, Forenames, Honours, GetInitials(Forenames), {});
-        salutation = GetSalutationName(Title, Surname, Forenames, Honours, GetInitials(Forenames), {});
-        label_name = GetLabelName(Title, Surname, Forenames, Honours, GetInitials(Forenames), {});
+        known_as = GetKnownAsName(Title, Surname, Forenames, Honours, initials, {});
+        // From here Forenames is its first word, and the initials are those of that word.
+        const std::u16string first_initials = GetInitials(Forenames);
+        salutation = GetSalutationName(Title, Surname, Forenames, Honours, first_initials, {});
+        label_name = GetLabelName(Title, Surname, Forenames, Honours, first_initials, {});
     }
     sql += text_value(known_as);
     sql += text_value(Salutation.empty() ? salutation : Salutation);

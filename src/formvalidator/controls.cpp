@@ -60,16 +60,13 @@ std::u16string FormValidator::Control(const std::u16string& sType, const std::u1
     } else if (bReadonlyQuery && choice) {
         // A disabled control is not posted, so a hidden companion carries a ticked one's value.
         lock = u" disabled ";
-        if (bChecked) {
-            checked = u" checked ";
-            if (sType == u"radio" || sType == u"checkbox") {
-                const std::u16string name = sName + u"_" + sType;
-                companion = u"<input type=\"hidden\" name=\"" + name + u"\" value=\"" + HTMLEncode(value) + u"\"/>";
-                readonly_.Add(name, value);
-            }
+        if (bChecked && (sType == u"radio" || sType == u"checkbox")) {
+            const std::u16string name = sName + u"_" + sType;
+            companion = u"<input type=\"hidden\" name=\"" + name + u"\" value=\"" + HTMLEncode(value) + u"\"/>";
+            readonly_.Add(name, value);
         }
     }
-    // An editable box is ticked as asked too; only a locked one needs the companion.
+    // Editable or locked, a box is ticked as asked; only a locked one needs the companion.
     if (choice && bChecked) checked = u" checked ";
     value = HTMLEncode(value);
     if (type == u"text")

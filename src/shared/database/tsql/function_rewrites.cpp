@@ -25,7 +25,7 @@ std::u16string StatementTranslator::call_text(const Item& c) {
     }
     if (name == u"scope_identity") {
         arity(0);
-        return dialect_.native ? u"scope_identity()" : u"last_insert_rowid()";
+        return std::u16string(identity_call());
     }
     if (name == u"len") {
         arity(1);

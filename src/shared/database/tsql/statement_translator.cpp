@@ -82,8 +82,7 @@ std::optional<std::u16string> StatementTranslator::quick_translation(size_t begi
                 const size_t open = next_significant(i + 1, end);
                 const size_t close = open < end ? next_significant(open + 1, end) : end;
                 if (close >= end || !is_symbol(t_[open], u"(") || !is_symbol(t_[close], u")")) return std::nullopt;
-                out += now ? std::u16string_view(kNowExpression)
-                           : (dialect_.native ? u"scope_identity()" : u"last_insert_rowid()");
+                out += now ? kNowExpression : identity_call();
                 i = close;
                 continue;
             }
@@ -134,7 +133,7 @@ std::u16string StatementTranslator::level(size_t begin, size_t end) {
         } else if (joins[k]) {
             out += u"||";
         } else if (is_word(tok, u"@@identity")) {
-            out += dialect_.native ? u"scope_identity()" : u"last_insert_rowid()";
+            out += identity_call();
         } else if (is_word(tok, u"current_timestamp")) {
             out += kNowExpression;
         } else if (is_word(tok, u"information_schema") && k + 2 < it.size() && it[k + 1].kind == Item::Plain &&

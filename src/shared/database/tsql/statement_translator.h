@@ -30,6 +30,9 @@ private:
     // An argument of a rewritten call, without its surrounding blanks.
     std::u16string range(size_t begin, size_t end, bool datetime_place = false);
     std::u16string group_text(const Item& g) { return u"(" + level(g.open + 1, g.close) + u")"; }
+    // SCOPE_IDENTITY() and @@IDENTITY: the function this library's connections register, or the
+    // built-in one elsewhere.
+    std::u16string_view identity_call() const { return dialect_.native ? u"scope_identity()" : u"last_insert_rowid()"; }
     // The statement translated token by token when it needs no full walk; nullopt when it does.
     std::optional<std::u16string> quick_translation(size_t begin, size_t end) const;
     // Translates one expression level: tokens outside parentheses, calls and groups inside.

@@ -48,10 +48,7 @@ ClassBuilder<address> describe_address() {
     return builder;
 }
 
-const bool registered = [] {
-    ClassBuilder<address> builder = describe_address();
-    return register_class(builder);
-}();
+TAMBERLO257_REGISTER(address, describe_address);
 
 }  // namespace
 

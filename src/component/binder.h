@@ -416,6 +416,7 @@ bool register_class(ClassBuilder<T>&& builder) {
 
 }  // namespace component
 
-// In a class's registration file: TAMBERLO257_CLASS(cMD5, Builder) { return Builder(u"cMD5").method(...); }
+// In a class's registration file, with describe() giving the class's ClassBuilder:
+//   TAMBERLO257_REGISTER(cMD5, describe);
 #define TAMBERLO257_REGISTER(Type, describe) \
     static const bool tamberlo257_registered_##Type = ::component::register_class<Type>(describe())

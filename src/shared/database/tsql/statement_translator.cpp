@@ -9,12 +9,20 @@ namespace db::tsql {
 
 namespace {
 
+bool is_layout_blank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
 // Without surrounding blanks, tabs and line breaks.
 std::u16string trimmed(std::u16string_view s) {
-    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && is_layout_blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_layout_blank(s.back())) s.remove_suffix(1);
     return std::u16string(s);
+}
+
+// The stored form of a '...' literal (quotes included, '' inside) whose content reads as a date;
+// nullopt for any other, also for an unterminated one.
+std::optional<std::u16string> stored_datetime_literal(std::u16string_view quoted) {
+    if (quoted.size() < 2 || quoted.back() != u'\'') return std::nullopt;
+    return normalise_datetime_text(automation::Replace(quoted.substr(1, quoted.size() - 2), u"''", u"'"));
 }
 
 // Every word the translation rewrites, as a call or on its own.
@@ -46,10 +54,7 @@ std::u16string StatementTranslator::string_literal(size_t i, bool datetime_place
     std::u16string_view text = t_[i].text;
     if (text.front() != u'\'') text.remove_prefix(1);
     if (datetime_place || literal_types_.count(i)) {
-        if (text.size() >= 2 && text.back() == u'\'') {
-            std::u16string inner = automation::Replace(text.substr(1, text.size() - 2), u"''", u"'");
-            if (auto stored = normalise_datetime_text(inner)) return u"'" + *stored + u"'";
-        }
+        if (auto stored = stored_datetime_literal(text)) return u"'" + *stored + u"'";
     }
     return std::u16string(text);
 }
@@ -92,8 +97,7 @@ std::optional<std::u16string> StatementTranslator::quick_translation(size_t begi
         }
         case TokenKind::String: {
             if (tok.text.front() != u'\'' || tok.text.size() < 2 || tok.text.back() != u'\'') return std::nullopt;
-            const std::u16string inner = automation::Replace(tok.text.substr(1, tok.text.size() - 2), u"''", u"'");
-            if (normalise_datetime_text(inner)) return std::nullopt;
+            if (stored_datetime_literal(tok.text)) return std::nullopt;
             break;
         }
         default: break;
@@ -169,9 +173,7 @@ std::u16string StatementTranslator::level(size_t begin, size_t end) {
     }
     copy_blanks_until(end);
     if (!limit.empty()) {
-        while (!out.empty() && (out.back() == u' ' || out.back() == u'\r' || out.back() == u'\n' ||
-                                out.back() == u'\t'))
-            out.pop_back();
+        while (!out.empty() && is_layout_blank(out.back())) out.pop_back();
         out += u" LIMIT " + limit;
     }
     return out;

@@ -76,23 +76,35 @@ std::u16string RTrim(std::u16string_view text) { return std::u16string(rtrim_vie
 
 namespace {
 
-using CaseFunction = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
-
-std::u16string map_case(std::u16string_view text, CaseFunction fn) {
+// Runs an ICU case function fn(dest, capacity, source, length, status) with a second try when the
+// result is longer than the text; failure names the operation in the error.
+template <class CaseFunction>
+std::u16string map_case(std::u16string_view text, CaseFunction fn, const char16_t* failure) {
     std::u16string out(text.size() + 8, u'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
         UErrorCode status = U_ZERO_ERROR;
         int32_t n = fn(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                       reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), "", &status);
+                       reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.assign(static_cast<size_t>(n), u'\0');
             continue;
         }
-        if (U_FAILURE(status)) raise(err::InvalidCall, u"case mapping failed");
+        if (U_FAILURE(status)) raise(err::InvalidCall, failure);
         out.resize(static_cast<size_t>(n));
         return out;
     }
-    raise(err::InvalidCall, u"case mapping failed");
+    raise(err::InvalidCall, failure);
+}
+
+// The root locale's upper or lower case.
+template <auto locale_function>
+std::u16string root_case(std::u16string_view text) {
+    return map_case(
+        text,
+        [](UChar* dest, int32_t capacity, const UChar* source, int32_t length, UErrorCode* status) {
+            return locale_function(dest, capacity, source, length, "", status);
+        },
+        u"case mapping failed");
 }
 
 bool is_ascii(std::u16string_view text) {
@@ -110,7 +122,7 @@ std::u16string UCase(std::u16string_view text) {
             if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
         return out;
     }
-    return map_case(text, u_strToUpper);
+    return root_case<u_strToUpper>(text);
 }
 
 std::u16string LCase(std::u16string_view text) {
@@ -120,26 +132,17 @@ std::u16string LCase(std::u16string_view text) {
             if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
         return out;
     }
-    return map_case(text, u_strToLower);
+    return root_case<u_strToLower>(text);
 }
 
 std::u16string fold_case(std::u16string_view text) {
     if (is_ascii(text)) return LCase(text);
-    std::u16string out(text.size() + 8, u'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t n = u_strFoldCase(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                              reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                              U_FOLD_CASE_DEFAULT, &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        out.assign(static_cast<size_t>(n), u'\0');
-        status = U_ZERO_ERROR;
-        n = u_strFoldCase(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                          reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                          U_FOLD_CASE_DEFAULT, &status);
-    }
-    if (U_FAILURE(status)) raise(err::InvalidCall, u"case folding failed");
-    out.resize(static_cast<size_t>(n));
-    return out;
+    return map_case(
+        text,
+        [](UChar* dest, int32_t capacity, const UChar* source, int32_t length, UErrorCode* status) {
+            return u_strFoldCase(dest, capacity, source, length, U_FOLD_CASE_DEFAULT, status);
+        },
+        u"case folding failed");
 }
 
 bool equals_ignore_case(std::u16string_view a, std::u16string_view b) {

@@ -20,6 +20,14 @@ TEST(Strings, CaseBeyondAscii) {
     EXPECT_FALSE(equals_ignore_case(u"a", u"b"));
 }
 
+TEST(Strings, CaseResultsLongerThanTheirText) {
+    // Each sharp s becomes two letters, beyond the room first set aside for the result.
+    const std::u16string sharp(20, u'ß');
+    EXPECT_EQ(UCase(sharp), std::u16string(40, u'S'));
+    EXPECT_EQ(fold_case(sharp), std::u16string(40, u's'));
+    EXPECT_TRUE(equals_ignore_case(sharp, std::u16string(40, u'S')));
+}
+
 TEST(Strings, SearchReplaceAndSlices) {
     EXPECT_EQ(InStr(u"abcabc", u"c"), 3u);
     EXPECT_EQ(InStr(u"abcabc", u"c", 4), 6u);

@@ -241,6 +241,15 @@ TEST_P(Contract, SchemaChangeInsideABatch) {
     }
 }
 
+// A set-up script runs its last statement even without a ";"; one that ends in a comment runs too.
+TEST_P(Contract, ScriptRunsItsLastStatementEvenWithoutASemicolon) {
+    db::Connection c = open();
+    c.session().ExecuteScript(u"CREATE TABLE scripted (n int);\nINSERT INTO scripted VALUES (1);\n"
+                              u"INSERT INTO scripted VALUES (2)");
+    c.session().ExecuteScript(u"INSERT INTO scripted VALUES (3);\n-- the end\n");
+    EXPECT_EQ(first(u"SELECT count(*) FROM scripted"), Variant(int32_t{3}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Contract, ::testing::Values(Backend::Sqlite, Backend::Odbc),
                          [](const auto& info) { return info.param == Backend::Sqlite ? "Sqlite" : "Odbc"; });
 

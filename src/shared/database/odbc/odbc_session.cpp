@@ -380,13 +380,11 @@ private:
                     current.clear();
                 }
             }
-            if (!automation::Trim(automation::from_utf8(current)).empty() && sqlite3_complete((current + ";").c_str())) {
-                // a last statement without its ";", unless it is only comments
-                bool only_comments = true;
-                for (const auto& t : tsql::tokenize(automation::from_utf8(current)))
-                    if (t.kind != tsql::TokenKind::Space && t.kind != tsql::TokenKind::Comment) only_comments = false;
-                if (!only_comments) out.push_back(automation::from_utf8(current));
-            }
+            // a last statement without its ";", unless it is only comments
+            const std::u16string last = automation::from_utf8(current);
+            if (!automation::Trim(last).empty() && sqlite3_complete((current + ";").c_str()) &&
+                tsql::first_significant_token(last).kind != tsql::TokenKind::Space)
+                out.push_back(last);
         } else {
             std::u16string batch;
             size_t start = 0;

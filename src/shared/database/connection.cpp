@@ -87,6 +87,19 @@ void Connection::Close() {
 
 // --- Recordset ---
 
+namespace {
+
+[[noreturn]] void no_current_record() {
+    raise_provider(3021, u"Either BOF or EOF is True, or the current record has been deleted", u"Database");
+}
+
+[[noreturn]] void no_field_at(int32_t index) {
+    raise_provider(kItemNotFound, u"Item cannot be found in the collection: field " + automation::decimal(index),
+                   u"Database");
+}
+
+}  // namespace
+
 Recordset::Recordset(std::unique_ptr<Cursor> cursor, CursorLocation location,
                      std::shared_ptr<const bool> connection_open)
     : cursor_(std::move(cursor)), connection_open_(std::move(connection_open)), location_(location) {
@@ -122,7 +135,7 @@ void Recordset::fetch() {
 
 void Recordset::MoveNext() {
     check_open();
-    if (eof_) raise_provider(3021, u"Either BOF or EOF is True, or the current record has been deleted", u"Database");
+    if (eof_) no_current_record();
     fetch();
 }
 
@@ -133,10 +146,8 @@ int32_t Recordset::FieldCount() const {
 
 const Variant& Recordset::Field(int32_t index) const {
     check_open();
-    if (index < 0 || index >= FieldCount())
-        raise_provider(kItemNotFound, u"Item cannot be found in the collection: field " + automation::decimal(index),
-                       u"Database");
-    if (eof_) raise_provider(3021, u"Either BOF or EOF is True, or the current record has been deleted", u"Database");
+    if (index < 0 || index >= FieldCount()) no_field_at(index);
+    if (eof_) no_current_record();
     return row_[static_cast<size_t>(index)];
 }
 
@@ -152,9 +163,7 @@ const Variant& Recordset::Field(std::u16string_view name) const {
 
 const std::u16string& Recordset::FieldName(int32_t index) const {
     check_open();
-    if (index < 0 || index >= FieldCount())
-        raise_provider(kItemNotFound, u"Item cannot be found in the collection: field " + automation::decimal(index),
-                       u"Database");
+    if (index < 0 || index >= FieldCount()) no_field_at(index);
     return cursor_->Columns()[static_cast<size_t>(index)];
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "automation/strings.h"
-#include "host/file_contents.h"
+#include "shared/file_contents.h"
 #include "host/js_bridge.h"
 #include "host/js_strings.h"
 #include "host/page_error.h"
@@ -144,7 +144,7 @@ void JsEngine::run_file(const std::filesystem::path& file, const std::string& la
     if (ec) throw file_not_found(label);
     Compiled& entry = cache_[file.string()];
     if (entry.stash_key.empty() || entry.mtime != mtime || entry.size != size) {
-        std::optional<std::string> text = read_file_contents(file);
+        std::optional<std::string> text = shared::read_file_contents(file);
         if (!text) throw file_not_found(label);
         compile(*text, label, entry);
         entry.mtime = mtime;

@@ -2,7 +2,7 @@
 
 #include "automation/strings.h"
 #include "host/content_types.h"
-#include "host/file_contents.h"
+#include "shared/file_contents.h"
 #include "host/form_data.h"
 #include "host/page_runner.h"
 #include "host/server_object.h"
@@ -47,7 +47,7 @@ SiteResponse run_page_request(const std::filesystem::path& root, const std::file
 }
 
 SiteResponse static_file(const std::filesystem::path& file) {
-    std::optional<std::string> content = read_file_contents(file);
+    std::optional<std::string> content = shared::read_file_contents(file);
     if (!content) return status_page(404, "Not Found");
     SiteResponse response;
     response.content_type = content_type_of(file);

@@ -1,9 +1,8 @@
 #include "shared/settings_file.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "automation/strings.h"
+#include "shared/file_contents.h"
 
 namespace shared {
 
@@ -43,12 +42,9 @@ SettingsFile SettingsFile::parse(std::string_view text) {
 }
 
 std::optional<SettingsFile> SettingsFile::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return parse(content.str());
+    std::optional<std::string> content = read_file_contents(path);
+    if (!content) return std::nullopt;
+    return parse(*content);
 }
 
 SettingsFile::Section& SettingsFile::section_for_write(std::u16string name) {

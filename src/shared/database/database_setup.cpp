@@ -1,14 +1,13 @@
 #include "shared/database/database_setup.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "shared/database/connection_string.h"
 #include "shared/database/database.h"
+#include "shared/file_contents.h"
 
 namespace db {
 
@@ -22,12 +21,10 @@ fs::path find_db_folder(const fs::path& source_dir) {
 namespace {
 
 std::u16string read_script(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::optional<std::string> text = shared::read_file_contents(path);
+    if (!text)
         automation::raise(automation::err::InvalidCall, u"cannot read the script " + automation::from_utf8(path.string()));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return automation::from_utf8(text.str());
+    return automation::from_utf8(*text);
 }
 
 }  // namespace

@@ -1,16 +1,17 @@
-#include "host/file_contents.h"
+#include "shared/file_contents.h"
 
 #include <fstream>
 #include <sstream>
 
-namespace host {
+namespace shared {
 
 std::optional<std::string> read_file_contents(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream content;
     content << in.rdbuf();
+    if (in.bad()) return std::nullopt;
     return std::move(content).str();
 }
 
-}  // namespace host
+}  // namespace shared

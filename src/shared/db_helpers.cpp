@@ -26,10 +26,8 @@ std::optional<std::u16string> first_field_text(const std::u16string& sql, const 
     db::Connection connection = open_connection(connection_string);
     db::Recordset rs = connection.Execute(sql);
     if (rs.EOF()) return std::nullopt;
-    const Variant& value = rs.Field(0);
     // value & " ", then Trim: a null reads as text.
-    std::u16string text = value.is_null() ? std::u16string() : automation::CStr(value);
-    return automation::Trim(text);
+    return automation::Trim(automation::text_or_empty(rs.Field(0)));
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ public:
     bool is_empty() const noexcept { return type() == VarType::Empty; }
     bool is_null() const noexcept { return type() == VarType::Null; }
     bool is_missing() const noexcept { return type() == VarType::Missing; }
+    // Empty, Null or Missing: no value at all.
+    bool is_absent() const noexcept { return is_empty() || is_null() || is_missing(); }
     bool is_string() const noexcept { return type() == VarType::String; }
     bool is_object() const noexcept { return type() == VarType::Object; }
     // Boolean, Byte, Integer, Long, Double or Date.

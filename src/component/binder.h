@@ -129,7 +129,7 @@ template <class D>
 D to_object_param(const Variant& v, const ArgumentLabel& what) {
     using X = typename is_shared_ptr<D>::element;
     if (v.is_object()) return object_as<X>(v.as_object(), what);
-    if (v.is_empty() || v.is_null() || v.is_missing()) return nullptr;
+    if (v.is_absent()) return nullptr;
     automation::raise(automation::err::TypeMismatch,
                       what.text() + u" must be an object, not a " + automation::VarTypeName(v.type()));
 }

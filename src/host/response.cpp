@@ -24,7 +24,7 @@ std::u16string header_safe(std::u16string_view what, const std::u16string& text)
 
 void Response::Write(const Variant& value) {
     // Null and Empty write nothing, as the platform's Response.Write does.
-    if (value.is_null() || value.is_empty() || value.is_missing()) return;
+    if (value.is_absent()) return;
     body_ += automation::CStr(value);
 }
 

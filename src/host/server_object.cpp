@@ -17,13 +17,6 @@ using automation::CallKind;
 using automation::is_member;
 using automation::Variant;
 
-namespace {
-// Null, Empty and an omitted value (undefined in a page) encode as no text.
-bool no_text(const Variant& v) {
-    return v.is_null() || v.is_empty() || v.is_missing();
-}
-}  // namespace
-
 void register_platform_classes() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -105,12 +98,12 @@ Variant Server::Invoke(std::u16string_view m, CallKind kind, std::span<Variant> 
         }
         if (is_member(m, u"HTMLEncode")) {
             automation::check_arguments(u"Server.HTMLEncode", args, 1, 1);
-            if (no_text(args[0])) return std::u16string();
+            if (args[0].is_absent()) return std::u16string();  // Null, Empty and undefined encode as no text
             return html_encode(automation::CStr(args[0]));
         }
         if (is_member(m, u"URLEncode")) {
             automation::check_arguments(u"Server.URLEncode", args, 1, 1);
-            if (no_text(args[0])) return std::u16string();
+            if (args[0].is_absent()) return std::u16string();  // Null, Empty and undefined encode as no text
             return url_encode(automation::CStr(args[0]));
         }
         if (is_member(m, u"MapPath")) {

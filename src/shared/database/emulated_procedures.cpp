@@ -21,8 +21,6 @@ std::vector<std::u16string> parameter_names(const std::u16string& list) {
     return names;
 }
 
-std::u16string text_of(const Variant& v) { return v.is_null() || v.is_empty() ? std::u16string() : automation::CStr(v); }
-
 }  // namespace
 
 Session::ProcedureResult call_emulated_procedure(StatementRunner& runner, std::u16string_view procedure,
@@ -33,7 +31,7 @@ Session::ProcedureResult call_emulated_procedure(StatementRunner& runner, std::u
     if (!found->Fetch(definition))
         raise_provider(kErrorsInCommand, u"Could not find stored procedure '" + std::u16string(procedure) + u"'",
                        u"SQLite");
-    const std::vector<std::u16string> names = parameter_names(text_of(definition[0]));
+    const std::vector<std::u16string> names = parameter_names(automation::text_or_empty(definition[0]));
     if (arguments.size() > names.size())
         raise_provider(kErrorsInCommand,
                        u"Procedure or function " + std::u16string(procedure) + u" has too many arguments specified",
@@ -42,7 +40,8 @@ Session::ProcedureResult call_emulated_procedure(StatementRunner& runner, std::u
     for (size_t i = 0; i < names.size(); ++i)
         values.push_back({names[i], i < arguments.size() ? arguments[i].value : Variant::null()});
 
-    const std::vector<std::u16string> statements = tsql::translate_batch(text_of(definition[1]), runner.dialect());
+    const std::vector<std::u16string> statements =
+        tsql::translate_batch(automation::text_or_empty(definition[1]), runner.dialect());
     Session::ProcedureResult result;
     result.return_value = Variant(int32_t{0});
     runner.begin();

@@ -160,7 +160,7 @@ struct Bindings {
     void bind(const Statement& s, SQLUSMALLINT index, const Variant& v, DataType declared) {
         SQLLEN& indicator = indicators.emplace_back(0);
         SQLRETURN rc;
-        if (v.is_null() || v.is_empty() || v.is_missing()) {
+        if (v.is_absent()) {
             indicator = SQL_NULL_DATA;
             const SQLSMALLINT sql_type = declared == DataType::Integer ? SQL_INTEGER
                                          : declared == DataType::Boolean ? SQL_BIT

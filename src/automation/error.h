@@ -2,7 +2,9 @@
 // name of whatever raised it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -10,7 +12,7 @@ namespace automation {
 
 // The scripting platform's error numbers used across the library.
 namespace err {
-inline constexpr int32_t InvalidCall = 5;         // invalid procedure call or argument
+inline constexpr int32_t InvalidCall = 5;  // invalid procedure call or argument
 inline constexpr int32_t Overflow = 6;
 inline constexpr int32_t SubscriptOutOfRange = 9;
 inline constexpr int32_t TypeMismatch = 13;
@@ -35,11 +37,17 @@ public:
     void set_source_if_empty(const std::u16string& source);
     // Prefixes the description with context ("md5: argument sMessage: ...").
     void prefix_description(const std::u16string& prefix);
+    // The argument (by position in the called member's argument list) the error is about. The
+    // binder puts the member's and the argument's names from the class description in front of
+    // the description, so code below the binder never spells them.
+    const std::optional<size_t>& argument() const noexcept { return argument_; }
+    void set_argument(std::optional<size_t> position) { argument_ = position; }
 
 private:
     int32_t number_;
     std::u16string description_;
     std::u16string source_;
+    std::optional<size_t> argument_;
 };
 
 // The platform's standard wording for a number ("Overflow", "Type mismatch", ...).

@@ -1,7 +1,9 @@
-// Errors about one argument of a member, worded as the binder words conversion errors
+// Errors about one argument of a member. Code here names the argument by its position; the binder
+// words the error as it words conversion errors, with the names from the class description
 // ("Encoder.fMakeHex: argument str: Overflow: ...").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,35 +14,32 @@
 
 namespace utilities {
 
-// The member and argument an error is about.
-struct Where {
-    std::u16string_view member;    // "Encoder.fMakeHex"
-    std::u16string_view argument;  // "str"
+// The position of an argument in the member's argument list, counted from 0.
+using Argument = size_t;
 
-    std::u16string prefix() const { return std::u16string(member) + u": argument " + std::u16string(argument) + u": "; }
-};
-
-[[noreturn]] inline void raise_for(const Where& where, int32_t number, const std::u16string& detail) {
-    throw automation::Error(number, where.prefix() + automation::standard_description(number) + u": " + detail);
+[[noreturn]] inline void raise_for(Argument argument, int32_t number, const std::u16string& detail) {
+    automation::Error error(number, automation::standard_description(number) + u": " + detail);
+    error.set_argument(argument);
+    throw error;
 }
 
-// Runs fn; an automation error it raises gets the member and argument in front of its description.
+// Runs fn; an automation error it raises is about the argument.
 template <class Fn>
-decltype(auto) for_argument(const Where& where, Fn&& fn) {
+decltype(auto) for_argument(Argument argument, Fn&& fn) {
     try {
         return fn();
     } catch (automation::Error& e) {
-        e.prefix_description(where.prefix());
+        e.set_argument(argument);
         throw;
     }
 }
 
 // The length of a text walked with a 16-bit position counter: overflow past 32767 characters.
-inline int16_t length16(const Where& where, size_t length, std::u16string_view what = u"the text") {
+inline int16_t length16(Argument argument, size_t length, std::u16string_view what = u"the text") {
     try {
         return automation::count16(length);
     } catch (const automation::Error&) {
-        raise_for(where, automation::err::Overflow,
+        raise_for(argument, automation::err::Overflow,
                   std::u16string(what) + u" has " + automation::decimal(static_cast<int64_t>(length)) +
                       u" characters, more than a 16-bit position counts (32767)");
     }

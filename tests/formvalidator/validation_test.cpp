@@ -35,13 +35,13 @@ protected:
     Pairs render_and_commit(int32_t securita = 7) {
         FormValidator fv;
         fv.Securita(Variant(securita));
-        fv.Control(u"text", u"Surname", u"sn", u"", Variant(surname), true);
+        fv.Control(u"text", u"Surname", u"sn", u"", Variant(surname), true, false, u"");
         fv.Hidden(u"MemberRef", u"mr", u"42");
-        fv.Control(u"radio", u"Grade", u"g1", u"", Variant(u"Fellow"), true, true);
-        fv.Control(u"radio", u"Grade", u"g2", u"", Variant(u"Associate"), true, false);
+        fv.Control(u"radio", u"Grade", u"g1", u"", Variant(u"Fellow"), true, true, u"");
+        fv.Control(u"radio", u"Grade", u"g2", u"", Variant(u"Associate"), true, false, u"");
         for (const char16_t* interest : {u"Law", u"Tax", u"Audit"})
-            fv.Control(u"checkbox", u"Interest", u"i", u"", Variant(interest), true, true);
-        fv.Control(u"text", u"Phone", u"ph", u"", Variant(u"0123"), false);
+            fv.Control(u"checkbox", u"Interest", u"i", u"", Variant(interest), true, true, u"");
+        fv.Control(u"text", u"Phone", u"ph", u"", Variant(u"0123"), false, false, u"");
         fv.Commit();
         guid_ = fv.sFormGuid;
         // Disabled controls are not posted; their hidden companions are.

@@ -293,6 +293,10 @@ public:
         return add(CallKind::Method, std::move(name), std::function<R(T&, A...)>(fn), std::move(params));
     }
     template <class R, class... A>
+    ClassBuilder& method(std::u16string name, R (T::*fn)(A...) const, std::vector<Param> params = {}) {
+        return add(CallKind::Method, std::move(name), std::function<R(T&, A...)>(fn), std::move(params));
+    }
+    template <class R, class... A>
     ClassBuilder& get(std::u16string name, R (T::*fn)(A...), std::vector<Param> params = {}) {
         return add(CallKind::PropertyGet, std::move(name), std::function<R(T&, A...)>(fn), std::move(params));
     }
@@ -354,7 +358,13 @@ public:
     explicit BoundObject(std::shared_ptr<T> impl) : impl_(std::move(impl)) {}
 
     const std::shared_ptr<T>& impl() const { return impl_; }
-    std::u16string ClassName() const override { return info().name; }
+    // A class whose objects name themselves (Request.Form is "Form") gives ClassName() itself.
+    std::u16string ClassName() const override {
+        if constexpr (requires(const T& t) { t.ClassName(); })
+            return impl_->ClassName();
+        else
+            return info().name;
+    }
 
     automation::MemberFlags Member(std::u16string_view name) const override {
         const auto& members = info().members;
@@ -407,12 +417,13 @@ const ClassInfo<T>& ClassInfo<T>::instance() {
     static const std::unique_ptr<ClassInfo<T>> info = [] {
         std::unique_ptr<ClassInfo<T>> built = std::move(ClassSource<T>::built);
         std::u16string failure;
-        if (!built && ClassSource<T>::describe) {
-            try {
+        try {
+            if constexpr (requires { describe_class(static_cast<const T*>(nullptr)); })
+                built = describe_class(static_cast<const T*>(nullptr)).build();
+            else if (!built && ClassSource<T>::describe)
                 built = ClassSource<T>::describe().build();
-            } catch (const std::exception& e) {
-                failure = u"its description failed: " + automation::from_utf8(e.what());
-            }
+        } catch (const std::exception& e) {
+            failure = u"its description failed: " + automation::from_utf8(e.what());
         }
         if (!built) {
             built = std::make_unique<ClassInfo<T>>();
@@ -422,6 +433,8 @@ const ClassInfo<T>& ClassInfo<T>::instance() {
             built->registered_name = automation::from_utf8(ClassSource<T>::registered_name);
         else if (ClassSource<T>::registered_as_described)
             built->registered_name = built->name;
+        else
+            built->prog_id = built->name;  // a platform object: its errors come from "Response", ...
         check_description(*built);
         return built;
     }();
@@ -489,6 +502,16 @@ bool register_class(ClassBuilder<T>& builder) {
     return register_class(std::move(builder));
 }
 
+// Lists a class that is not created by name (the page host's Response, Request, ...) for the
+// description check. Its objects come from wrap(), and its description from the function
+//   component::ClassBuilder<X> describe_class(const X*);
+// declared beside the class, which every wrap() refers to, so it is linked wherever X is used.
+template <class T>
+bool bind_class() {
+    detail::note_class<T>();
+    return true;
+}
+
 }  // namespace component
 
 // In a class's registration file, with describe() giving the class's ClassBuilder:
@@ -496,3 +519,7 @@ bool register_class(ClassBuilder<T>& builder) {
 // The class is created by the name "tamberlo257.cMD5"; describe() runs when it is first used.
 #define TAMBERLO257_REGISTER(Type, describe) \
     static const bool tamberlo257_registered_##Type = ::component::register_class<Type>(&describe, #Type)
+
+// Beside the describe_class of a class whose objects the host makes and hands out with wrap():
+//   TAMBERLO257_BIND(Response);
+#define TAMBERLO257_BIND(Type) static const bool tamberlo257_bound_##Type = ::component::bind_class<Type>()

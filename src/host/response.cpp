@@ -2,13 +2,11 @@
 
 #include "automation/convert.h"
 #include "automation/error.h"
-#include "automation/platform_members.h"
 #include "automation/strings.h"
+#include "component/binder.h"
 
 namespace host {
 
-using automation::CallKind;
-using automation::is_member;
 using automation::Variant;
 
 namespace {
@@ -55,59 +53,23 @@ void Response::AddHeader(const std::u16string& name, const std::u16string& value
                           header_safe(u"Response.AddHeader: the value", value));
 }
 
-automation::MemberFlags Response::Member(std::u16string_view m) const {
-    if (is_member(m, u"Write") || is_member(m, u"Redirect") || is_member(m, u"End") || is_member(m, u"Clear") ||
-        is_member(m, u"AddHeader"))
-        return {true, false, false};
-    if (is_member(m, u"ContentType") || is_member(m, u"Status")) return {false, true, true};
-    return {};
+void Response::SetContentType(const std::u16string& type) {
+    content_type_ = header_safe(u"Response.ContentType", type);
 }
 
-Variant Response::Invoke(std::u16string_view m, CallKind kind, std::span<Variant> args) {
-    if (kind == CallKind::Method) {
-        if (is_member(m, u"Write")) {
-            automation::check_arguments(u"Response.Write", args, 1, 1);
-            Write(args[0]);
-            return {};
-        }
-        if (is_member(m, u"Redirect")) {
-            automation::check_arguments(u"Response.Redirect", args, 1, 1);
-            Redirect(automation::CStr(args[0]));
-        }
-        if (is_member(m, u"End")) {
-            automation::check_arguments(u"Response.End", args, 0, 0);
-            End();
-        }
-        if (is_member(m, u"Clear")) {
-            automation::check_arguments(u"Response.Clear", args, 0, 0);
-            body_.clear();
-            return {};
-        }
-        if (is_member(m, u"AddHeader")) {
-            automation::check_arguments(u"Response.AddHeader", args, 2, 2);
-            AddHeader(automation::CStr(args[0]), automation::CStr(args[1]));
-            return {};
-        }
-    }
-    if (is_member(m, u"ContentType")) {
-        if (kind == CallKind::PropertyPut) {
-            automation::check_arguments(u"Response.ContentType", args, 1, 1);
-            content_type_ = header_safe(u"Response.ContentType", automation::CStr(args[0]));
-            return {};
-        }
-        automation::check_arguments(u"Response.ContentType", args, 0, 0);
-        return content_type_;
-    }
-    if (is_member(m, u"Status")) {
-        if (kind == CallKind::PropertyPut) {
-            automation::check_arguments(u"Response.Status", args, 1, 1);
-            SetStatus(args[0]);
-            return {};
-        }
-        automation::check_arguments(u"Response.Status", args, 0, 0);
-        return status_text_;
-    }
-    automation::no_such_member(ClassName(), m);
+component::ClassBuilder<Response> describe_class(const Response*) {
+    return std::move(component::ClassBuilder<Response>(u"Response")
+                         .method(u"Write", &Response::Write, {u"value"})
+                         .method(u"Redirect", &Response::Redirect, {u"url"})
+                         .method(u"End", &Response::End)
+                         .method(u"Clear", &Response::Clear)
+                         .method(u"AddHeader", &Response::AddHeader, {u"name", u"value"})
+                         .get(u"ContentType", &Response::ContentType)
+                         .let(u"ContentType", &Response::SetContentType, {u"value"})
+                         .get(u"Status", &Response::Status)
+                         .let(u"Status", &Response::SetStatus, {u"value"}));
 }
+
+TAMBERLO257_BIND(Response);
 
 }  // namespace host

@@ -7,19 +7,29 @@
 #include <utility>
 #include <vector>
 
-#include "automation/dispatch.h"
+#include "automation/variant.h"
+
+namespace component {
+template <class T>
+class ClassBuilder;
+}  // namespace component
 
 namespace host {
 
 // Thrown by End and Redirect to stop the page; the host treats it as a normal finish.
 struct ResponseEnd {};
 
-class Response final : public automation::Dispatch {
+class Response {
 public:
     void Write(const automation::Variant& value);
     // Error 5 for an empty location; stops the page.
     [[noreturn]] void Redirect(const std::u16string& url);
     [[noreturn]] void End() { throw ResponseEnd{}; }
+    void Clear() { body_.clear(); }
+    void AddHeader(const std::u16string& name, const std::u16string& value);
+    std::u16string ContentType() const { return content_type_; }
+    void SetContentType(const std::u16string& type);
+    std::u16string Status() const { return status_text_; }
     void SetStatus(const automation::Variant& status);
 
     const std::u16string& body() const { return body_; }
@@ -28,18 +38,15 @@ public:
     const std::u16string& content_type() const { return content_type_; }
     const std::vector<std::pair<std::u16string, std::u16string>>& headers() const { return headers_; }
 
-    std::u16string ClassName() const override { return u"Response"; }
-    automation::Variant Invoke(std::u16string_view member, automation::CallKind kind,
-                               std::span<automation::Variant> args) override;
-    automation::MemberFlags Member(std::u16string_view member) const override;
-
 private:
-    void AddHeader(const std::u16string& name, const std::u16string& value);
     std::u16string body_;
     int status_code_ = 200;
     std::u16string status_text_ = u"200 OK";
     std::u16string content_type_ = u"text/html";
     std::vector<std::pair<std::u16string, std::u16string>> headers_;
 };
+
+// The page's members of Response (response.cpp).
+component::ClassBuilder<Response> describe_class(const Response*);
 
 }  // namespace host

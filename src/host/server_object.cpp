@@ -6,15 +6,14 @@
 #include "automation/dictionary.h"
 #include "automation/error.h"
 #include "automation/factory.h"
-#include "automation/platform_members.h"
 #include "automation/strings.h"
+#include "component/binder.h"
 #include "host/scripting_context.h"
 #include "host/site_paths.h"
 
 namespace host {
 
 using automation::CallKind;
-using automation::is_member;
 using automation::Variant;
 
 void register_platform_classes() {
@@ -69,7 +68,7 @@ automation::Object Server::CreateObject(const std::u16string& name) {
         std::shared_ptr<ScriptingContext> context = context_.lock();
         if (!context)
             automation::raise(automation::err::ObjectRequired, u"the page has no scripting context", u"Server");
-        Variant args[] = {Variant(automation::Object(context))};
+        Variant args[] = {Variant(component::wrap(context))};
         object->Invoke(u"OnStartPage", CallKind::Method, args);
     }
     return object;
@@ -83,35 +82,22 @@ std::u16string Server::MapPath(const std::u16string& path) const {
     return automation::from_utf8(file->lexically_normal().string());
 }
 
-automation::MemberFlags Server::Member(std::u16string_view m) const {
-    if (is_member(m, u"CreateObject") || is_member(m, u"HTMLEncode") || is_member(m, u"URLEncode") ||
-        is_member(m, u"MapPath"))
-        return {true, false, false};
-    return {};
+std::u16string Server::HTMLEncode(const Variant& text) const {
+    return text.is_absent() ? std::u16string() : html_encode(automation::CStr(text));
 }
 
-Variant Server::Invoke(std::u16string_view m, CallKind kind, std::span<Variant> args) {
-    if (kind == CallKind::Method) {
-        if (is_member(m, u"CreateObject")) {
-            automation::check_arguments(u"Server.CreateObject", args, 1, 1);
-            return CreateObject(automation::CStr(args[0]));
-        }
-        if (is_member(m, u"HTMLEncode")) {
-            automation::check_arguments(u"Server.HTMLEncode", args, 1, 1);
-            if (args[0].is_absent()) return std::u16string();  // Null, Empty and undefined encode as no text
-            return html_encode(automation::CStr(args[0]));
-        }
-        if (is_member(m, u"URLEncode")) {
-            automation::check_arguments(u"Server.URLEncode", args, 1, 1);
-            if (args[0].is_absent()) return std::u16string();  // Null, Empty and undefined encode as no text
-            return url_encode(automation::CStr(args[0]));
-        }
-        if (is_member(m, u"MapPath")) {
-            automation::check_arguments(u"Server.MapPath", args, 1, 1);
-            return MapPath(automation::CStr(args[0]));
-        }
-    }
-    automation::no_such_member(ClassName(), m);
+std::u16string Server::URLEncode(const Variant& text) const {
+    return text.is_absent() ? std::u16string() : url_encode(automation::CStr(text));
 }
+
+component::ClassBuilder<Server> describe_class(const Server*) {
+    return std::move(component::ClassBuilder<Server>(u"Server")
+                         .method(u"CreateObject", &Server::CreateObject, {u"name"})
+                         .method(u"HTMLEncode", &Server::HTMLEncode, {u"text"})
+                         .method(u"URLEncode", &Server::URLEncode, {u"text"})
+                         .method(u"MapPath", &Server::MapPath, {u"path"}));
+}
+
+TAMBERLO257_BIND(Server);
 
 }  // namespace host

@@ -11,7 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "automation/dispatch.h"
+#include "automation/variant.h"
+
+namespace component {
+template <class T>
+class ClassBuilder;
+}  // namespace component
 
 namespace host {
 
@@ -23,23 +28,24 @@ void register_platform_classes();
 std::u16string html_encode(std::u16string_view text);
 std::u16string url_encode(std::u16string_view text);
 
-class Server final : public automation::Dispatch {
+class Server {
 public:
     // page_url: the URL path of the running page.
     Server(std::filesystem::path root, std::string page_url, std::weak_ptr<ScriptingContext> context);
 
     automation::Object CreateObject(const std::u16string& name);
+    // Null, Empty and undefined encode as no text.
+    std::u16string HTMLEncode(const automation::Variant& text) const;
+    std::u16string URLEncode(const automation::Variant& text) const;
     std::u16string MapPath(const std::u16string& path) const;
-
-    std::u16string ClassName() const override { return u"Server"; }
-    automation::Variant Invoke(std::u16string_view member, automation::CallKind kind,
-                               std::span<automation::Variant> args) override;
-    automation::MemberFlags Member(std::u16string_view member) const override;
 
 private:
     std::filesystem::path root_;
     std::string page_url_;
     std::weak_ptr<ScriptingContext> context_;  // the context holds this object
 };
+
+// The page's members of Server (server_object.cpp).
+component::ClassBuilder<Server> describe_class(const Server*);
 
 }  // namespace host

@@ -26,7 +26,8 @@ TEST(ClassDescriptions, EveryBoundClassIsWellDescribed) {
         names.push_back(d.name);
         EXPECT_TRUE(d.problems.empty()) << automation::to_utf8(d.prog_id) << joined(d.problems);
     }
-    for (std::u16string_view wanted : {u"address", u"FormValidator", u"cMD5", u"Encoder", u"cccheck"})
+    for (std::u16string_view wanted :
+         {u"address", u"FormValidator", u"cMD5", u"Encoder", u"Request", u"Response", u"Server"})
         EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << automation::to_utf8(wanted);
 }
 

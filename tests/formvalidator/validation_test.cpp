@@ -60,7 +60,7 @@ protected:
         FormValidator fv;
         host::RequestData data;
         data.form = post;
-        Object context = std::make_shared<host::ScriptingContext>(data);
+        Object context = host::new_scripting_context(data);
         fv.OnStartPage(context);
         fv.Securita(Variant(securita));
         fv.bAcceptNoSecurita = accept_no_securita;
@@ -180,7 +180,7 @@ TEST_F(FormValidation, PageUsesTheRegisteredClassThroughItsContext) {
     set(post, u"MemberRef", u"99");
     host::RequestData data;
     data.form = post;
-    Variant context[] = {Variant(std::make_shared<host::ScriptingContext>(data))};
+    Variant context[] = {Variant(host::new_scripting_context(data))};
     Object fv = Factory::instance().create(u"tamberlo257.FormValidator");
     call(fv, u"OnStartPage", context);
     Variant securita[] = {Variant(u"7")};

@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "automation/convert.h"
-#include "shared/identifiers.h"
+#include "shared/checks.h"
+#include "shared/text_helpers.h"
 #include "utilities/argument_error.h"
 
 namespace utilities {

@@ -1,6 +1,6 @@
 #include "utilities/string_cipher.h"
 
-#include "shared/identifiers.h"
+#include "shared/text_helpers.h"
 #include "utilities/cipher_key.h"
 
 namespace utilities {

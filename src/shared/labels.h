@@ -1,0 +1,15 @@
+// The site's wording: labels of the text table, with label mode for site editors.
+#pragma once
+
+#include <string>
+
+#include "automation/variant.h"
+
+namespace shared {
+
+// The wording of a label of the site's text table (the page's dictionary first), or default_text.
+// In label mode the area and label are shown in front, and a label missing from the table is added.
+automation::Variant GetWebText(const std::u16string& area, const std::u16string& label,
+                               const std::u16string& default_text);
+
+}  // namespace shared

@@ -1,9 +1,7 @@
 // The ODBC back end (unixODBC): SQL passed unchanged, stored procedures through the ODBC call
-// escape with a return value. A SQLite database reached through its ODBC driver gets the SQLite
-// translation and the emulated procedures instead, as the embedded back end does.
+// escape with a return value. What a driver needs beyond that comes from its driver adapter.
 #include <sql.h>
 #include <sqlext.h>
-#include <sqlite3.h>
 
 #include <cstring>
 #include <deque>
@@ -13,11 +11,10 @@
 #include "automation/strings.h"
 #include "shared/database/backends.h"
 #include "shared/database/column_types.h"
-#include "shared/database/connection_string.h"
 #include "shared/database/datetime_text.h"
 #include "shared/database/emulated_procedures.h"
+#include "shared/database/odbc/driver_adapter.h"
 #include "shared/database/provider_error.h"
-#include "shared/database/sqlite/nocase_collation.h"
 #include "shared/database/tsql/tokenizer.h"
 
 namespace db {
@@ -26,7 +23,9 @@ namespace {
 
 constexpr int32_t kUnspecifiedFailure = -2147467259;
 
-SQLWCHAR* wide(const std::u16string& s) { return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(s.c_str())); }
+SQLWCHAR* wide(const std::u16string& s) {
+    return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(s.c_str()));
+}
 
 [[noreturn]] void fail(SQLSMALLINT type, SQLHANDLE handle, const std::u16string& what) {
     SQLWCHAR state[6] = {0};
@@ -35,7 +34,8 @@ SQLWCHAR* wide(const std::u16string& s) { return reinterpret_cast<SQLWCHAR*>(con
     SQLSMALLINT length = 0;
     std::u16string message = what;
     if (SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, 1, state, &native, text, 1024, &length)))
-        message = std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(std::max<SQLSMALLINT>(length, 0)));
+        message = std::u16string(reinterpret_cast<const char16_t*>(text),
+                                 static_cast<size_t>(std::max<SQLSMALLINT>(length, 0)));
     raise_provider(native != 0 ? native : kUnspecifiedFailure, message, u"ODBC");
 }
 
@@ -43,7 +43,8 @@ SQLWCHAR* wide(const std::u16string& s) { return reinterpret_cast<SQLWCHAR*>(con
 class Statement {
 public:
     explicit Statement(SQLHDBC dbc) {
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h_))) fail(SQL_HANDLE_DBC, dbc, u"cannot allocate a statement");
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h_)))
+            fail(SQL_HANDLE_DBC, dbc, u"cannot allocate a statement");
     }
     ~Statement() { SQLFreeHandle(SQL_HANDLE_STMT, h_); }
     Statement(const Statement&) = delete;
@@ -79,45 +80,45 @@ std::optional<std::u16string> read_text(const Statement& s, SQLUSMALLINT column)
 Variant read_field(const Statement& s, SQLUSMALLINT column, SQLSMALLINT type) {
     SQLLEN indicator = 0;
     switch (type) {
-    case SQL_INTEGER:
-    case SQL_BIGINT:
-    case SQL_TINYINT: {
-        SQLBIGINT v = 0;
-        s.check(SQLGetData(s.get(), column, SQL_C_SBIGINT, &v, 0, &indicator), u"cannot read a field");
-        return indicator == SQL_NULL_DATA ? Variant::null() : whole_number(v);
-    }
-    case SQL_SMALLINT: {
-        SQLSMALLINT v = 0;
-        s.check(SQLGetData(s.get(), column, SQL_C_SSHORT, &v, 0, &indicator), u"cannot read a field");
-        return indicator == SQL_NULL_DATA ? Variant::null() : Variant(static_cast<int16_t>(v));
-    }
-    case SQL_BIT: {
-        unsigned char v = 0;
-        s.check(SQLGetData(s.get(), column, SQL_C_BIT, &v, 0, &indicator), u"cannot read a field");
-        return indicator == SQL_NULL_DATA ? Variant::null() : Variant(v != 0);
-    }
-    case SQL_REAL:
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_NUMERIC:
-    case SQL_DECIMAL: {
-        double v = 0;
-        s.check(SQLGetData(s.get(), column, SQL_C_DOUBLE, &v, 0, &indicator), u"cannot read a field");
-        return indicator == SQL_NULL_DATA ? Variant::null() : Variant(v);
-    }
-    case SQL_TYPE_TIMESTAMP:
-    case SQL_TYPE_DATE:
-    case SQL_TIMESTAMP:
-    case SQL_DATE: {
-        auto text = read_text(s, column);
-        if (!text) return Variant::null();
-        if (auto d = parse_datetime_text(*text)) return Variant(*d);
-        return Variant(std::move(*text));
-    }
-    default: {
-        auto text = read_text(s, column);
-        return text ? Variant(std::move(*text)) : Variant::null();
-    }
+        case SQL_INTEGER:
+        case SQL_BIGINT:
+        case SQL_TINYINT: {
+            SQLBIGINT v = 0;
+            s.check(SQLGetData(s.get(), column, SQL_C_SBIGINT, &v, 0, &indicator), u"cannot read a field");
+            return indicator == SQL_NULL_DATA ? Variant::null() : whole_number(v);
+        }
+        case SQL_SMALLINT: {
+            SQLSMALLINT v = 0;
+            s.check(SQLGetData(s.get(), column, SQL_C_SSHORT, &v, 0, &indicator), u"cannot read a field");
+            return indicator == SQL_NULL_DATA ? Variant::null() : Variant(static_cast<int16_t>(v));
+        }
+        case SQL_BIT: {
+            unsigned char v = 0;
+            s.check(SQLGetData(s.get(), column, SQL_C_BIT, &v, 0, &indicator), u"cannot read a field");
+            return indicator == SQL_NULL_DATA ? Variant::null() : Variant(v != 0);
+        }
+        case SQL_REAL:
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_NUMERIC:
+        case SQL_DECIMAL: {
+            double v = 0;
+            s.check(SQLGetData(s.get(), column, SQL_C_DOUBLE, &v, 0, &indicator), u"cannot read a field");
+            return indicator == SQL_NULL_DATA ? Variant::null() : Variant(v);
+        }
+        case SQL_TYPE_TIMESTAMP:
+        case SQL_TYPE_DATE:
+        case SQL_TIMESTAMP:
+        case SQL_DATE: {
+            auto text = read_text(s, column);
+            if (!text) return Variant::null();
+            if (auto d = parse_datetime_text(*text)) return Variant(*d);
+            return Variant(std::move(*text));
+        }
+        default: {
+            auto text = read_text(s, column);
+            return text ? Variant(std::move(*text)) : Variant::null();
+        }
     }
 }
 
@@ -134,7 +135,8 @@ std::unique_ptr<BufferedCursor> read_result(const Statement& s) {
         SQLULEN size = 0;
         s.check(SQLDescribeColW(s.get(), i, name, 256, &length, &type, &size, &digits, &nullable),
                 u"cannot describe a column");
-        names.emplace_back(reinterpret_cast<const char16_t*>(name), static_cast<size_t>(std::min<SQLSMALLINT>(length, 255)));
+        names.emplace_back(reinterpret_cast<const char16_t*>(name),
+                           static_cast<size_t>(std::min<SQLSMALLINT>(length, 255)));
         types.push_back(type);
     }
     auto rows = std::make_unique<BufferedCursor>(std::move(names));
@@ -143,7 +145,8 @@ std::unique_ptr<BufferedCursor> read_result(const Statement& s) {
         if (rc == SQL_NO_DATA) break;
         s.check(rc, u"cannot fetch a row");
         std::vector<Variant> row;
-        for (SQLUSMALLINT i = 1; i <= static_cast<SQLUSMALLINT>(count); ++i) row.push_back(read_field(s, i, types[i - 1]));
+        for (SQLUSMALLINT i = 1; i <= static_cast<SQLUSMALLINT>(count); ++i)
+            row.push_back(read_field(s, i, types[i - 1]));
         rows->add(std::move(row));
     }
     return rows;
@@ -162,10 +165,10 @@ struct Bindings {
         SQLRETURN rc;
         if (v.is_absent()) {
             indicator = SQL_NULL_DATA;
-            const SQLSMALLINT sql_type = declared == DataType::Integer ? SQL_INTEGER
+            const SQLSMALLINT sql_type = declared == DataType::Integer   ? SQL_INTEGER
                                          : declared == DataType::Boolean ? SQL_BIT
                                                                          : SQL_WVARCHAR;
-            const SQLSMALLINT c_type = declared == DataType::Integer ? SQL_C_SLONG
+            const SQLSMALLINT c_type = declared == DataType::Integer   ? SQL_C_SLONG
                                        : declared == DataType::Boolean ? SQL_C_BIT
                                                                        : SQL_C_WCHAR;
             rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, c_type, sql_type, 255, 0, nullptr, 0, &indicator);
@@ -180,9 +183,8 @@ struct Bindings {
             double& d = doubles.emplace_back(v.as_double());
             rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &d, 0, &indicator);
         } else {
-            std::u16string& text = texts.emplace_back(v.type() == automation::VarType::Date
-                                                          ? format_stored_datetime(v.as_date())
-                                                          : automation::CStr(v));
+            std::u16string& text = texts.emplace_back(
+                v.type() == automation::VarType::Date ? format_stored_datetime(v.as_date()) : automation::CStr(v));
             indicator = static_cast<SQLLEN>(text.size() * 2);
             rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
                                   std::max<SQLULEN>(255, text.size()), 0, text.data(), indicator, &indicator);
@@ -193,13 +195,13 @@ struct Bindings {
 
 class OdbcSession final : public Session, public StatementRunner {
 public:
-    explicit OdbcSession(const std::u16string& connection_string)
-        : sqlite_(is_sqlite_odbc_driver(connection_string)) {
+    explicit OdbcSession(const std::u16string& connection_string) : driver_(odbc::adapter_for(connection_string)) {
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
             raise_provider(kUnspecifiedFailure, u"cannot start ODBC", u"ODBC");
         SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) fail(SQL_HANDLE_ENV, env_, u"cannot start ODBC");
-        if (sqlite_) sqlite::register_nocase_collation_everywhere();
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_)))
+            fail(SQL_HANDLE_ENV, env_, u"cannot start ODBC");
+        driver_->before_connect();
         SQLWCHAR out[1024];
         SQLSMALLINT out_length = 0;
         SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr, wide(connection_string), SQL_NTS, out, 1024, &out_length,
@@ -216,28 +218,24 @@ public:
         connected_ = true;
         dialect_.native = false;
         dialect_.column_type = [this](std::u16string_view table, std::u16string_view column) {
-            return declared_type(table, column);
+            return driver_->column_type(*this, table, column);
         };
-        if (sqlite_) direct(u"PRAGMA busy_timeout = 10000");
+        for (const auto& statement : driver_->setup_statements()) direct(statement);
     }
     ~OdbcSession() override { release(); }
 
     std::unique_ptr<Cursor> Execute(std::u16string_view sql) override {
         std::unique_ptr<BufferedCursor> result;
-        if (sqlite_) {
-            for (const auto& statement : tsql::translate_batch(sql, dialect_)) {
-                auto rows = direct(statement);
-                if (rows && !result) result = std::move(rows);
-            }
-        } else {
-            result = direct(std::u16string(sql));
+        for (const auto& statement : driver_->batch_statements(sql, *this)) {
+            auto rows = direct(statement);
+            if (rows && !result) result = std::move(rows);
         }
         if (!result) return std::make_unique<BufferedCursor>();
         return result;
     }
 
     ProcedureResult Call(std::u16string_view procedure, const std::vector<Argument>& arguments) override {
-        if (sqlite_) return call_emulated_procedure(*this, procedure, arguments);
+        if (driver_->emulates_procedures()) return call_emulated_procedure(*this, procedure, arguments);
         std::u16string call = u"{? = call " + std::u16string(procedure) + u"(";
         for (size_t i = 0; i < arguments.size(); ++i) call += i ? u", ?" : u"?";
         call += u")}";
@@ -265,7 +263,7 @@ public:
     void ExecuteScript(std::u16string_view script) override {
         begin();
         try {
-            for (const auto& statement : script_statements(script)) direct(statement);
+            for (const auto& statement : driver_->script_statements(script)) direct(statement);
             commit();
         } catch (...) {
             rollback();
@@ -276,18 +274,16 @@ public:
     void Reset() override {
         if (in_transaction_) rollback();
         // A transaction begun in SQL text is unknown to the driver's autocommit state.
-        if (sqlite_) {
-            try {
-                direct(u"ROLLBACK");
-            } catch (const automation::Error&) {
-                // no transaction was open
-            }
-        } else {
-            direct(u"IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION");
+        const odbc::DriverAdapter::Reset reset = driver_->reset();
+        try {
+            direct(reset.statement);
+        } catch (const automation::Error&) {
+            if (!reset.ignore_failure) throw;
         }
     }
 
-    std::unique_ptr<BufferedCursor> run(const std::u16string& statement, const std::vector<NamedValue>& values) override {
+    std::unique_ptr<BufferedCursor> run(const std::u16string& statement,
+                                        const std::vector<NamedValue>& values) override {
         // The driver binds "?" markers by position: each @Name becomes one, in order.
         std::u16string sql;
         std::vector<const Variant*> order;
@@ -315,7 +311,8 @@ public:
         return rows ? std::move(rows) : std::make_unique<BufferedCursor>();
     }
     void begin() override {
-        if (!SQL_SUCCEEDED(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+        if (!SQL_SUCCEEDED(
+                SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
             fail(SQL_HANDLE_DBC, dbc_, u"cannot begin a transaction");
         in_transaction_ = true;
     }
@@ -327,7 +324,7 @@ private:
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     bool connected_ = false;
-    bool sqlite_;
+    std::unique_ptr<odbc::DriverAdapter> driver_;
     bool in_transaction_ = false;
     tsql::Dialect dialect_;
 
@@ -365,55 +362,6 @@ private:
             if (rows && !first) first = std::move(rows);
         } while (more_results(s));
         return first;
-    }
-
-    // SQLite scripts split where sqlite3_complete sees a statement end; others at "GO" lines.
-    std::vector<std::u16string> script_statements(std::u16string_view script) const {
-        std::vector<std::u16string> out;
-        if (sqlite_) {
-            const std::string text = automation::to_utf8(script);
-            std::string current;
-            for (size_t i = 0; i < text.size(); ++i) {
-                current += text[i];
-                if (text[i] == ';' && sqlite3_complete(current.c_str())) {
-                    out.push_back(automation::from_utf8(current));
-                    current.clear();
-                }
-            }
-            // a last statement without its ";", unless it is only comments
-            const std::u16string last = automation::from_utf8(current);
-            if (!automation::Trim(last).empty() && sqlite3_complete((current + ";").c_str()) &&
-                tsql::first_significant_token(last).kind != tsql::TokenKind::Space)
-                out.push_back(last);
-        } else {
-            std::u16string batch;
-            size_t start = 0;
-            while (start <= script.size()) {
-                size_t end = script.find(u'\n', start);
-                if (end == std::u16string_view::npos) end = script.size();
-                std::u16string_view line = script.substr(start, end - start);
-                std::u16string trimmed = automation::Trim(automation::Replace(line, u"\r", u""));
-                if (automation::equals_ignore_case(trimmed, u"GO")) {
-                    if (!automation::Trim(batch).empty()) out.push_back(batch);
-                    batch.clear();
-                } else {
-                    batch += line;
-                    batch += u"\n";
-                }
-                start = end + 1;
-            }
-            if (!automation::Trim(automation::Replace(automation::Replace(batch, u"\n", u""), u"\r", u"")).empty())
-                out.push_back(batch);
-        }
-        return out;
-    }
-
-    std::u16string declared_type(std::u16string_view table, std::u16string_view column) {
-        auto rows = run(u"SELECT type FROM pragma_table_info(@t) WHERE name = @c COLLATE NOCASE",
-                        {{u"@t", Variant(std::u16string(table))}, {u"@c", Variant(std::u16string(column))}});
-        std::vector<Variant> row;
-        if (!rows->Fetch(row) || !row[0].is_string()) return {};
-        return base_type_name(automation::to_utf8(row[0].as_string()).c_str());
     }
 };
 

@@ -2,16 +2,14 @@
 // of the same text. Prints characters per second and the ratio.
 #include <benchmark/benchmark.h>
 
-#include "ratio_reporter.h"
-
 #include <cstdio>
 #include <map>
 #include <string>
 
+#include "ratio_reporter.h"
 #include "shared/text_helpers.h"
 
 namespace {
-
 
 std::u16string sample() {
     std::u16string text;

@@ -18,7 +18,9 @@ void Collection::Add(Variant item, std::optional<std::u16string> key) {
     }
 }
 
-bool Collection::Contains(std::u16string_view key) const { return keys_.count(fold_case(key)) != 0; }
+bool Collection::Contains(std::u16string_view key) const {
+    return keys_.count(fold_case(key)) != 0;
+}
 
 size_t Collection::position_of(const Variant& index) const {
     if (index.is_string()) {
@@ -32,7 +34,9 @@ size_t Collection::position_of(const Variant& index) const {
     return static_cast<size_t>(position - 1);
 }
 
-const Variant& Collection::Item(const Variant& index) const { return items_[position_of(index)].item; }
+const Variant& Collection::Item(const Variant& index) const {
+    return items_[position_of(index)].item;
+}
 
 void Collection::Remove(const Variant& index) {
     size_t at = position_of(index);

@@ -29,11 +29,15 @@ const Factory::Entry* Factory::find(std::u16string_view name) const {
 
 Object Factory::create(std::u16string_view name) const {
     const Entry* e = find(name);
-    if (!e) raise(err::CannotCreateObject, u"no class is registered as '" + std::u16string(name) + u"'", std::u16string(name));
+    if (!e)
+        raise(err::CannotCreateObject, u"no class is registered as '" + std::u16string(name) + u"'",
+              std::u16string(name));
     return e->creator();
 }
 
-bool Factory::has(std::u16string_view name) const { return find(name) != nullptr; }
+bool Factory::has(std::u16string_view name) const {
+    return find(name) != nullptr;
+}
 
 std::vector<std::u16string> Factory::names() const {
     std::vector<std::u16string> out;

@@ -27,7 +27,9 @@ std::u16string fold_case(std::u16string_view text);
 bool equals_ignore_case(std::u16string_view a, std::u16string_view b);
 
 // Lower case of A-Z only; for names of members and keys written in ASCII.
-constexpr char16_t ascii_lower(char16_t c) noexcept { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+constexpr char16_t ascii_lower(char16_t c) noexcept {
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+}
 constexpr bool ascii_equals_ignore_case(std::u16string_view a, std::u16string_view b) noexcept {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)

@@ -3,10 +3,12 @@
 #include "component/binder.h"
 #include "component/page_setting_members.h"
 
-namespace component {
-
 namespace {
 
+using component::ClassBuilder;
+using component::optional;
+using component::Param;
+using component::Variant;
 using contacts::address;
 
 // Optional name parts of the template methods, in interface order.
@@ -17,8 +19,8 @@ std::vector<Param> name_part_params() {
 
 ClassBuilder<address> describe_address() {
     ClassBuilder<address> builder(u"address");
-    page_setting_members(builder);
-    page_dictionary_members(builder);
+    component::page_setting_members(builder);
+    component::page_dictionary_members(builder);
     const Variant text(u""), number(int32_t{0});
     builder.field(u"LastSql", &address::LastSql)
         .field(u"LastError", &address::LastError)
@@ -51,5 +53,3 @@ ClassBuilder<address> describe_address() {
 TAMBERLO257_REGISTER(address, describe_address);
 
 }  // namespace
-
-}  // namespace component

@@ -389,11 +389,6 @@ void install(duk_context* ctx) {
     duk_put_global_string(ctx, "Enumerator");
 }
 
-Object object_of(duk_context* ctx, duk_idx_t index) {
-    Object* p = object_pointer(ctx, index, kObject);
-    return p ? *p : nullptr;
-}
-
 bool is_end_marker(duk_context* ctx, duk_idx_t index) {
     index = duk_normalize_index(ctx, index);
     push_stash_value(ctx, kEnd);

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "automation/strings.h"
-#include "shared/file_contents.h"
 #include "host/js_bridge.h"
 #include "host/js_strings.h"
 #include "host/page_error.h"
+#include "shared/file_contents.h"
 
 namespace host {
 

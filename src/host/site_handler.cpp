@@ -2,11 +2,11 @@
 
 #include "automation/strings.h"
 #include "host/content_types.h"
-#include "shared/file_contents.h"
 #include "host/form_data.h"
 #include "host/page_runner.h"
 #include "host/server_object.h"
 #include "host/site_paths.h"
+#include "shared/file_contents.h"
 
 namespace host {
 

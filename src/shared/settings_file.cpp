@@ -1,6 +1,5 @@
 #include "shared/settings_file.h"
 
-
 #include "automation/strings.h"
 #include "shared/file_contents.h"
 

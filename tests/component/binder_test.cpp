@@ -1,9 +1,9 @@
+#include "component/binder.h"
+
 #include <gtest/gtest.h>
 
-#include "support/error_number.h"
-
 #include "automation/factory.h"
-#include "component/binder.h"
+#include "support/late_bound.h"
 
 using namespace automation;
 
@@ -19,18 +19,19 @@ struct Sample {
     std::u16string Describe(Variant v) { return TypeName(v); }
 };
 
-const bool registered = component::register_class<Sample>(component::ClassBuilder<Sample>(u"BinderSample")
-                                                               .method(u"Add", &Sample::Add, {u"a", u"b"})
-                                                               .method(u"Greet", &Sample::Greet,
-                                                                       {u"who", component::optional(u"greeting", u"Hello")})
-                                                               .method(u"Shorten", &Sample::Shorten, {u"text"})
-                                                               .method(u"Narrow", &Sample::Narrow, {u"v"})
-                                                               .method(u"Describe", &Sample::Describe, {u"v"})
-                                                               .field(u"sName", &Sample::sName)
-                                                               .default_member(u"sName"));
+const bool registered = component::register_class<Sample>(
+    component::ClassBuilder<Sample>(u"BinderSample")
+        .method(u"Add", &Sample::Add, {u"a", u"b"})
+        .method(u"Greet", &Sample::Greet, {u"who", component::optional(u"greeting", u"Hello")})
+        .method(u"Shorten", &Sample::Shorten, {u"text"})
+        .method(u"Narrow", &Sample::Narrow, {u"v"})
+        .method(u"Describe", &Sample::Describe, {u"v"})
+        .field(u"sName", &Sample::sName)
+        .default_member(u"sName"));
 
-Object make() { return Factory::instance().create(u"TAMBERLO257.bindersample"); }
-
+Object make() {
+    return Factory::instance().create(u"TAMBERLO257.bindersample");
+}
 
 }  // namespace
 
@@ -72,14 +73,17 @@ TEST(Binder, Errors) {
     Object o = make();
     EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Missing", CallKind::Method, {}); }), err::NoSuchMember);
     Variant three[] = {Variant(int32_t{1}), Variant(int32_t{2}), Variant(int32_t{3})};
-    EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, three); }), err::WrongArgumentCount);
+    EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, three); }),
+              err::WrongArgumentCount);
     Variant bad[] = {Variant(u"x"), Variant(int32_t{1})};
     EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, bad); }), err::TypeMismatch);
     Variant big[] = {Variant(int32_t{40000})};
     EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Narrow", CallKind::Method, big); }), err::Overflow);
     Variant omitted[] = {Variant::missing(), Variant(int32_t{1})};
-    EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, omitted); }), err::ArgumentNotOptional);
-    EXPECT_EQ(test_support::error_number_of([] { Factory::instance().create(u"tamberlo257.NoSuchClass"); }), err::CannotCreateObject);
+    EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, omitted); }),
+              err::ArgumentNotOptional);
+    EXPECT_EQ(test_support::error_number_of([] { Factory::instance().create(u"tamberlo257.NoSuchClass"); }),
+              err::CannotCreateObject);
     try {
         o->Invoke(u"Add", CallKind::Method, bad);
     } catch (const Error& e) {

@@ -4,7 +4,7 @@
 
 #include "automation/strings.h"
 #include "component/binder.h"
-#include "support/error_number.h"
+#include "support/late_bound.h"
 
 using automation::Variant;
 using component::ClassBuilder;

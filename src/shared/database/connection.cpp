@@ -1,3 +1,5 @@
+#include <unordered_map>
+
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "shared/database/backends.h"
@@ -5,8 +7,6 @@
 #include "shared/database/connection_string.h"
 #include "shared/database/database.h"
 #include "shared/database/provider_error.h"
-
-#include <unordered_map>
 
 namespace db {
 
@@ -44,7 +44,9 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     }
     return *this;
 }
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+    Close();
+}
 
 Connection Connection::Open(const std::u16string& connection_string) {
     if (automation::Trim(connection_string).empty())
@@ -59,12 +61,15 @@ Connection Connection::Open(const std::u16string& connection_string) {
 }
 
 void Connection::CloseIdle(const std::u16string& connection_string) {
-    if (connection_string.empty()) idle_sessions().clear();
-    else idle_sessions().erase(connection_string);
+    if (connection_string.empty())
+        idle_sessions().clear();
+    else
+        idle_sessions().erase(connection_string);
 }
 
 Session& Connection::session() {
-    if (!session_) raise_provider(kObjectClosed, u"Operation is not allowed when the connection is closed", u"Database");
+    if (!session_)
+        raise_provider(kObjectClosed, u"Operation is not allowed when the connection is closed", u"Database");
     return *session_;
 }
 
@@ -167,7 +172,9 @@ const std::u16string& Recordset::FieldName(int32_t index) const {
     return cursor_->Columns()[static_cast<size_t>(index)];
 }
 
-int32_t Recordset::RecordCount() const { return record_count_; }
+int32_t Recordset::RecordCount() const {
+    return record_count_;
+}
 
 void Recordset::Close() {
     cursor_.reset();
@@ -185,14 +192,16 @@ Parameter Command::CreateParameter(std::u16string name, DataType type, Direction
     return Parameter{std::move(name), type, direction, size, std::move(value)};
 }
 
-void Command::Append(Parameter parameter) { parameters_.push_back(std::move(parameter)); }
+void Command::Append(Parameter parameter) {
+    parameters_.push_back(std::move(parameter));
+}
 
 Parameter& Command::Item(std::u16string_view name) {
     for (auto& p : parameters_) {
         if (automation::equals_ignore_case(p.name, name)) return p;
     }
-    raise_provider(kItemNotFound, u"Item cannot be found in the collection: parameter \"" + std::u16string(name) + u"\"",
-                   u"Database");
+    raise_provider(kItemNotFound,
+                   u"Item cannot be found in the collection: parameter \"" + std::u16string(name) + u"\"", u"Database");
 }
 
 Recordset Command::Execute() {

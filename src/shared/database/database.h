@@ -125,7 +125,6 @@ private:
     std::unique_ptr<Session> session_;
 };
 
-
 struct Parameter {
     std::u16string name;
     DataType type = DataType::VarChar;

@@ -74,17 +74,19 @@ Variant GetConfigSetting(const std::u16string& name, int16_t type) {
         nothing_found = value.type() == automation::VarType::Boolean;
     }
     switch (type) {
-    case 1: return Variant(automation::CInt(value));
-    case 2: return Variant(automation::CDate(value));
-    case 3:
-        if (nothing_found) return Variant(std::u16string());
-        return Variant(automation::CStr(value));
-    case 4: return Variant(automation::CBool(value));
-    default: return value;
+        case 1: return Variant(automation::CInt(value));
+        case 2: return Variant(automation::CDate(value));
+        case 3:
+            if (nothing_found) return Variant(std::u16string());
+            return Variant(automation::CStr(value));
+        case 4: return Variant(automation::CBool(value));
+        default: return value;
     }
 }
 
-std::u16string GetConnectionString() { return module_state().SharedConnectionString; }
+std::u16string GetConnectionString() {
+    return module_state().SharedConnectionString;
+}
 
 int32_t dictionary_count(const automation::Object& dictionary) {
     if (!dictionary) return 0;

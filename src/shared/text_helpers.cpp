@@ -72,31 +72,32 @@ std::u16string HTMLEncode(std::u16string_view text) {
     const std::u16string source = automation::Replace(text, u"\u00C2\u00A0", u" ");
     // The walk uses a 16-bit position counter.
     if (source.size() > 32767)
-        automation::raise(automation::err::Overflow,
-                          u"HTMLEncode handles at most 32767 characters; the text has " +
-                              automation::decimal(static_cast<int64_t>(source.size())));
+        automation::raise(automation::err::Overflow, u"HTMLEncode handles at most 32767 characters; the text has " +
+                                                         automation::decimal(static_cast<int64_t>(source.size())));
     std::u16string out;
     out.reserve(source.size() + source.size() / 4);
     for (char16_t c : source) {
         const int code = automation::Asc(c);
         switch (code) {
-        case 34: out += u"&quot;"; break;
-        case 38: out += u"&amp;"; break;
-        case 60: out += u"&lt;"; break;
-        case 62: out += u"&gt;"; break;
-        default:
-            if (code < 32 || code >= 128) {
-                out += u"&#";
-                out += automation::decimal(code);
-                out += u';';
-            } else {
-                out += c;
-            }
+            case 34: out += u"&quot;"; break;
+            case 38: out += u"&amp;"; break;
+            case 60: out += u"&lt;"; break;
+            case 62: out += u"&gt;"; break;
+            default:
+                if (code < 32 || code >= 128) {
+                    out += u"&#";
+                    out += automation::decimal(code);
+                    out += u';';
+                } else {
+                    out += c;
+                }
         }
     }
     return out;
 }
 
-std::u16string SqlQuote(std::u16string_view text) { return automation::Replace(text, u"'", u"''"); }
+std::u16string SqlQuote(std::u16string_view text) {
+    return automation::Replace(text, u"'", u"''");
+}
 
 }  // namespace shared

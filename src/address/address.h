@@ -50,6 +50,10 @@ public:
                             const std::u16string& HeadOffice, const std::u16string& ExcludeDirectM,
                             const std::u16string& connectionString);
 
+    // Form builders (builders/).
+    std::u16string DisplayAddressName(const std::u16string& Address1, const std::u16string& Town,
+                                      const std::u16string& County);
+
 private:
     // The state the units work on, by reference.
     AddressContext context();

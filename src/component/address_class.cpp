@@ -45,7 +45,9 @@ ClassBuilder<address> describe_address() {
                 {u"CompanyName", optional(u"TradingName", text), optional(u"labelname", text),
                  optional(u"OrganisationType", number), optional(u"OrganisationStatus", number),
                  optional(u"Comments", text), optional(u"Overseas", text), optional(u"HeadOffice", text),
-                 optional(u"ExcludeDirectM", text), optional(u"connectionString", text)});
+                 optional(u"ExcludeDirectM", text), optional(u"connectionString", text)})
+        .method(u"DisplayAddressName", &address::DisplayAddressName,
+                {optional(u"Address1", text), optional(u"Town", text), optional(u"County", text)});
     return builder;
 }
 

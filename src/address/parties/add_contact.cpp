@@ -6,6 +6,7 @@
 #include "automation/strings.h"
 #include "shared/db_helpers.h"
 #include "shared/page_settings.h"
+#include "shared/sql_literals.h"
 
 namespace contacts::parties {
 
@@ -25,7 +26,7 @@ void main_when_first(std::u16string& flag, std::u16string_view condition, int32_
 
 // "GetDate(), " for the server's current time (any letter case), otherwise a text value.
 std::u16string date_value(const std::u16string& date) {
-    if (automation::LCase(date) == u"getdate()") return u"GetDate(), ";
+    if (sql::is_now(date)) return u"GetDate(), ";
     return text_value(date);
 }
 

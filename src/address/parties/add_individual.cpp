@@ -5,7 +5,7 @@
 #include "automation/strings.h"
 #include "shared/db_helpers.h"
 #include "shared/page_settings.h"
-#include "shared/text_helpers.h"
+#include "shared/sql_literals.h"
 
 namespace contacts::parties {
 
@@ -68,11 +68,11 @@ int32_t AddIndividual(const AddressContext& c, const std::u16string& Title, std:
     sql += text_value(Overseas);
     sql += ExlcudeDirectMailing.empty() ? u"null," : text_value(ExlcudeDirectMailing);
     sql += number_value(IndividualType);
-    sql += NINumber.empty() ? u"null) " : u"'" + shared::SqlQuote(NINumber) + u"')";
+    sql += NINumber.empty() ? u"null) " : sql::text(NINumber) + u")";
 
     int32_t key = new_key(shared::InsertAndGetIdentity(sql));
     if (key != 0) {
-        std::u16string account = has_name ? u"'" + shared::SqlQuote(label_name) + u"'" : u"null";
+        std::u16string account = has_name ? sql::text(label_name) : std::u16string(sql::null);
         sql = u"INSERT INTO member (individual_ref, account_name) VALUES (" + automation::decimal(key) + u"," +
               account + u")";
         shared::ExecuteSql(sql);

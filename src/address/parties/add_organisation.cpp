@@ -4,7 +4,7 @@
 #include "automation/strings.h"
 #include "shared/db_helpers.h"
 #include "shared/page_settings.h"
-#include "shared/text_helpers.h"
+#include "shared/sql_literals.h"
 
 namespace contacts::parties {
 
@@ -31,9 +31,9 @@ int32_t AddOrganisation(const AddressContext& c, const std::u16string& CompanyNa
 
     int32_t key = new_key(shared::InsertAndGetIdentity(sql));
     if (key != 0) {
-        std::u16string account = !labelname.empty()     ? u"'" + shared::SqlQuote(labelname) + u"' "
-                                 : !CompanyName.empty() ? u"'" + shared::SqlQuote(CompanyName) + u"'"
-                                                        : u"null";
+        std::u16string account = !labelname.empty()     ? sql::text(labelname) + u" "
+                                 : !CompanyName.empty() ? sql::text(CompanyName)
+                                                        : std::u16string(sql::null);
         sql = u"INSERT INTO member (organisation_ref, account_name) VALUES (" + automation::decimal(key) + u", " +
               account + u")";
         shared::ExecuteSql(sql);

@@ -8,6 +8,7 @@
 #include "automation/strings.h"
 #include "shared/db_helpers.h"
 #include "shared/page_settings.h"
+#include "shared/sql_literals.h"
 
 namespace contacts::parties {
 
@@ -29,8 +30,8 @@ struct NameParts {
 std::u16string name_template(const std::u16string& connection_string, std::u16string_view entry,
                              std::u16string_view builtin) {
     shared::adopt_connection_string(connection_string);
-    std::u16string sql = u"SELECT value FROM app_profile WHERE section = 'LabelName' AND entry = '";
-    sql.append(entry).append(u"'");
+    const std::u16string sql =
+        u"SELECT value FROM app_profile WHERE section = 'LabelName' AND entry = " + sql::text(entry);
     std::u16string text = automation::CStr(shared::GetSingleValue(sql));
     return text == u"False" ? std::u16string(builtin) : text;
 }

@@ -21,14 +21,14 @@ namespace {
 // BuildAddress's arguments in interface order, so a case names only what it sets.
 struct AddressArgs {
     Variant detailsbitwise = Variant(int16_t{0}), mandatorybitwise = Variant(int16_t{0});
-    std::u16string sfDisplayName, sfDifferentiator, sfAdd1, sfAdd2, sfAdd3, sfTown, sfCounty, sfPostcode, sfCountry,
-        sfCountryRef;
+    std::u16string sfDisplayName{}, sfDifferentiator{}, sfAdd1{}, sfAdd2{}, sfAdd3{}, sfTown{}, sfCounty{},
+        sfPostcode{}, sfCountry{}, sfCountryRef{};
     int32_t sfDefaultAddrssType = 0;
-    std::u16string sfAddressTypeList, sfMain;
+    std::u16string sfAddressTypeList{}, sfMain{};
     bool sfShowMain = false;
     std::u16string sfEntityType = u"IND";
     int32_t sfSysRef = 1, sfLocRef = 0;
-    std::u16string sfPafPrefix, sfComments;
+    std::u16string sfPafPrefix{}, sfComments{};
 
     std::vector<Variant> list(const Variant& validator) const {
         return {detailsbitwise,

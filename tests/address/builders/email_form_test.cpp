@@ -18,12 +18,12 @@ using test_support::TestDatabase;
 namespace {
 
 struct EmailArgs {
-    std::u16string sfEmail;
+    std::u16string sfEmail{};
     bool Main = false, Readonly = false;
     int32_t sfEmailType = 0;
-    std::u16string sfEmailTypeList;
+    std::u16string sfEmailTypeList{};
     bool NoMain = false, sfContainsBoolean = false;
-    std::u16string sfContainsLookupType, connectionString;
+    std::u16string sfContainsLookupType{}, connectionString{};
 
     std::vector<Variant> list(const Variant& validator) const {
         return {Variant(sfEmail),          Variant(Main),   Variant(Readonly),          Variant(sfEmailType),
@@ -131,7 +131,9 @@ TEST_F(EmailForm, DropDownListsTheKeysInDescriptionOrder) {
             values += text.substr(at + 7, 2) + u" ";
         EXPECT_EQ(values, f.options);
         EXPECT_EQ(text.find(u" selected"), std::u16string::npos);
-        if (f.options.empty()) EXPECT_TRUE(html.is_empty());  // no row: no value at all
+        if (f.options.empty()) {
+            EXPECT_TRUE(html.is_empty());  // no row: no value at all
+        }
     }
     EXPECT_NE(automation::CStr(list({Variant(u"42")})).find(u">Web Site Address</option>"), std::u16string::npos);
 }

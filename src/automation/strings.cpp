@@ -237,6 +237,25 @@ char16_t Chr(int code) {
     return cp1252().to_unicode[static_cast<size_t>(code)];
 }
 
+std::string to_windows1252(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
+        bytes.push_back(static_cast<char>(Asc(c)));
+    }
+    return bytes;
+}
+
+std::u16string from_windows1252(std::string_view bytes) {
+    const auto& cp = cp1252();
+    std::u16string text;
+    text.reserve(bytes.size());
+    for (unsigned char b : bytes) text.push_back(cp.to_unicode[b]);
+    return text;
+}
+
 std::u16string decimal(int64_t value) {
     return ascii(std::to_string(value));
 }

@@ -57,6 +57,11 @@ int Asc(char16_t c);
 // The character of a Windows-1252 code; error 5 outside 0..255.
 char16_t Chr(int code);
 
+// A text in Windows-1252 bytes ("?" for a character without a form, one for a whole surrogate pair),
+// and back.
+std::string to_windows1252(std::u16string_view text);
+std::u16string from_windows1252(std::string_view bytes);
+
 std::u16string decimal(int64_t value);
 
 }  // namespace automation

@@ -317,6 +317,11 @@ public:
                    std::function<void(T&, M)>([member](T& self, M value) { self.*member = std::move(value); }),
                    {Param(u"value")});
     }
+    // The class's fixed identifier, which `tamberlo257 register` records for its registered name.
+    ClassBuilder& class_id(std::u16string id) {
+        info_->class_id = std::move(id);
+        return *this;
+    }
     ClassBuilder& default_member(std::u16string name) {
         info_->default_member = std::move(name);
         return *this;
@@ -482,19 +487,21 @@ bool register_class(ClassBuilder<T> (*describe)(), const char* name) {
     ClassSource<T>::describe = describe;
     ClassSource<T>::registered_name = name;
     detail::note_class<T>();
-    automation::Factory::instance().add(u"tamberlo257." + automation::from_utf8(name),
-                                        [] { return wrap(std::make_shared<T>()); });
+    automation::Factory::instance().add(
+        u"tamberlo257." + automation::from_utf8(name), [] { return wrap(std::make_shared<T>()); },
+        automation::Factory::ClassIdSource([] { return ClassInfo<T>::instance().class_id; }));
     return true;
 }
 // Registers a class described by a finished builder.
 template <class T>
 bool register_class(ClassBuilder<T>&& builder) {
     auto info = builder.build();
-    std::u16string name = info->name;
+    std::u16string name = info->name, class_id = info->class_id;
     ClassSource<T>::registered_as_described = true;
     ClassSource<T>::built = std::move(info);
     detail::note_class<T>();
-    automation::Factory::instance().add(u"tamberlo257." + name, [] { return wrap(std::make_shared<T>()); });
+    automation::Factory::instance().add(
+        u"tamberlo257." + name, [] { return wrap(std::make_shared<T>()); }, std::move(class_id));
     return true;
 }
 template <class T>

@@ -35,6 +35,7 @@ struct ClassDescription {
     std::u16string name;             // "cMD5"
     std::u16string prog_id;          // "tamberlo257.cMD5"
     std::u16string registered_name;  // the name the factory creates it by; empty when not creatable
+    std::u16string class_id;         // "{...}", recorded by self-registration
     std::u16string default_member;
     std::vector<MemberDescription> described;
     // "cMD5.md5: ..." for each mistake found; a class with any is not created.

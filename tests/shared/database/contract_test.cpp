@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <vector>
 
 #include "automation/convert.h"
 #include "automation/error.h"
@@ -143,6 +144,23 @@ TEST_P(Contract, BatchGivesFirstRowsAndRunsTheRest) {
     EXPECT_EQ(first(u"SELECT count(*) FROM typed"), Variant(int32_t{2}));
 }
 
+TEST_P(Contract, BoundValuesNeverBecomeQueryText) {
+    auto c = open();
+    c.Execute(u"INSERT INTO typed (i, t) VALUES (1, 'ab')\r\nINSERT INTO typed (i, t) VALUES (2, 'x'' OR 1=1 --')");
+    const std::vector<Variant> values{Variant(int32_t{2}), Variant(u"x' OR 1=1 --")};
+    db::Recordset rs = c.Execute(u"SELECT i, t FROM typed WHERE i = ? AND t = ?", values);
+    ASSERT_FALSE(rs.EOF());
+    EXPECT_EQ(rs.Field(0), Variant(int32_t{2}));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.EOF());
+    // A quote in a text value is data: nothing matches, nothing else runs.
+    const std::vector<Variant> injected{Variant(u"ab' OR 't' = 't")};
+    EXPECT_TRUE(c.Execute(u"SELECT i FROM typed WHERE t = ?", injected).EOF());
+    // Markers and values must agree in number.
+    EXPECT_THROW(c.Execute(u"SELECT i FROM typed WHERE i = ? OR i = ?", std::span<const Variant>(values).first(1)),
+                 automation::Error);
+}
+
 TEST_P(Contract, TextComparesWithoutCaseOrTrailingBlanks) {
     open().Execute(u"INSERT INTO typed (i, t) VALUES (1, 'École  ')");
     EXPECT_EQ(first(u"SELECT count(*) FROM typed WHERE t = 'éCOLE'"), Variant(int32_t{1}));
@@ -237,6 +255,33 @@ TEST_P(Contract, ClosingRollsBackAndClosesItsRecordsets) {
     EXPECT_FALSE(c.IsOpen());
     EXPECT_THROW(rs.MoveNext(), automation::Error);
     EXPECT_EQ(first(u"SELECT count(*) FROM typed"), Variant(int32_t{0}));
+}
+
+// Transactions of the contract: committed rows stay, rolled-back ones (a procedure's included) go,
+// and a second BeginTrans on the same connection is refused.
+TEST_P(Contract, TransactionsCommitAndRollBack) {
+    db_.exec(
+        u"INSERT INTO sys_procedure (name, parameters, body) VALUES ('usp_test_put', '@N', "
+        u"'INSERT INTO typed (i) VALUES (@N)')");
+    auto put = [](db::Connection& c, int32_t n) {
+        db::Command command(c, u"usp_test_put");
+        command.Append(db::Command::CreateParameter(u"N", db::DataType::Integer, db::Direction::Input, 4, Variant(n)));
+        command.Execute();
+    };
+    db::Connection c = open();
+    c.BeginTrans();
+    EXPECT_THROW(c.BeginTrans(), automation::Error);
+    c.Execute(u"INSERT INTO typed (i) VALUES (1)");
+    put(c, 2);
+    c.CommitTrans();
+    c.BeginTrans();
+    c.Execute(u"INSERT INTO typed (i) VALUES (3)");
+    put(c, 4);
+    c.RollbackTrans();
+    EXPECT_THROW(c.CommitTrans(), automation::Error);
+    put(c, 5);  // back in autocommit
+    c.Close();
+    EXPECT_EQ(first(u"SELECT group_concat(i) FROM (SELECT i FROM typed ORDER BY i)"), Variant(u"1,2,5"));
 }
 
 // A batch that changes the schema in the middle goes on with its later statements, and the same

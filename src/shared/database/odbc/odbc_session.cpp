@@ -234,6 +234,22 @@ public:
         return result;
     }
 
+    std::unique_ptr<Cursor> Execute(std::u16string_view sql, std::span<const Variant> values) override {
+        std::vector<std::u16string> statements = driver_->batch_statements(sql, *this);
+        if (statements.size() != 1)
+            raise_provider(kErrorsInCommand, u"A statement with bound values must be a single statement", u"ODBC");
+        const std::u16string& statement = statements.front();
+        Statement s(dbc_);
+        s.check(SQLPrepareW(s.get(), wide(statement), SQL_NTS), u"cannot prepare the statement");
+        Bindings bindings;
+        for (size_t i = 0; i < values.size(); ++i)
+            bindings.bind(s, static_cast<SQLUSMALLINT>(i + 1), values[i], DataType::VarChar);
+        s.check(SQLExecute(s.get()), u"the statement failed");
+        std::unique_ptr<BufferedCursor> first = all_results(s);
+        if (!first) return std::make_unique<BufferedCursor>();
+        return first;
+    }
+
     ProcedureResult Call(std::u16string_view procedure, const std::vector<Argument>& arguments) override {
         if (driver_->emulates_procedures()) return call_emulated_procedure(*this, procedure, arguments);
         std::u16string call = u"{? = call " + std::u16string(procedure) + u"(";
@@ -271,8 +287,23 @@ public:
         }
     }
 
+    void Begin() override {
+        if (in_transaction_)
+            raise_provider(kErrorsInCommand, u"A transaction is already open on this connection", u"ODBC");
+        begin();
+    }
+    void Commit() override {
+        nested_ = 0;
+        end_transaction(SQL_COMMIT);
+    }
+    void Rollback() override {
+        nested_ = 0;
+        end_transaction(SQL_ROLLBACK);
+    }
+
     void Reset() override {
-        if (in_transaction_) rollback();
+        nested_ = 0;
+        if (in_transaction_) end_transaction(SQL_ROLLBACK);
         // A transaction begun in SQL text is unknown to the driver's autocommit state.
         const odbc::DriverAdapter::Reset reset = driver_->reset();
         try {
@@ -310,14 +341,30 @@ public:
         }
         return rows ? std::move(rows) : std::make_unique<BufferedCursor>();
     }
+    // A procedure called inside an open transaction runs in it: the transaction's owner ends it,
+    // and a failing procedure's error dooms it.
     void begin() override {
+        if (in_transaction_) {
+            ++nested_;
+            return;
+        }
         if (!SQL_SUCCEEDED(
                 SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
             fail(SQL_HANDLE_DBC, dbc_, u"cannot begin a transaction");
         in_transaction_ = true;
     }
-    void commit() override { end_transaction(SQL_COMMIT); }
-    void rollback() override { end_transaction(SQL_ROLLBACK); }
+    void commit() override {
+        if (nested_ > 0)
+            --nested_;
+        else
+            end_transaction(SQL_COMMIT);
+    }
+    void rollback() override {
+        if (nested_ > 0)
+            --nested_;
+        else
+            end_transaction(SQL_ROLLBACK);
+    }
     const tsql::Dialect& dialect() override { return dialect_; }
 
 private:
@@ -326,6 +373,7 @@ private:
     bool connected_ = false;
     std::unique_ptr<odbc::DriverAdapter> driver_;
     bool in_transaction_ = false;
+    int nested_ = 0;  // procedure calls running inside the open transaction
     tsql::Dialect dialect_;
 
     void release() {
@@ -356,6 +404,11 @@ private:
     std::unique_ptr<BufferedCursor> direct(const std::u16string& sql) {
         Statement s(dbc_);
         s.check(SQLExecDirectW(s.get(), wide(sql), SQL_NTS), u"the statement failed");
+        return all_results(s);
+    }
+
+    // Reads every result of a statement that has run; the rows of the first that has any.
+    static std::unique_ptr<BufferedCursor> all_results(const Statement& s) {
         std::unique_ptr<BufferedCursor> first;
         do {
             auto rows = read_result(s);

@@ -1,10 +1,10 @@
-#include "address/records/insert_values.h"
+#include "address/parties/insert_values.h"
 
 #include "automation/convert.h"
 #include "automation/strings.h"
 #include "shared/sql_literals.h"
 
-namespace contacts::records {
+namespace contacts::parties {
 
 std::u16string text_value(const std::u16string& text) {
     return sql::text_or_null(text) + u", ";
@@ -24,4 +24,4 @@ int32_t new_key(const automation::Variant& identity) {
     return automation::CLng(identity);
 }
 
-}  // namespace contacts::records
+}  // namespace contacts::parties

@@ -8,7 +8,7 @@
 //   a non-const lvalue reference   by reference: the value after the call is written back
 // The registration list is the one place naming arguments and defaults: the C++ functions take no
 // default arguments, and errors about an argument name it from the list. A description is built
-// and checked when its class is first used (see description_check.h), so a broken one fails that
+// and checked when its class is first used (see description.h), so a broken one fails that
 // class alone, never the program at load.
 #pragma once
 
@@ -423,10 +423,7 @@ const ClassInfo<T>& ClassInfo<T>::instance() {
         std::unique_ptr<ClassInfo<T>> built = std::move(ClassSource<T>::built);
         std::u16string failure;
         try {
-            if constexpr (requires { describe_class(static_cast<const T*>(nullptr)); })
-                built = describe_class(static_cast<const T*>(nullptr)).build();
-            else if (!built && ClassSource<T>::describe)
-                built = ClassSource<T>::describe().build();
+            if (!built && ClassSource<T>::describe) built = ClassSource<T>::describe().build();
         } catch (const std::exception& e) {
             failure = u"its description failed: " + automation::from_utf8(e.what());
         }
@@ -509,12 +506,11 @@ bool register_class(ClassBuilder<T>& builder) {
     return register_class(std::move(builder));
 }
 
-// Lists a class that is not created by name (the page host's Response, Request, ...) for the
-// description check. Its objects come from wrap(), and its description from the function
-//   component::ClassBuilder<X> describe_class(const X*);
-// declared beside the class, which every wrap() refers to, so it is linked wherever X is used.
+// Binds a class that is not created by name (the page host's Response, Request, ...): its objects
+// come from wrap(); describe() runs when the class is first used.
 template <class T>
-bool bind_class() {
+bool bind_class(ClassBuilder<T> (*describe)()) {
+    ClassSource<T>::describe = describe;
     detail::note_class<T>();
     return true;
 }
@@ -527,6 +523,7 @@ bool bind_class() {
 #define TAMBERLO257_REGISTER(Type, describe) \
     static const bool tamberlo257_registered_##Type = ::component::register_class<Type>(&describe, #Type)
 
-// Beside the describe_class of a class whose objects the host makes and hands out with wrap():
-//   TAMBERLO257_BIND(Response);
-#define TAMBERLO257_BIND(Type) static const bool tamberlo257_bound_##Type = ::component::bind_class<Type>()
+// The same for a class whose objects the host makes and hands out with wrap(), not created by name:
+//   TAMBERLO257_BIND(Response, describe);
+#define TAMBERLO257_BIND(Type, describe) \
+    static const bool tamberlo257_bound_##Type = ::component::bind_class<Type>(&describe)

@@ -77,7 +77,9 @@ Variant Request::Item(const std::u16string& name) const {
     return {};
 }
 
-component::ClassBuilder<RequestCollection> describe_class(const RequestCollection*) {
+namespace {
+
+component::ClassBuilder<RequestCollection> describe_request_collection() {
     return std::move(component::ClassBuilder<RequestCollection>(u"RequestCollection")
                          .get(u"Item", &RequestCollection::ItemOf, {u"index"})
                          .get(u"Count", &RequestCollection::Count)
@@ -86,7 +88,7 @@ component::ClassBuilder<RequestCollection> describe_class(const RequestCollectio
                          .enumerate([](RequestCollection& c) { return c.Names(); }));
 }
 
-component::ClassBuilder<Request> describe_class(const Request*) {
+component::ClassBuilder<Request> describe_request() {
     using component::optional;
     return std::move(component::ClassBuilder<Request>(u"Request")
                          .get(u"Form", &Request::Form, {optional(u"index")})
@@ -96,7 +98,9 @@ component::ClassBuilder<Request> describe_class(const Request*) {
                          .default_member(u"Item"));
 }
 
-TAMBERLO257_BIND(RequestCollection);
-TAMBERLO257_BIND(Request);
+TAMBERLO257_BIND(RequestCollection, describe_request_collection);
+TAMBERLO257_BIND(Request, describe_request);
+
+}  // namespace
 
 }  // namespace host

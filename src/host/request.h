@@ -20,11 +20,6 @@
 #include "automation/dispatch.h"
 #include "automation/variant.h"
 
-namespace component {
-template <class T>
-class ClassBuilder;
-}  // namespace component
-
 namespace host {
 
 using automation::Variant;
@@ -78,9 +73,5 @@ private:
     static Variant collection_or_item(const std::shared_ptr<RequestCollection>& c, const Variant& index);
     std::shared_ptr<RequestCollection> form_, query_, server_variables_;
 };
-
-// The page's members of the two classes (request.cpp).
-component::ClassBuilder<RequestCollection> describe_class(const RequestCollection*);
-component::ClassBuilder<Request> describe_class(const Request*);
 
 }  // namespace host

@@ -57,7 +57,9 @@ void Response::SetContentType(const std::u16string& type) {
     content_type_ = header_safe(u"Response.ContentType", type);
 }
 
-component::ClassBuilder<Response> describe_class(const Response*) {
+namespace {
+
+component::ClassBuilder<Response> describe_response() {
     return std::move(component::ClassBuilder<Response>(u"Response")
                          .method(u"Write", &Response::Write, {u"value"})
                          .method(u"Redirect", &Response::Redirect, {u"url"})
@@ -70,6 +72,8 @@ component::ClassBuilder<Response> describe_class(const Response*) {
                          .let(u"Status", &Response::SetStatus, {u"value"}));
 }
 
-TAMBERLO257_BIND(Response);
+TAMBERLO257_BIND(Response, describe_response);
+
+}  // namespace
 
 }  // namespace host

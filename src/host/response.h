@@ -9,11 +9,6 @@
 
 #include "automation/variant.h"
 
-namespace component {
-template <class T>
-class ClassBuilder;
-}  // namespace component
-
 namespace host {
 
 // Thrown by End and Redirect to stop the page; the host treats it as a normal finish.
@@ -45,8 +40,5 @@ private:
     std::u16string content_type_ = u"text/html";
     std::vector<std::pair<std::u16string, std::u16string>> headers_;
 };
-
-// The page's members of Response (response.cpp).
-component::ClassBuilder<Response> describe_class(const Response*);
 
 }  // namespace host

@@ -11,13 +11,17 @@ automation::Object new_scripting_context(const RequestData& data) {
     return component::wrap(std::make_shared<ScriptingContext>(data));
 }
 
-component::ClassBuilder<ScriptingContext> describe_class(const ScriptingContext*) {
+namespace {
+
+component::ClassBuilder<ScriptingContext> describe_scripting_context() {
     return std::move(component::ClassBuilder<ScriptingContext>(u"ScriptingContext")
                          .get(u"Request", &ScriptingContext::Request)
                          .get(u"Response", &ScriptingContext::Response)
                          .get(u"Server", &ScriptingContext::Server));
 }
 
-TAMBERLO257_BIND(ScriptingContext);
+TAMBERLO257_BIND(ScriptingContext, describe_scripting_context);
+
+}  // namespace
 
 }  // namespace host

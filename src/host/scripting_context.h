@@ -13,11 +13,6 @@
 #include "automation/variant.h"
 #include "host/request.h"
 
-namespace component {
-template <class T>
-class ClassBuilder;
-}  // namespace component
-
 namespace host {
 
 class ScriptingContext {
@@ -42,8 +37,5 @@ private:
 
 // A new context as an object, as components get it (tests and tools that have no page).
 automation::Object new_scripting_context(const RequestData& data);
-
-// The members components read (scripting_context.cpp).
-component::ClassBuilder<ScriptingContext> describe_class(const ScriptingContext*);
 
 }  // namespace host

@@ -90,7 +90,9 @@ std::u16string Server::URLEncode(const Variant& text) const {
     return text.is_absent() ? std::u16string() : url_encode(automation::CStr(text));
 }
 
-component::ClassBuilder<Server> describe_class(const Server*) {
+namespace {
+
+component::ClassBuilder<Server> describe_server() {
     return std::move(component::ClassBuilder<Server>(u"Server")
                          .method(u"CreateObject", &Server::CreateObject, {u"name"})
                          .method(u"HTMLEncode", &Server::HTMLEncode, {u"text"})
@@ -98,6 +100,8 @@ component::ClassBuilder<Server> describe_class(const Server*) {
                          .method(u"MapPath", &Server::MapPath, {u"path"}));
 }
 
-TAMBERLO257_BIND(Server);
+TAMBERLO257_BIND(Server, describe_server);
+
+}  // namespace
 
 }  // namespace host

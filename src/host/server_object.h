@@ -13,11 +13,6 @@
 
 #include "automation/variant.h"
 
-namespace component {
-template <class T>
-class ClassBuilder;
-}  // namespace component
-
 namespace host {
 
 class ScriptingContext;
@@ -44,8 +39,5 @@ private:
     std::string page_url_;
     std::weak_ptr<ScriptingContext> context_;  // the context holds this object
 };
-
-// The page's members of Server (server_object.cpp).
-component::ClassBuilder<Server> describe_class(const Server*);
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/response.h"
 
+#include "automation/argument_error.h"
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
@@ -11,10 +12,13 @@ using automation::Variant;
 
 namespace {
 
+using automation::raise_for;
+using automation::err::InvalidCall;
+
 // Header names and values must not carry line breaks, which would start a header of their own.
-std::u16string header_safe(std::u16string_view what, const std::u16string& text) {
+std::u16string header_safe(automation::Argument argument, std::u16string_view what, const std::u16string& text) {
     if (text.find_first_of(u"\r\n") != std::u16string::npos)
-        automation::raise(automation::err::InvalidCall, std::u16string(what) + u" must not contain a line break");
+        raise_for(argument, InvalidCall, std::u16string(what) + u" must not contain a line break");
     return text;
 }
 
@@ -27,8 +31,8 @@ void Response::Write(const Variant& value) {
 }
 
 void Response::Redirect(const std::u16string& url) {
-    if (url.empty()) automation::raise(automation::err::InvalidCall, u"Response.Redirect needs a location");
-    std::u16string location = header_safe(u"Response.Redirect: the location", url);
+    if (url.empty()) raise_for(0, InvalidCall, u"the location is empty");
+    std::u16string location = header_safe(0, u"the location", url);
     status_code_ = 302;
     status_text_ = u"302 Object moved";
     headers_.emplace_back(u"Location", location);
@@ -41,20 +45,19 @@ void Response::SetStatus(const Variant& status) {
     while (digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9') ++digits;
     int code = digits == 3 ? std::stoi(automation::to_utf8(text.substr(0, 3))) : 0;
     if (code < 100 || code > 599 || (digits < text.size() && text[digits] != u' '))
-        automation::raise(automation::err::InvalidCall, u"Response.Status: '" + text + u"' is not an HTTP status");
+        raise_for(0, InvalidCall, u"'" + text + u"' is not an HTTP status");
     status_code_ = code;
-    status_text_ = header_safe(u"Response.Status", text);
+    status_text_ = header_safe(0, u"the status", text);
 }
 
 void Response::AddHeader(const std::u16string& name, const std::u16string& value) {
     if (name.empty() || name.find_first_of(u" :") != std::u16string::npos)
-        automation::raise(automation::err::InvalidCall, u"Response.AddHeader: '" + name + u"' is not a header name");
-    headers_.emplace_back(header_safe(u"Response.AddHeader: the name", name),
-                          header_safe(u"Response.AddHeader: the value", value));
+        raise_for(0, InvalidCall, u"'" + name + u"' is not a header name");
+    headers_.emplace_back(header_safe(0, u"the name", name), header_safe(1, u"the value", value));
 }
 
 void Response::SetContentType(const std::u16string& type) {
-    content_type_ = header_safe(u"Response.ContentType", type);
+    content_type_ = header_safe(0, u"the content type", type);
 }
 
 namespace {

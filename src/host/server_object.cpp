@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "automation/argument_error.h"
 #include "automation/convert.h"
 #include "automation/dictionary.h"
 #include "automation/error.h"
@@ -78,7 +79,7 @@ std::u16string Server::MapPath(const std::u16string& path) const {
     std::string wanted = automation::to_utf8(path);
     if (wanted.empty() || wanted.front() != '/') wanted = std::string(url_folder(page_url_)) + wanted;
     auto file = resolve_site_path(root_, wanted);
-    if (!file) automation::raise(automation::err::InvalidCall, u"Server.MapPath: '" + path + u"' is outside the site");
+    if (!file) automation::raise_for(0, automation::err::InvalidCall, u"'" + path + u"' is outside the site");
     return automation::from_utf8(file->lexically_normal().string());
 }
 

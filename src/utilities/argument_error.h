@@ -1,6 +1,4 @@
-// Errors about one argument of a member. Code here names the argument by its position; the binder
-// words the error as it words conversion errors, with the names from the class description
-// ("Encoder.fMakeHex: argument str: Overflow: ...").
+// Errors about one argument of a utility's member (see automation/argument_error.h).
 #pragma once
 
 #include <cstddef>
@@ -8,31 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "automation/argument_error.h"
 #include "automation/checked.h"
 #include "automation/error.h"
 #include "automation/strings.h"
 
 namespace utilities {
 
-// The position of an argument in the member's argument list, counted from 0.
-using Argument = size_t;
-
-[[noreturn]] inline void raise_for(Argument argument, int32_t number, const std::u16string& detail) {
-    automation::Error error(number, automation::standard_description(number) + u": " + detail);
-    error.set_argument(argument);
-    throw error;
-}
-
-// Runs fn; an automation error it raises is about the argument.
-template <class Fn>
-decltype(auto) for_argument(Argument argument, Fn&& fn) {
-    try {
-        return fn();
-    } catch (automation::Error& e) {
-        e.set_argument(argument);
-        throw;
-    }
-}
+using automation::Argument;
+using automation::for_argument;
+using automation::raise_for;
 
 // The length of a text walked with a 16-bit position counter: overflow past 32767 characters.
 inline int16_t length16(Argument argument, size_t length, std::u16string_view what = u"the text") {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "automation/argument_error.h"
 #include "automation/factory.h"
 #include "support/late_bound.h"
 
@@ -17,6 +18,8 @@ struct Sample {
     void Shorten(std::u16string& text) { text = text.substr(0, 1); }
     int16_t Narrow(int16_t v) { return v; }
     std::u16string Describe(Variant v) { return TypeName(v); }
+    // Refuses its second argument by position, as the library's classes do.
+    void Refuse(int32_t, const std::u16string& b) { raise_for(1, err::InvalidCall, u"'" + b + u"' is refused"); }
 };
 
 const bool registered = component::register_class<Sample>(
@@ -26,6 +29,7 @@ const bool registered = component::register_class<Sample>(
         .method(u"Shorten", &Sample::Shorten, {u"text"})
         .method(u"Narrow", &Sample::Narrow, {u"v"})
         .method(u"Describe", &Sample::Describe, {u"v"})
+        .method(u"Refuse", &Sample::Refuse, {u"a", u"reason"})
         .field(u"sName", &Sample::sName)
         .default_member(u"sName"));
 
@@ -90,4 +94,17 @@ TEST(Binder, Errors) {
         EXPECT_EQ(e.source(), u"tamberlo257.BinderSample");
         EXPECT_NE(e.description().find(u"BinderSample.Add: argument a"), std::u16string::npos);
     }
+}
+
+// An error raised about an argument by position is worded with the names of the description.
+TEST(Binder, ArgumentErrorsNameClassMemberAndArgument) {
+    Object o = make();
+    test_support::Failure f = test_support::failure_of([&] {
+        Variant args[] = {Variant(int32_t{1}), Variant(u"x")};
+        o->Invoke(u"refuse", CallKind::Method, args);
+    });
+    EXPECT_EQ(f.number, err::InvalidCall);
+    EXPECT_EQ(f.description,
+              u"BinderSample.Refuse: argument reason: Invalid procedure call or argument: 'x' is refused");
+    EXPECT_EQ(f.source, u"tamberlo257.BinderSample");
 }

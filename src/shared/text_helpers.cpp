@@ -40,10 +40,8 @@ Variant stored_wording(const std::u16string& area, const std::u16string& label) 
     ModuleState& state = module_state();
     const std::u16string text_id = automation::decimal(state.TextID);
     const std::u16string key = area + label + text_id;
-    if (dictionary_count(state.show_text) > 0 && dictionary_exists(state.show_text, key)) {
-        Variant item = dictionary_item(state.show_text, key);
-        return item.is_null() ? Variant(std::u16string()) : item;
-    }
+    if (const std::optional<Variant> entry = dictionary_entry(state.show_text, key))
+        return entry->is_null() ? Variant(std::u16string()) : *entry;
     return GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_area = " + sql::text(area) +
                           u" AND web_text_label = " + sql::text(label) + u" AND text_id = " + text_id);
 }

@@ -99,4 +99,6 @@ std::u16string HTMLEncode(std::u16string_view text) {
 
 std::u16string SqlQuote(std::u16string_view text) { return automation::Replace(text, u"'", u"''"); }
 
+std::u16string SqlUnquote(std::u16string_view text) { return automation::Replace(text, u"''", u"'"); }
+
 }  // namespace shared

@@ -1,0 +1,32 @@
+// One save of the report classes. The keys a save gives objects in memory (a new page instance's
+// reference, a new parameter's reference) are recorded with assign_key; when the outermost save
+// fails they are taken back, so the objects describe the database as it is after the failure.
+#pragma once
+
+#include <cstdint>
+
+namespace reports {
+
+// Sets key to value, to be restored if the outermost save on this thread fails.
+void assign_key(int16_t& key, int16_t value);
+
+class SaveScope {
+public:
+    SaveScope();
+    ~SaveScope();  // the outermost scope restores the recorded keys unless it succeeded
+    SaveScope(const SaveScope&) = delete;
+    SaveScope& operator=(const SaveScope&) = delete;
+    void succeeded() { succeeded_ = true; }
+
+private:
+    bool succeeded_ = false;
+};
+
+template <class Body>
+void one_save(Body&& body) {
+    SaveScope scope;
+    body();
+    scope.succeeded();
+}
+
+}  // namespace reports

@@ -10,6 +10,7 @@ using reports::ReportOriginalParameter;
 ClassBuilder<ReportOriginalParameter> describe() {
     using P = ReportOriginalParameter;
     return std::move(ClassBuilder<P>(u"ReportOriginalParameter")
+                         .class_id(u"{610D21F2-F5FD-4F8D-BB25-45BE784868B6}")
                          .field(u"ReportParameterDefinitionRef", &P::ReportParameterDefinitionRef)
                          .field(u"ReportRef", &P::ReportRef)
                          .field(u"ParameterName", &P::ParameterName)

@@ -11,6 +11,7 @@ using reports::ReportPageInstanceTpParam;
 ClassBuilder<ReportPageInstanceTpParam> describe() {
     using P = ReportPageInstanceTpParam;
     return std::move(ClassBuilder<P>(u"ReportPageInstanceTpParam")
+                         .class_id(u"{BC5F2629-904B-41D6-AE10-35BAD2C4BB16}")
                          .field(u"ParameterKey", &P::ParameterKey)
                          .field(u"ParameterValue", &P::ParameterValue));
 }

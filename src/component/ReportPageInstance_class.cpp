@@ -12,6 +12,7 @@ ClassBuilder<ReportPageInstance> describe() {
     using P = ReportPageInstance;
     return std::move(
         ClassBuilder<P>(u"ReportPageInstance")
+            .class_id(u"{A005ECB2-35C6-4C2E-AFC5-70AA4E2C53F1}")
             .get(u"ReportPageInstanceRef", &P::ReportPageInstanceRef)
             .field(u"ReportRef", &P::ReportRef)
             .get(u"PageName", &P::PageName)

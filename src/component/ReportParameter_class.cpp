@@ -10,6 +10,7 @@ using reports::ReportParameter;
 ClassBuilder<ReportParameter> describe() {
     using P = ReportParameter;
     return std::move(ClassBuilder<P>(u"ReportParameter")
+                         .class_id(u"{5DD8445C-AADD-40EF-80E2-A88BAA56CC7A}")
                          .field(u"ParameterRef", &P::ParameterRef)
                          .field(u"ParameterDefinitionRef", &P::ParameterDefinitionRef)
                          .field(u"ParameterUserDefined", &P::ParameterUserDefined)

@@ -14,6 +14,7 @@ ClassBuilder<Report> describe() {
     const automation::Variant text(u""), none(int16_t{0});
     return std::move(
         ClassBuilder<Report>(u"Report")
+            .class_id(u"{EE3B8A31-0960-4418-888E-D732C50EB9DF}")
             .get(u"Report_REF", &Report::Report_REF)
             .field(u"ReportName", &Report::ReportName)
             .get(u"ReportFileNameOld", &Report::ReportFileNameOld)

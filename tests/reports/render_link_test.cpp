@@ -110,7 +110,9 @@ TEST_F(RenderLink, NullValuesLeaveAnEmptyBlockAndBadDatesNoParts) {
         put(c, u"ParameterValue", Variant(d.value));
         const std::u16string url = link(report);
         EXPECT_EQ(url.find(u"&PCheckSumDateCheck3=Y") != std::u16string::npos, d.parts) << automation::to_utf8(d.value);
-        if (d.parts) EXPECT_NE(url.find(u"&pCD=5&PCheckSum3D=" + sum(u"5") + u"&pCM=3&"), std::u16string::npos);
+        if (d.parts) {
+            EXPECT_NE(url.find(u"&pCD=5&PCheckSum3D=" + sum(u"5") + u"&pCM=3&"), std::u16string::npos);
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // Loading a report of 10 page instances with 10 parameters each through the report classes, against
 // the same stored procedure calls made bare through the database contract on one connection; and
 // the render link of a page instance with 10 parameters, against the 10 digests it carries.
-// Prints the ratios and the procedure calls one load runs.
+// Prints the ratios and the statements one load runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,7 +13,6 @@
 
 #include "automation/strings.h"
 #include "ratio_reporter.h"
-#include "reports/procedure_call.h"
 #include "reports/report.h"
 #include "shared/database/database.h"
 #include "shared/database/database_setup.h"
@@ -78,28 +77,27 @@ Database& database() {
     return *the_database;
 }
 
-uint64_t procedures_per_load = 0;
+uint64_t statements_per_load = 0;
 
 void BM_LoadReport(benchmark::State& state) {
     database();
     for (auto _ : state) {
-        const uint64_t before = reports::ProcedureCall::calls_run();
+        const uint64_t before = db::statements_run();
         reports::Report report;
         report.LoadReport(1, u"bench", u"");
-        procedures_per_load = reports::ProcedureCall::calls_run() - before;
+        statements_per_load = db::statements_run() - before;
         benchmark::DoNotOptimize(report.PageInstanceCount());
     }
-    state.counters["procedures"] = static_cast<double>(procedures_per_load);
+    state.counters["statements"] = static_cast<double>(statements_per_load);
 }
 BENCHMARK(BM_LoadReport)->Unit(benchmark::kMillisecond);
 
 // Runs a procedure with one integer argument and reads every field of every row.
 std::vector<std::vector<Variant>> rows_of(db::Connection& c, const char16_t* procedure, const char16_t* argument,
-                                          int32_t value, uint64_t& calls) {
+                                          int32_t value) {
     db::Command command(c, procedure);
     command.Append(
         db::Command::CreateParameter(argument, db::DataType::Integer, db::Direction::Input, 4, Variant(value)));
-    ++calls;
     std::vector<std::vector<Variant>> rows;
     for (db::Recordset rs = command.Execute(); !rs.EOF(); rs.MoveNext()) {
         std::vector<Variant>& row = rows.emplace_back();
@@ -111,26 +109,27 @@ std::vector<std::vector<Variant>> rows_of(db::Connection& c, const char16_t* pro
 // The baseline: the procedure calls of one load in the same order, on one connection, no objects.
 void BM_BareProcedureCalls(benchmark::State& state) {
     Database& d = database();
-    uint64_t calls = 0;
+    uint64_t statements = 0;
     for (auto _ : state) {
-        calls = 0;
+        const uint64_t before = db::statements_run();
         db::Connection c = db::Connection::Open(d.cs);
-        rows_of(c, u"usp_getReportPropsFromReportRef", u"ReportRef", 1, calls);
-        auto pages = rows_of(c, u"usp_getReportPageInstsRefFromReportRef", u"ReportRef", 1, calls);
+        rows_of(c, u"usp_getReportPropsFromReportRef", u"ReportRef", 1);
+        auto pages = rows_of(c, u"usp_getReportPageInstsRefFromReportRef", u"ReportRef", 1);
         for (const auto& page : pages) {
             const int32_t ref = automation::CLng(page[0]);
-            rows_of(c, u"usp_getReportPageInstanceFromRptPgInstanceRef", u"PageInstanceRef", ref, calls);
+            rows_of(c, u"usp_getReportPageInstanceFromRptPgInstanceRef", u"PageInstanceRef", ref);
             // Each parameter's definition is read once for its default entry and once for its saved row.
-            auto definitions = rows_of(c, u"usp_getReportDefRefsFromReportRef", u"ReportRef", 1, calls);
-            auto saved = rows_of(c, u"usp_getReportParameterPropsFromPageInstanceRef", u"PageInstanceRef", ref, calls);
+            auto definitions = rows_of(c, u"usp_getReportDefRefsFromReportRef", u"ReportRef", 1);
+            auto saved = rows_of(c, u"usp_getReportParameterPropsFromPageInstanceRef", u"PageInstanceRef", ref);
             for (const auto* list : {&definitions, &saved})
                 for (const auto& row : *list)
                     rows_of(c, u"usp_getReportDefParamPropsFromReportDefRef", u"ParameterDefinitionRef",
-                            automation::CLng(row[0]), calls);
+                            automation::CLng(row[0]));
         }
-        rows_of(c, u"usp_getReportDefParamPropsFromReportRef", u"ReportRef", 1, calls);
+        rows_of(c, u"usp_getReportDefParamPropsFromReportRef", u"ReportRef", 1);
+        statements = db::statements_run() - before;
     }
-    state.counters["procedures"] = static_cast<double>(calls);
+    state.counters["statements"] = static_cast<double>(statements);
 }
 BENCHMARK(BM_BareProcedureCalls)->Unit(benchmark::kMillisecond);
 
@@ -168,7 +167,7 @@ BENCHMARK(BM_TenDigests)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     bench::TimesReporter reporter;
     bench::run_all(argc, argv, reporter);
-    std::printf("procedure calls per load: %llu\n", static_cast<unsigned long long>(procedures_per_load));
+    std::printf("statements per load: %llu\n", static_cast<unsigned long long>(statements_per_load));
     reporter.print_ratio("BM_LoadReport", "BM_BareProcedureCalls");
     reporter.print_ratio("BM_ReportRenderURL", "BM_TenDigests");
     the_database.reset();

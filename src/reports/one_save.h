@@ -1,9 +1,13 @@
-// One save of the report classes. The keys a save gives objects in memory (a new page instance's
-// reference, a new parameter's reference) are recorded with assign_key; when the outermost save
-// fails they are taken back, so the objects describe the database as it is after the failure.
+// One save of the report classes: its writes run in one transaction of the thread's shared
+// connection string (nested saves join it; the outermost commits). The keys a save gives objects in
+// memory (a new page instance's reference, a new parameter's reference) are recorded with
+// assign_key; when the outermost save fails they are taken back, so the objects describe the
+// database as the rollback left it.
 #pragma once
 
 #include <cstdint>
+
+#include "shared/unit_of_work.h"
 
 namespace reports {
 
@@ -25,7 +29,7 @@ private:
 template <class Body>
 void one_save(Body&& body) {
     SaveScope scope;
-    body();
+    shared::in_one_transaction(u"", body);
     scope.succeeded();
 }
 

@@ -11,8 +11,6 @@ using automation::Variant;
 
 namespace {
 
-thread_local uint64_t calls = 0;
-
 // Runs body, prefixing the description of a failure with what was being done.
 template <class Body>
 auto naming(const std::u16string& what, Body&& body) {
@@ -55,7 +53,6 @@ ProcedureCall& ProcedureCall::boolean(std::u16string name, bool value) {
 }
 
 db::Recordset ProcedureCall::run() {
-    ++calls;
     return naming(label(), [&] { return command_.Execute(); });
 }
 
@@ -71,10 +68,6 @@ int16_t ProcedureCall::returned_reference() {
 
 std::u16string ProcedureCall::label() const {
     return keys_.empty() ? procedure_ : procedure_ + u" (" + keys_ + u")";
-}
-
-uint64_t ProcedureCall::calls_run() {
-    return calls;
 }
 
 int16_t reference_column(const db::Recordset& rows, std::u16string_view column) {

@@ -30,9 +30,6 @@ public:
     // "usp_x (ReportRef 3)": the procedure with its integer arguments.
     std::u16string label() const;
 
-    // How many procedure calls this thread has run, for measuring a load.
-    static uint64_t calls_run();
-
 private:
     db::Command command_;
     std::u16string procedure_;

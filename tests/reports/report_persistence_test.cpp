@@ -8,6 +8,7 @@
 #include "report_objects.h"
 #include "reports/report.h"
 #include "shared/module_state.h"
+#include "shared/text_helpers.h"
 #include "support/error_number.h"
 #include "support/test_database.h"
 
@@ -164,6 +165,45 @@ TEST_P(ReportPersistence, DirectlyMadePageInstanceInsertsThenUpdates) {
     invoke(loaded, u"LoadPageInstance", {ref, u"me"});
     EXPECT_EQ(get(loaded, u"PageName"), Variant(u"Scarborough & Whitby"));
     EXPECT_EQ(values(loaded).back(), u"1=Whitby");
+}
+
+// A save that fails part-way leaves the tables as they were, and the objects without the keys of
+// rows that were rolled back, so saving again after the fault is mended inserts them properly.
+TEST_P(ReportPersistence, FailedSaveLeavesNothingWritten) {
+    const std::u16string xref = u"usp_updateXrefReportParamTable";
+    const std::u16string body =
+        automation::CStr(db_.value(u"SELECT body FROM sys_procedure WHERE name = '" + xref + u"'"));
+    auto set_body = [&](const std::u16string& text) {
+        db_.exec(u"UPDATE sys_procedure SET body = '" + shared::SqlQuote(text) + u"' WHERE name = '" + xref + u"'");
+    };
+    const std::u16string snapshot =
+        u"SELECT group_concat(ReportParameter_REF || ':' || ParameterValue, ',') FROM "
+        u"(SELECT * FROM report_parameter ORDER BY ReportParameter_REF)";
+    const Variant before = db_.value(snapshot);
+
+    Object report = load();
+    put(report, u"ReportName", Variant(u"Renamed"));
+    Object page = object(invoke(report, u"", {u"1"}));
+    put(page, u"PageName", Variant(u"Renamed too"));
+    Object unsaved = object(invoke(object(get(page, u"ParameterSet")), u"", {u"3"}));
+    set_body(u"SELECT * FROM no_such_table");
+    EXPECT_NE(error_number_of([&] { invoke(report, u"SaveReport"); }), 0);
+    EXPECT_EQ(db_.value(u"SELECT ReportName FROM report WHERE Report_REF = 1"), Variant(u"Members by Town"));
+    EXPECT_EQ(db_.value(u"SELECT PageName FROM report_page_instance WHERE ReportPageInstance_Ref = 1"),
+              Variant(u"Leeds Members"));
+    EXPECT_EQ(db_.value(snapshot), before);
+    EXPECT_EQ(get(unsaved, u"ParameterRef"), Variant(int16_t{0}));
+
+    Object other = make(u"Report");
+    EXPECT_NE(error_number_of([&] { invoke(other, u"CreateNewPageInstance", {Variant(int16_t{1}), u"Hull"}); }), 0);
+    EXPECT_EQ(count(u"SELECT count(*) FROM report_page_instance"), 2);
+    EXPECT_EQ(get(other, u"PageInstanceCount"), Variant(int16_t{2}));
+
+    set_body(body);
+    invoke(report, u"SaveReport");
+    EXPECT_NE(get(unsaved, u"ParameterRef"), Variant(int16_t{0}));
+    EXPECT_EQ(count(u"SELECT count(*) FROM report_page_instance_parameter WHERE ReportPageInstance_Ref = 1"), 5);
+    EXPECT_EQ(db_.value(u"SELECT ReportName FROM report WHERE Report_REF = 1"), Variant(u"Renamed"));
 }
 
 TEST_P(ReportPersistence, FailuresNameWhatWasLookedUp) {

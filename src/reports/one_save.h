@@ -11,7 +11,8 @@
 
 namespace reports {
 
-// Sets key to value, to be restored if the outermost save on this thread fails.
+// Sets key to value, to be restored if the outermost save on this thread fails; the object holding
+// key must outlive that save.
 void assign_key(int16_t& key, int16_t value);
 
 class SaveScope {

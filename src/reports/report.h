@@ -67,7 +67,7 @@ private:
     void AddOriginalParameter(int16_t definition_ref, int16_t report_ref, std::u16string pass_name, std::u16string name,
                               std::u16string default_value, int32_t value_type, int16_t order, std::u16string prompt);
     void save_rows();
-    void add_new_page_instance(int16_t theReportRef, const std::u16string& thePageName,
+    void add_new_page_instance(ReportPageInstance& fresh, int16_t theReportRef, const std::u16string& thePageName,
                                const std::u16string& theUserContext);
     const Definitions& definitions() const;
 

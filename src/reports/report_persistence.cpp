@@ -57,8 +57,9 @@ void Report::CreateNewPageInstance(int16_t theReportRef, const std::u16string& t
     share_connection_string(theConnectionString);
     ResetReport();
     LoadReport(theReportRef, theUserContext, shared::GetConnectionString());
+    ReportPageInstance fresh;  // outlives the save, which may take its new key back
     try {
-        one_save([&] { add_new_page_instance(theReportRef, thePageName, theUserContext); });
+        one_save([&] { add_new_page_instance(fresh, theReportRef, thePageName, theUserContext); });
     } catch (...) {
         // The new page instance was rolled back with the rest: the report no longer holds it.
         const std::u16string key = automation::decimal(current_page_instance_ref_);
@@ -68,7 +69,7 @@ void Report::CreateNewPageInstance(int16_t theReportRef, const std::u16string& t
     }
 }
 
-void Report::add_new_page_instance(int16_t theReportRef, const std::u16string& thePageName,
+void Report::add_new_page_instance(ReportPageInstance& fresh, int16_t theReportRef, const std::u16string& thePageName,
                                    const std::u16string& theUserContext) {
     db::Connection connection = db::Connection::Open(shared::GetConnectionString());
     db::Recordset row = ProcedureCall(connection, u"usp_getnextPageInstanceRefFromReportRef")
@@ -78,7 +79,6 @@ void Report::add_new_page_instance(int16_t theReportRef, const std::u16string& t
         reference16(Variant(number_column(row, u"maxPageReport_Ref") + 1), u"the page number after maxPageReport_Ref");
     row.Close();
 
-    ReportPageInstance fresh;
     fresh.put_PageName(thePageName);
     fresh.ReportRef = theReportRef;
     fresh.PageReportRef = next;

@@ -31,8 +31,7 @@ const StyleDefinition kStyles[kTableFormatCount] = {
          "top", "8", "000000")
          TAMBERLO257_LINE(
              "bottom", "8",
-             "000000") "</w:tblBorders>" TAMBERLO257_CELL_MARGINS
-                       "</w:tblPr><w:tblStylePr "
+             "000000") "</w:tblBorders>" TAMBERLO257_CELL_MARGINS "</w:tblPr><w:tblStylePr "
                        "w:type=\"firstRow\"><w:rPr><w:b/></w:rPr><w:tcPr><w:tcBorders>" TAMBERLO257_LINE(
                            "bottom", "8",
                            "000000") "</w:tcBorders></w:tcPr></w:tblStylePr><w:tblStylePr w:type=\"band1Horz\"><w:tcPr>"
@@ -51,8 +50,7 @@ const StyleDefinition kStyles[kTableFormatCount] = {
          TAMBERLO257_LINE("left", "8", "000000") TAMBERLO257_LINE("bottom", "8", "000000")
              TAMBERLO257_LINE("right", "8", "000000") TAMBERLO257_LINE("insideH", "8", "000000") TAMBERLO257_LINE(
                  "insideV", "8",
-                 "000000") "</w:tblBorders>" TAMBERLO257_CELL_MARGINS
-                           "</w:tblPr><w:tblStylePr "
+                 "000000") "</w:tblBorders>" TAMBERLO257_CELL_MARGINS "</w:tblPr><w:tblStylePr "
                            "w:type=\"firstRow\"><w:rPr><w:b/></w:rPr><w:tcPr><w:tcBorders>" TAMBERLO257_LINE(
                                "bottom", "18", "000000") "</w:tcBorders></w:tcPr></w:tblStylePr>"},
     {"MediumShading1", "Medium Shading 1",
@@ -96,8 +94,9 @@ std::string ensure_table_style(Document& document, int format) {
     const StyleDefinition& style = kStyles[format];
     pugi::xml_node root = styles_root(document);
     Wml wml = Wml::of(root);
-    for (auto s : root.children(wml.name("style").c_str()))
-        if (std::string_view(s.attribute(wml.name("styleId").c_str()).value()) == style.id) return style.id;
+    const std::string style_element = wml.name("style"), style_id = wml.name("styleId");
+    for (auto s : root.children(style_element.c_str()))
+        if (std::string_view(s.attribute(style_id.c_str()).value()) == style.id) return style.id;
 
     std::string xml = std::string("<w:style xmlns:w=\"") + kWordNamespace + "\" w:type=\"table\" w:styleId=\"" +
                       style.id + "\"><w:name w:val=\"" + style.name + "\"/>" + style.body + "</w:style>";

@@ -92,7 +92,6 @@ std::u16string text_of(const Wml& wml, pugi::xml_node node) {
     struct Walker : pugi::xml_tree_walker {
         const Wml& wml;
         std::string& out;
-        pugi::xml_node top;
         Walker(const Wml& w, std::string& o) : wml(w), out(o) {}
         bool for_each(pugi::xml_node& n) override {
             if (n.type() != pugi::node_element) return true;

@@ -23,8 +23,8 @@ std::string xml_safe_utf8(std::u16string_view text);
 bool run_is_bold(const Wml& wml, pugi::xml_node run);
 void make_run_bold(const Wml& wml, pugi::xml_node run);
 
-// The text of the content of node: w:t text, w:br / w:cr as "\n", w:tab as "\t", paragraphs ended by
-// "\n" (except the last) when paragraphs is true.
+// The text of the content of node: w:t text, w:br / w:cr as "\n", w:tab as "\t", and "\n" between
+// paragraphs.
 std::u16string text_of(const Wml& wml, pugi::xml_node node);
 
 }  // namespace docx

@@ -26,3 +26,8 @@ test('the statement page downloads the member\'s CPD statement as a document', a
   expect(doc.tables[1].rows.map((r) => r[0][0])).toEqual(['Name', 'Reading - Ethics', 'Accounting Standards']);
   expect(doc.tables[1].style).toBe('LightGrid');
 });
+
+test('an unknown table format is reported on the page instead of a download', async ({ page }) => {
+  await page.goto('/cpd/statement.page?download=1&format=9');
+  await expect(page.locator('#result')).toContainText('5: Invalid procedure call or argument: table format 9');
+});

@@ -96,6 +96,7 @@ TEST_F(DocumentTest, WorksOnATemplateWithContentControls) {
     Document doc = controls();
     ASSERT_TRUE(doc.set_bookmark_text(u"member_name", u"Ms Z \u00C5kesson"));
     ASSERT_TRUE(doc.set_bookmark_text(u"HomeAddress", u"20 Rue de Rivoli\r\nParis"));
+    ASSERT_TRUE(doc.set_bookmark_text(u"programmeName", u"Scheme"));  // around two whole paragraphs
     auto at = doc.insertion_at_bookmark(u"CPDStatement");
     at.new_paragraph();
     at.insert_table(u"Name|Value\r\nEthics|5\r\n").apply_format(3, docx::TableLook{});
@@ -104,6 +105,8 @@ TEST_F(DocumentTest, WorksOnATemplateWithContentControls) {
 
     EXPECT_EQ(back.bookmark_text(u"member_name"), u"Ms Z \u00C5kesson");
     EXPECT_EQ(back.bookmark_text(u"HomeAddress"), u"20 Rue de Rivoli\nParis");
+    EXPECT_EQ(back.bookmark_text(u"programmeName"), u"Scheme");
+    EXPECT_EQ(back.text().find(u"[more]"), std::u16string::npos);
     auto tables = back.tables();
     ASSERT_EQ(tables.size(), 2u);  // the template's own table, and the new one inside its cell
     EXPECT_EQ(tables[1].rows.size(), 2u);
@@ -115,6 +118,7 @@ TEST_F(DocumentTest, WorksOnATemplateWithContentControls) {
               "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
     EXPECT_EQ(independent["protection"], "readOnly");
     EXPECT_EQ(independent["bookmarks"]["member_name"], "Ms Z \u00C5kesson");
+    EXPECT_EQ(independent["bookmarks"]["programmeName"], "Scheme");
     // The value no longer shows as the control's placeholder, in its placeholder style.
     std::string xml = automation::to_utf8(back.text());
     auto document_xml = back.package().xml("/word/document.xml").document_element();

@@ -24,6 +24,8 @@ std::u16string standard_description(int32_t number) {
         case err::Overflow: return u"Overflow";
         case err::SubscriptOutOfRange: return u"Subscript out of range";
         case err::TypeMismatch: return u"Type mismatch";
+        case err::FileNotFound: return u"File not found";
+        case err::PathFileAccess: return u"Path/File access error";
         case err::ObjectNotSet: return u"Object variable not set";
         case err::InvalidUseOfNull: return u"Invalid use of Null";
         case err::ObjectRequired: return u"Object required";

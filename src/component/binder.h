@@ -304,6 +304,11 @@ public:
     ClassBuilder& get(std::u16string name, R (T::*fn)(A...) const, std::vector<Param> params = {}) {
         return add(CallKind::PropertyGet, std::move(name), std::function<R(T&, A...)>(fn), std::move(params));
     }
+    // A read-only property made by the binding itself (an enumeration of wrapped objects).
+    template <class R>
+    ClassBuilder& get(std::u16string name, std::function<R(T&)> fn) {
+        return add(CallKind::PropertyGet, std::move(name), std::move(fn), {});
+    }
     // The last argument of a property let is the value assigned.
     template <class R, class... A>
     ClassBuilder& let(std::u16string name, R (T::*fn)(A...), std::vector<Param> params) {
@@ -328,6 +333,11 @@ public:
     }
     ClassBuilder& enumerate(std::function<std::unique_ptr<automation::Enumerator>(T&)> fn) {
         info_->enumerate = std::move(fn);
+        return *this;
+    }
+    // Bound for the objects other members hand out, but not created by name.
+    ClassBuilder& not_creatable() {
+        info_->creatable = false;
         return *this;
     }
 
@@ -494,11 +504,13 @@ template <class T>
 bool register_class(ClassBuilder<T>&& builder) {
     auto info = builder.build();
     std::u16string name = info->name, class_id = info->class_id;
-    ClassSource<T>::registered_as_described = true;
+    const bool creatable = info->creatable;
+    ClassSource<T>::registered_as_described = creatable;
     ClassSource<T>::built = std::move(info);
     detail::note_class<T>();
-    automation::Factory::instance().add(
-        u"tamberlo257." + name, [] { return wrap(std::make_shared<T>()); }, std::move(class_id));
+    if (creatable)
+        automation::Factory::instance().add(
+            u"tamberlo257." + name, [] { return wrap(std::make_shared<T>()); }, std::move(class_id));
     return true;
 }
 template <class T>

@@ -36,6 +36,7 @@ struct ClassDescription {
     std::u16string prog_id;          // "tamberlo257.cMD5"
     std::u16string registered_name;  // the name the factory creates it by; empty when not creatable
     std::u16string class_id;         // "{...}", recorded by self-registration
+    bool creatable = true;           // false: objects only come from other objects' members
     std::u16string default_member;
     std::vector<MemberDescription> described;
     // "cMD5.md5: ..." for each mistake found; a class with any is not created.
@@ -45,7 +46,8 @@ struct ClassDescription {
 // Appends to d.problems every mistake of the description: member and argument names missing or
 // given twice, argument names that do not match the C++ parameters, defaults that do not convert
 // to their argument's type, a required argument after an optional one, a default member that is
-// not described, a registered name other than the described one.
+// not described, a registered name other than the described one, a class registered by name but
+// described as not creatable.
 void check_description(ClassDescription& d);
 
 // Every class registered or bound so far, as functions giving its checked description.

@@ -84,6 +84,9 @@ void check_description(ClassDescription& d) {
     if (!d.registered_name.empty() && !equals_ignore_case(d.registered_name, d.name))
         d.problems.push_back(d.name + u": registered as tamberlo257." + d.registered_name + u" but described as " +
                              d.name);
+    if (!d.registered_name.empty() && !d.creatable)
+        d.problems.push_back(d.name +
+                             u": described as not creatable but registered by name; bind it with TAMBERLO257_BIND");
     for (size_t i = 0; i < d.described.size(); ++i) {
         const MemberDescription& m = d.described[i];
         check_member(d, m);

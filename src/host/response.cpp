@@ -5,6 +5,7 @@
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "component/binder.h"
+#include "shared/file_contents.h"
 
 namespace host {
 
@@ -28,6 +29,16 @@ void Response::Write(const Variant& value) {
     // Null and Empty write nothing, as the platform's Response.Write does.
     if (value.is_absent()) return;
     body_ += automation::CStr(value);
+}
+
+void Response::TransmitFile(const std::u16string& path) {
+    auto bytes = path.empty() ? std::nullopt : shared::read_file_contents(automation::to_utf8(path));
+    if (!bytes) raise_for(0, automation::err::FileNotFound, u"cannot read '" + path + u"'");
+    file_bytes_ += *bytes;
+}
+
+std::string Response::body_bytes() const {
+    return automation::to_utf8(body_) + file_bytes_;
 }
 
 void Response::Redirect(const std::u16string& url) {
@@ -69,6 +80,7 @@ component::ClassBuilder<Response> describe_response() {
                          .method(u"End", &Response::End)
                          .method(u"Clear", &Response::Clear)
                          .method(u"AddHeader", &Response::AddHeader, {u"name", u"value"})
+                         .method(u"TransmitFile", &Response::TransmitFile, {u"path"})
                          .get(u"ContentType", &Response::ContentType)
                          .let(u"ContentType", &Response::SetContentType, {u"value"})
                          .get(u"Status", &Response::Status)

@@ -11,6 +11,7 @@
 #include "component/binder.h"
 #include "host/scripting_context.h"
 #include "host/site_paths.h"
+#include "shared/module_state.h"
 
 namespace host {
 
@@ -91,6 +92,10 @@ std::u16string Server::URLEncode(const Variant& text) const {
     return text.is_absent() ? std::u16string() : url_encode(automation::CStr(text));
 }
 
+std::u16string Server::ConnectionString() const {
+    return shared::module_state().SharedConnectionString;
+}
+
 namespace {
 
 component::ClassBuilder<Server> describe_server() {
@@ -98,7 +103,8 @@ component::ClassBuilder<Server> describe_server() {
                          .method(u"CreateObject", &Server::CreateObject, {u"name"})
                          .method(u"HTMLEncode", &Server::HTMLEncode, {u"text"})
                          .method(u"URLEncode", &Server::URLEncode, {u"text"})
-                         .method(u"MapPath", &Server::MapPath, {u"path"}));
+                         .method(u"MapPath", &Server::MapPath, {u"path"})
+                         .get(u"ConnectionString", &Server::ConnectionString));
 }
 
 TAMBERLO257_BIND(Server, describe_server);

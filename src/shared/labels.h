@@ -12,4 +12,17 @@ namespace shared {
 automation::Variant GetWebText(const std::u16string& area, const std::u16string& label,
                                const std::u16string& default_text);
 
+// While one lives on the thread, GetWebText reads the label-mode settings once instead of once per
+// label: a form builder shows hundreds of labels in one call, and nothing it does changes settings.
+class LabelModeOnce {
+public:
+    LabelModeOnce();
+    ~LabelModeOnce();
+    LabelModeOnce(const LabelModeOnce&) = delete;
+    LabelModeOnce& operator=(const LabelModeOnce&) = delete;
+
+private:
+    bool outermost_;
+};
+
 }  // namespace shared

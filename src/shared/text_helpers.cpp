@@ -1,5 +1,7 @@
 #include "shared/text_helpers.h"
 
+#include <optional>
+
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
@@ -40,6 +42,10 @@ std::u16string HTMLEncode(std::u16string_view text) {
 
 std::u16string SqlQuote(std::u16string_view text) {
     return automation::Replace(text, u"'", u"''");
+}
+
+std::u16string SqlUnquote(std::u16string_view text) {
+    return automation::Replace(text, u"''", u"'");
 }
 
 std::u16string DigitsOnly(std::u16string_view text) {

@@ -10,6 +10,7 @@
 #include "shared/database/database.h"
 #include "shared/db_helpers.h"
 #include "shared/debug_convention.h"
+#include "shared/labels.h"
 #include "shared/page_settings.h"
 #include "shared/text_helpers.h"
 
@@ -84,6 +85,7 @@ std::u16string lookup_query(size_t key_count, bool filtered, bool contains) {
 Variant AddressDropDownList(const AddressContext& c, const std::u16string& AddressTypes, int32_t DefaultID,
                             const std::u16string& SelectID, bool ContainsBoolean,
                             const std::u16string& ContainsLookupType, const std::u16string& connectionString) {
+    const shared::LabelModeOnce label_mode;
     std::u16string query, html;
     auto diagnostics = [&] {
         return u"Query:" + query + u"<br>Contains:" + ContainsLookupType + u"<br>Contains Bool:" +

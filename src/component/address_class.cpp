@@ -17,6 +17,7 @@ std::vector<Param> name_part_params() {
 
 ClassBuilder<address> describe_address() {
     ClassBuilder<address> builder(u"address");
+    builder.class_id(u"{F8D1E3F3-316D-4975-8E11-4DC84CD4DFF1}");
     page_setting_members(builder);
     page_dictionary_members(builder);
     const Variant text(u""), number(int32_t{0});

@@ -8,7 +8,7 @@
 #include "automation/strings.h"
 #include "shared/database/database.h"
 #include "shared/module_state.h"
-#include "shared/text_helpers.h"
+#include "shared/sql_literals.h"
 
 namespace shared {
 
@@ -70,21 +70,23 @@ Variant GetConfigSetting(const std::u16string& name, int16_t type) {
         value = dictionary_item(state.web_config, name);
         if (value.is_null()) value = Variant(std::u16string());
     } else {
-        value = GetSingleValue(u"SELECT setting FROM web_config WHERE global_config = '" + SqlQuote(name) + u"'");
+        value = GetSingleValue(u"SELECT setting FROM web_config WHERE global_config = " + sql::text(name));
         nothing_found = value.type() == automation::VarType::Boolean;
     }
     switch (type) {
-    case 1: return Variant(automation::CInt(value));
-    case 2: return Variant(automation::CDate(value));
-    case 3:
-        if (nothing_found) return Variant(std::u16string());
-        return Variant(automation::CStr(value));
-    case 4: return Variant(automation::CBool(value));
-    default: return value;
+        case 1: return Variant(automation::CInt(value));
+        case 2: return Variant(automation::CDate(value));
+        case 3:
+            if (nothing_found) return Variant(std::u16string());
+            return Variant(automation::CStr(value));
+        case 4: return Variant(automation::CBool(value));
+        default: return value;
     }
 }
 
-std::u16string GetConnectionString() { return module_state().SharedConnectionString; }
+std::u16string GetConnectionString() {
+    return module_state().SharedConnectionString;
+}
 
 int32_t dictionary_count(const automation::Object& dictionary) {
     if (!dictionary) return 0;

@@ -8,7 +8,7 @@
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "shared/db_helpers.h"
-#include "shared/text_helpers.h"
+#include "shared/sql_literals.h"
 
 namespace duplicates {
 
@@ -36,17 +36,17 @@ std::u16string number_literal(const ColumnKey& key, const std::u16string& value)
         automation::raise(automation::err::TypeMismatch, u"the value '" + value + u"' for the numeric column " +
                                                              column_name(key) + u" is not a number");
     if (std::trunc(*number) == *number && std::fabs(*number) < 9.0e15)
-        return automation::decimal(static_cast<int64_t>(*number));
+        return sql::number(static_cast<int64_t>(*number));
     return automation::format_double(*number);
 }
 
 }  // namespace
 
 std::u16string column_type(const ColumnKey& key, const std::u16string& connection_string) {
-    const automation::Variant type = shared::GetSingleValue(
-        u"SELECT data_type FROM information_schema.columns WHERE table_name = '" + shared::SqlQuote(key.table) +
-            u"' AND column_name = '" + shared::SqlQuote(key.column) + u"'",
-        connection_string);
+    const automation::Variant type =
+        shared::GetSingleValue(u"SELECT data_type FROM information_schema.columns WHERE table_name = " +
+                                   sql::text(key.table) + u" AND column_name = " + sql::text(key.column),
+                               connection_string);
     if (!type.is_string())
         automation::raise(automation::err::InvalidCall, u"the database has no column " + column_name(key));
     return automation::LCase(type.as_string());
@@ -54,7 +54,7 @@ std::u16string column_type(const ColumnKey& key, const std::u16string& connectio
 
 std::u16string column_value(const ColumnKey& key, const std::u16string& value, const std::u16string& type) {
     if (is_one_of(kNumberTypes, type)) return value.empty() ? std::u16string(u"NULL") : number_literal(key, value);
-    if (is_one_of(kTextTypes, type)) return u"'" + shared::SqlQuote(value) + u"'";
+    if (is_one_of(kTextTypes, type)) return sql::text(value);
     automation::raise(automation::err::InvalidCall, u"the column " + column_name(key) + u" has the type '" + type +
                                                         u"', which the search cannot compare");
 }

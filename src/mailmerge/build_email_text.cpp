@@ -5,6 +5,7 @@
 #include "mailmerge/mail_merge.h"
 #include "shared/database/database.h"
 #include "shared/db_helpers.h"
+#include "shared/sql_literals.h"
 
 namespace mailmerge {
 
@@ -19,8 +20,8 @@ constexpr std::u16string_view kMemberMarker = u"[/MEM]";
 
 int32_t MailMerge::GetMemberRef(int32_t individualRef, int32_t organisationRef) {
     LastSql = individualRef < 1
-                  ? u"SELECT member_ref FROM member WHERE organisation_ref = " + automation::decimal(organisationRef)
-                  : u"SELECT member_ref FROM member WHERE individual_ref = " + automation::decimal(individualRef);
+                  ? u"SELECT member_ref FROM member WHERE organisation_ref = " + sql::number(organisationRef)
+                  : u"SELECT member_ref FROM member WHERE individual_ref = " + sql::number(individualRef);
     return automation::CLng(shared::GetSingleValue(LastSql));
 }
 
@@ -35,7 +36,7 @@ std::u16string MailMerge::BuildEmailText(std::u16string& emailBody, int32_t emai
             db::Recordset rs = connection.Execute(
                 u"SELECT isNull(individual_ref,0), isNull(organisation_ref,0) FROM email WHERE "
                 u"email_ref= " +
-                automation::decimal(emailRef));
+                sql::number(emailRef));
             if (!rs.EOF()) {
                 const int32_t individual_ref = automation::CLng(rs.Field(0));
                 const int32_t organisation_ref = automation::CLng(rs.Field(1));
@@ -45,7 +46,7 @@ std::u16string MailMerge::BuildEmailText(std::u16string& emailBody, int32_t emai
             }
         }
         LoadSqlFields(group);
-        const std::u16string member_text = automation::decimal(member_ref);
+        const std::u16string member_text = sql::number(member_ref);
         for (const Variant& key : merge_sql_->Keys()) {
             const std::u16string marker = automation::CStr(key);
             if (automation::InStr(emailBody, marker) == 0) continue;

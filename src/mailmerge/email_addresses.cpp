@@ -6,6 +6,7 @@
 #include "shared/database/database.h"
 #include "shared/db_helpers.h"
 #include "shared/identifiers.h"
+#include "shared/sql_literals.h"
 #include "shared/text_helpers.h"
 
 namespace mailmerge {
@@ -49,7 +50,7 @@ bool MailMerge::CheckEmailAddress(const std::u16string& emailAddress) {
 
 int32_t MailMerge::GetIndividualRef(int32_t emailRef) {
     return automation::CLng(shared::GetSingleValue(u"SELECT isNull(individual_ref,0) FROM email WHERE email_ref= " +
-                                                   automation::decimal(emailRef)));
+                                                   sql::number(emailRef)));
 }
 
 std::u16string MailMerge::GetEmailAddress(int32_t emailRef) {
@@ -58,7 +59,7 @@ std::u16string MailMerge::GetEmailAddress(int32_t emailRef) {
         LastError, shared::error_number_text, [&] { return address; },
         [&] {
             address = automation::CStr(shared::GetSingleValue(
-                u"SELECT isNull(email_address,'') FROM email WHERE email_ref= " + automation::decimal(emailRef)));
+                u"SELECT isNull(email_address,'') FROM email WHERE email_ref= " + sql::number(emailRef)));
             // A missing row reads "False", which the check refuses too.
             if (!CheckEmailAddress(address)) address.clear();
             return address;

@@ -5,6 +5,7 @@
 
 #include "automation/error.h"
 #include "automation/strings.h"
+#include "shared/sql_literals.h"
 
 namespace mailmerge {
 
@@ -48,7 +49,7 @@ void append_email_refs(std::u16string& sql, std::u16string_view emailRefs) {
         const std::u16string_view piece =
             emailRefs.substr(from, comma == std::u16string_view::npos ? comma : comma - from);
         if (position > 1) sql += u',';
-        sql += automation::decimal(whole_number(piece, position));
+        sql += sql::number(whole_number(piece, position));
         if (comma == std::u16string_view::npos) break;
         from = comma + 1;
     }

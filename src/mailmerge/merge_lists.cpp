@@ -5,6 +5,7 @@
 #include "mailmerge/mail_merge.h"
 #include "shared/database/database.h"
 #include "shared/db_helpers.h"
+#include "shared/sql_literals.h"
 #include "shared/text_helpers.h"
 
 namespace mailmerge {
@@ -18,7 +19,7 @@ std::u16string group_fields_query(std::u16string_view column, int32_t group) {
     return u"SELECT m.merge_field , m." + std::u16string(column) +
            u" FROM web_mailmerge m JOIN web_mailmerge_permission p ON p.web_mailmerge_ref = m.web_mailmerge_ref AND "
            u"web_mailmerge_group_ref = " +
-           automation::decimal(group) + u" ORDER BY m.merge_description";
+           sql::number(group) + u" ORDER BY m.merge_description";
 }
 
 // Calls add(first column, second column) as texts for every row of sql, in order.

@@ -322,7 +322,7 @@ INSERT INTO report_page_instance_parameter (ReportPageInstance_Ref, ReportParame
 -- main organisation of an individual), for group 1, with its label.
 INSERT INTO web_mailmerge (web_mailmerge_ref, merge_field, merge_description, merge_sql) VALUES
     (7, '[/COMPANY]', 'Company',
-     'SELECT isNull(o.company_name, c.company_name) FROM member m LEFT OUTER JOIN organisation o ON o.organisation_ref = m.organisation_ref LEFT OUTER JOIN contact k ON k.individual_ref = m.individual_ref AND k.main_organisation = ''Y'' LEFT OUTER JOIN organisation c ON c.organisation_ref = k.organisation_ref WHERE m.member_ref = [/MEM]');
+     'SELECT COALESCE(o.company_name, c.company_name) FROM member m LEFT OUTER JOIN organisation o ON o.organisation_ref = m.organisation_ref LEFT OUTER JOIN contact k ON k.individual_ref = m.individual_ref AND k.main_organisation = ''Y'' LEFT OUTER JOIN organisation c ON c.organisation_ref = k.organisation_ref WHERE m.member_ref = [/MEM]');
 INSERT INTO web_mailmerge_permission (web_mailmerge_ref, web_mailmerge_group_ref) VALUES
     (7, 1);
 INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES

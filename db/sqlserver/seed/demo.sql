@@ -406,7 +406,7 @@ GO
 SET IDENTITY_INSERT web_mailmerge ON
 INSERT INTO web_mailmerge (web_mailmerge_ref, merge_field, merge_description, merge_sql) VALUES
     (7, '[/COMPANY]', 'Company',
-     'SELECT isNull(o.company_name, c.company_name) FROM member m LEFT OUTER JOIN organisation o ON o.organisation_ref = m.organisation_ref LEFT OUTER JOIN contact k ON k.individual_ref = m.individual_ref AND k.main_organisation = ''Y'' LEFT OUTER JOIN organisation c ON c.organisation_ref = k.organisation_ref WHERE m.member_ref = [/MEM]')
+     'SELECT COALESCE(o.company_name, c.company_name) FROM member m LEFT OUTER JOIN organisation o ON o.organisation_ref = m.organisation_ref LEFT OUTER JOIN contact k ON k.individual_ref = m.individual_ref AND k.main_organisation = ''Y'' LEFT OUTER JOIN organisation c ON c.organisation_ref = k.organisation_ref WHERE m.member_ref = [/MEM]')
 SET IDENTITY_INSERT web_mailmerge OFF
 GO
 

@@ -120,6 +120,27 @@ TEST_F(MailMergeTest, MergesTheRecipientsValues) {
     EXPECT_EQ(mm.LastSql, u"SELECT member_ref FROM member WHERE individual_ref = 3");
 }
 
+TEST_F(MailMergeTest, MarkersAreReplacedInListOrder) {
+    // The page's fields come first, then the group's. A value holding a later marker is merged
+    // again; a marker that is the start of another takes its text away from it.
+    struct Case {
+        const char16_t* field;
+        const char16_t* sql;
+        const char16_t* body;
+        const char16_t* merged;
+    } cases[] = {
+        {u"<who>", u"SELECT '[/SURNAME]!'", u"Hi <who>", u"Hi Smith!"},
+        {u"[/FORE", u"SELECT 'X'", u"[/FORENAME] [/SURNAME]", u"XNAME] Smith"},
+        {u"[/SURNAME] ", u"SELECT 'Mr'", u"[/SURNAME] [/SURNAME]x", u"MrSmithx"},
+    };
+    for (const auto& c : cases) {
+        mailmerge::MailMerge fresh;
+        fresh.addSqlField(Variant(c.sql), Variant(c.field));
+        std::u16string body = c.body;
+        EXPECT_EQ(fresh.BuildEmailText(body, 1, 1, true, u""), c.merged) << automation::to_utf8(c.body);
+    }
+}
+
 TEST_F(MailMergeTest, AMissingValueEmptiesTheResultOnlyWhenAsked) {
     // Zoe has no company; reference 99 has no row, so it merges with member 0.
     for (int32_t email_ref : {4, 99}) {

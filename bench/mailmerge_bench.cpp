@@ -103,6 +103,7 @@ Database& database() {
 void merge_all(benchmark::State& state, bool keep_sql_list) {
     Database& d = database();
     mailmerge::MailMerge mm;
+    const uint64_t statements_before = db::statements_run();
     for (auto _ : state) {
         for (int r = 1; r <= kRecipients; ++r) {
             std::u16string text = d.body;
@@ -110,9 +111,9 @@ void merge_all(benchmark::State& state, bool keep_sql_list) {
             if (keep_sql_list) mm.clearSqlMergeObj = false;
         }
     }
+    const double messages = static_cast<double>(state.iterations()) * kRecipients;
     state.SetItemsProcessed(state.iterations() * kRecipients);
-    // The e-mail query, the member query, the merge-SQL list unless kept, and one per field found.
-    state.counters["statements_per_message"] = 2 + (keep_sql_list ? 0 : 1) + kFields;
+    state.counters["statements_per_message"] = static_cast<double>(db::statements_run() - statements_before) / messages;
 }
 
 void BM_BuildEmailText(benchmark::State& state) {

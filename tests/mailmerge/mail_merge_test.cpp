@@ -12,6 +12,7 @@
 #include "automation/dictionary.h"
 #include "automation/error.h"
 #include "automation/strings.h"
+#include "shared/database/database.h"
 #include "shared/module_state.h"
 #include "support/test_database.h"
 
@@ -139,6 +140,23 @@ TEST_F(MailMergeTest, MarkersAreReplacedInListOrder) {
         std::u16string body = c.body;
         EXPECT_EQ(fresh.BuildEmailText(body, 1, 1, true, u""), c.merged) << automation::to_utf8(c.body);
     }
+}
+
+TEST_F(MailMergeTest, OneQueryPerMarkerFoundBesidesTheRecipientsOwn) {
+    // The e-mail row, the member row and the merge-SQL list, then one query per marker found.
+    struct Case {
+        const char16_t* body;
+        uint64_t statements;
+    } cases[] = {{u"No markers.", 3}, {u"[/SURNAME] [/SURNAME] [/FORENAME]", 5}, {u"[/surname]", 3}};
+    for (const auto& c : cases) {
+        const uint64_t before = db::statements_run();
+        merge(c.body, 1);
+        EXPECT_EQ(db::statements_run() - before, c.statements) << automation::to_utf8(c.body);
+    }
+    mm.clearSqlMergeObj = false;  // the page keeps the list
+    const uint64_t before = db::statements_run();
+    merge(u"[/SURNAME]", 1);
+    EXPECT_EQ(db::statements_run() - before, 3u);
 }
 
 TEST_F(MailMergeTest, AMissingValueEmptiesTheResultOnlyWhenAsked) {

@@ -50,9 +50,9 @@ std::u16string MailMerge::BuildEmailText(std::u16string& emailBody, int32_t emai
         for (const Variant& key : merge_sql_->Keys()) {
             const std::u16string marker = automation::CStr(key);
             if (automation::InStr(emailBody, marker) == 0) continue;
-            const std::u16string sql =
+            const std::u16string query =
                 automation::Replace(automation::text_or_empty(*merge_sql_->Find(key)), kMemberMarker, member_text);
-            std::u16string value = automation::CStr(shared::GetSingleValue(sql));
+            std::u16string value = automation::CStr(shared::GetSingleValue(query));
             if (value == u"False") {
                 value.clear();
                 if (ReturnIfMergeValuesFalse) keep_text = false;

@@ -31,14 +31,14 @@ std::u16string MailMerge::GetEmailAddresses(const std::u16string& emailRefs, con
         LastError = u"No email refs entered";
         return {};
     }
-    std::u16string sql(kAddressOptionsSelect), options;
+    std::u16string query(kAddressOptionsSelect), options;
     return trapped_with_sql(
-        sql, [&] { return options; },
+        query, [&] { return options; },
         [&] {
-            append_email_refs(sql, emailRefs);
-            sql += kAddressOptionsOrder;
+            append_email_refs(query, emailRefs);
+            query += kAddressOptionsOrder;
             db::Connection connection = db::Connection::Open(shared::GetConnectionString());
-            for (db::Recordset rs = connection.Execute(sql); !rs.EOF(); rs.MoveNext())
+            for (db::Recordset rs = connection.Execute(query); !rs.EOF(); rs.MoveNext())
                 options += u"<option>" + shared::HTMLEncode(automation::text_or_empty(rs.Field(0))) + u"</option>";
             return options;
         });

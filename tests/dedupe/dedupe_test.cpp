@@ -8,11 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "automation/dispatch.h"
 #include "automation/error.h"
+#include "automation/factory.h"
 #include "automation/strings.h"
 #include "shared/db_helpers.h"
 #include "shared/module_state.h"
 #include "support/test_database.h"
+#include "utilities/late_bound.h"
 
 namespace {
 
@@ -183,4 +186,18 @@ TEST_F(DedupeTest, TheCatalogueReadsShareTheirConnectionString) {
     std::u16string key = u"individual.surname", value = u"Patel";
     on_shared.addColumns(key, value);
     EXPECT_EQ(on_shared.search(), u"3");
+}
+
+TEST_F(DedupeTest, PagesCallItByName) {
+    automation::Object o = automation::Factory::instance().create(u"tamberlo257.dedupe");
+    std::vector<automation::Variant> cs{automation::Variant(database.connection_string())};
+    o->Invoke(u"DNSConnectionString", automation::CallKind::PropertyPut, cs);
+    std::vector<automation::Variant> column{automation::Variant(u"Individual.Surname"), automation::Variant(u"JONES")};
+    o->Invoke(u"addColumns", automation::CallKind::Method, column);
+    EXPECT_EQ(column[0], automation::Variant(u"Individual.Surname"));  // the caller's key is left as it was
+    EXPECT_EQ(o->Invoke(u"search", automation::CallKind::Method, {}), automation::Variant(u"5"));
+    EXPECT_EQ(o->Invoke(u"SearchSQL", automation::CallKind::PropertyGet, {}),
+              automation::Variant(std::u16string(kSelect) +
+                                  u" INNER JOIN individual a0 ON a0.individual_ref = member.individual_ref WHERE 1=1 "
+                                  u" AND a0.surname = 'JONES'"));
 }

@@ -4,17 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <utility>
 
 #include "automation/convert.h"
 #include "automation/dictionary.h"
 #include "automation/error.h"
+#include "automation/factory.h"
 #include "automation/strings.h"
 #include "shared/database/database.h"
 #include "shared/module_state.h"
+#include "support/error_number.h"
 #include "support/test_database.h"
+#include "utilities/late_bound.h"
 
 using automation::Variant;
 
@@ -23,15 +25,6 @@ namespace {
 constexpr char16_t kGroupQuery[] =
     u"SELECT m.merge_field , m.merge_description FROM web_mailmerge m JOIN web_mailmerge_permission p ON "
     u"p.web_mailmerge_ref = m.web_mailmerge_ref AND web_mailmerge_group_ref = 2 ORDER BY m.merge_description";
-
-int32_t error_number(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const automation::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class MailMergeTest : public ::testing::Test {
 protected:
@@ -74,16 +67,16 @@ TEST_F(MailMergeTest, MergeFieldsOfAGroupInDescriptionOrderAsOptions) {
               u"[/ACCOUNTNAME];[/COMPANY];[/FORENAME];[/TOWN];[/MEMBERNO];[/SALUTATION];[/SURNAME];");
     // Keys compare with letter case counting; a key already present is refused.
     mm.addMergeField(Variant(u"Lower case"), Variant(u"[/surname]"));
-    EXPECT_EQ(error_number([&] { mm.addMergeField(Variant(u"Again"), Variant(u"[/surname]")); }),
+    EXPECT_EQ(test_support::error_number_of([&] { mm.addMergeField(Variant(u"Again"), Variant(u"[/surname]")); }),
               automation::err::DuplicateKey);
     mm.addSqlField(Variant(u"SELECT 1"), Variant(u"[/ONE]"));
-    EXPECT_EQ(error_number([&] { mm.addSqlField(Variant(u"SELECT 2"), Variant(u"[/ONE]")); }),
+    EXPECT_EQ(test_support::error_number_of([&] { mm.addSqlField(Variant(u"SELECT 2"), Variant(u"[/ONE]")); }),
               automation::err::DuplicateKey);
 }
 
 TEST_F(MailMergeTest, LoadingAGroupTwiceFailsUnlessClearedOrKept) {
     mm.GetMergeFields(2, false, u"");
-    EXPECT_EQ(error_number([&] { mm.GetMergeFields(2, false, u""); }), automation::err::DuplicateKey);
+    EXPECT_EQ(test_support::error_number_of([&] { mm.GetMergeFields(2, false, u""); }), automation::err::DuplicateKey);
 
     trap(true);
     mm.GetMergeFields(2, false, u"");
@@ -178,7 +171,7 @@ TEST_F(MailMergeTest, OnlyMarkersInTheBodyRunTheirQueries) {
     mm.addSqlField(Variant(u"SELECT forenames FROM individual WHERE individual_ref = [/MEM]"), Variant(u"<first>"));
     mm.addSqlField(Variant(u"SELECT nothing FROM nowhere"), Variant(u"<broken>"));
     EXPECT_EQ(merge(u"Hi <first>", 1).first, u"Hi John Paul");
-    EXPECT_NE(error_number([&] { merge(u"Hi <first> <broken>", 1); }), 0);
+    EXPECT_NE(test_support::error_number_of([&] { merge(u"Hi <first> <broken>", 1); }), 0);
 
     trap(true);
     auto [result, body] = merge(u"Hi <first> <broken> [/SURNAME]", 1);
@@ -190,7 +183,7 @@ TEST_F(MailMergeTest, OnlyMarkersInTheBodyRunTheirQueries) {
 TEST_F(MailMergeTest, AFailingFieldLoadEndsOnlyTheLoad) {
     mm.addSqlField(Variant(u"SELECT surname FROM individual WHERE individual_ref = 2"), Variant(u"[/NAME]"));
     database.exec(u"DROP TABLE web_mailmerge_permission");
-    EXPECT_NE(error_number([&] { merge(u"[/NAME]", 1); }), 0);
+    EXPECT_NE(test_support::error_number_of([&] { merge(u"[/NAME]", 1); }), 0);
 
     trap(true);
     auto [result, body] = merge(u"[/NAME] [/SURNAME]", 1);
@@ -286,8 +279,31 @@ TEST_F(MailMergeTest, SingleAddressesAndTheirIndividuals) {
     EXPECT_FALSE(mm.CheckEmailAddress(u"@b.com"));
 
     shared::module_state().SharedConnectionString = u"Provider=SQLite;Data Source=/nonexistent/folder/x.db";
-    EXPECT_NE(error_number([&] { mm.GetEmailAddress(1); }), 0);
+    EXPECT_NE(test_support::error_number_of([&] { mm.GetEmailAddress(1); }), 0);
     trap(true);
     EXPECT_EQ(mm.GetEmailAddress(1), u"");
     EXPECT_NE(mm.LastError, u"");
+}
+
+TEST_F(MailMergeTest, PagesCallItByNameWithOmittedArgumentsAndAByReferenceBody) {
+    automation::Object o = automation::Factory::instance().create(u"tamberlo257.MailMerge");
+    std::vector<Variant> group{Variant(int32_t{2})};
+    o->Invoke(u"GetMergeFields", automation::CallKind::Method, group);
+    EXPECT_EQ(o->Invoke(u"ReturnMergeOptionsList", automation::CallKind::Method, {}),
+              Variant(u"<option value=\"[/FORENAME]\">Forename</option><option value=\"[/SURNAME]\">Surname</option>"));
+    // emailBody, emailRef, group; ReturnIfMergeValuesFalse and connectionString omitted.
+    std::vector<Variant> args{Variant(u"Hi [/FORENAME] of [/COMPANY]"), Variant(u"2"), Variant(int32_t{1})};
+    EXPECT_EQ(o->Invoke(u"BuildEmailText", automation::CallKind::Method, args),
+              Variant(u"Hi Anne-Marie of Northern Trust"));
+    EXPECT_EQ(args[0], Variant(u"Hi Anne-Marie of Northern Trust"));
+    args = {Variant(u"Hi [/COMPANY]"), Variant(int32_t{4}), Variant(int32_t{1})};
+    EXPECT_EQ(o->Invoke(u"BuildEmailText", automation::CallKind::Method, args), Variant(u""));
+    EXPECT_EQ(args[0], Variant(u"Hi "));
+    std::vector<Variant> put{Variant(false)};
+    o->Invoke(u"clearSqlMergeObj", automation::CallKind::PropertyPut, put);
+    EXPECT_EQ(o->Invoke(u"clearSqlMergeObj", automation::CallKind::PropertyGet, {}), Variant(false));
+    std::vector<Variant> bad{Variant(u"1,two")};
+    EXPECT_EQ(
+        test_support::failure_of([&] { o->Invoke(u"GetEmailAddresses", automation::CallKind::Method, bad); }).number,
+        automation::err::InvalidCall);
 }

@@ -124,6 +124,21 @@ public:
                            int32_t sfLinkToIndRef, int32_t sfLinkToOrgRef, int32_t sfLinkToContRef,
                            int32_t OverrideAction, const std::u16string& sfComments,
                            const std::u16string& connectionString);
+    // Form builders (builders/).
+    std::u16string DisplayAddressName(const std::u16string& Address1, const std::u16string& Town,
+                                      const std::u16string& County);
+    // Telephones (telephones/): telephone and fax numbers with the main-number rule.
+    std::u16string InsertTelephoneNumber(int32_t TeleType, int32_t individualRef, int32_t organisationRef,
+                                         const std::u16string& STD, const std::u16string& Number,
+                                         const std::u16string& Extension, const std::u16string& Main,
+                                         const std::u16string& ValidFrom, const std::u16string& ValidTo,
+                                         const std::u16string& Comments, const std::u16string& connectionString,
+                                         int32_t contactRef);
+    void UpdateTelephoneNumber(int32_t TelephoneRef, int32_t TeleType, int32_t individualRef, int32_t organisationRef,
+                               const std::u16string& STD, const std::u16string& Number, const std::u16string& Extension,
+                               const std::u16string& Main, const std::u16string& ValidFrom,
+                               const std::u16string& ValidTo, const std::u16string& Comments,
+                               const std::u16string& connectionString);
 
 private:
     // The state the units work on, by reference.

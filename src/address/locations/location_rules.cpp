@@ -1,28 +1,12 @@
 #include "address/locations/location_rules.h"
 
+#include "address/builders/address_name.h"
 #include "automation/convert.h"
 #include "automation/strings.h"
 #include "shared/db_helpers.h"
 #include "shared/sql_literals.h"
 
 namespace contacts::locations {
-
-namespace {
-
-// Line 1, town and county, trimmed, the non-empty ones joined with ", ", the county upper-cased.
-std::u16string display_address_name(const std::u16string& address1, const std::u16string& town,
-                                    const std::u16string& county) {
-    std::u16string name;
-    for (const std::u16string& part :
-         {automation::Trim(address1), automation::Trim(town), automation::UCase(automation::Trim(county))}) {
-        if (part.empty()) continue;
-        if (!name.empty()) name += u", ";
-        name += part;
-    }
-    return name;
-}
-
-}  // namespace
 
 std::u16string quoted_trimmed(const std::u16string& value) {
     return sql::text(automation::Trim(value));
@@ -39,7 +23,8 @@ std::u16string country_query(int32_t country_ref) {
 }
 
 void complete_address(AddressFields& fields) {
-    if (fields.Display.empty()) fields.Display = display_address_name(fields.Address1, fields.Town, fields.County);
+    if (fields.Display.empty())
+        fields.Display = builders::DisplayAddressName(fields.Address1, fields.Town, fields.County);
     if (fields.CountryRef > 0)
         fields.Country = automation::text_or_empty(shared::LookupValue(country_query(fields.CountryRef)));
 }

@@ -3,8 +3,8 @@
 // every table as it was) and, where the member follows the debug convention, traps failures.
 #include "address/address.h"
 #include "address/locations/locations.h"
-#include "address/locations/one_transaction.h"
 #include "shared/page_settings.h"
+#include "shared/unit_of_work.h"
 
 namespace contacts {
 
@@ -12,30 +12,22 @@ namespace {
 
 using locations::AddressFields;
 
-// The link insert was refused: everything the call wrote before it is rolled back.
-struct LinkRefused {};
-
 int32_t insert_member(const AddressContext& c, const locations::OwnerKind& kind, int32_t owner, AddressFields f,
                       uint8_t& EditLink, bool* IsInvoiceAddress, const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
-    return locations::in_one_transaction(
-        [&] { return locations::insert_address(c, kind, owner, f, EditLink, IsInvoiceAddress); });
+    return shared::in_one_transaction(
+        u"", [&] { return locations::insert_address(c, kind, owner, f, EditLink, IsInvoiceAddress); });
 }
 
 int32_t link_member(const AddressContext& c, const locations::OwnerKind& kind, int32_t owner, int32_t LocationRef,
                     int32_t AddressType, std::u16string& Main, uint8_t EditLink, bool* IsInvoiceAddress,
                     const std::u16string& Differentiator, const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
-    try {
-        return locations::in_one_transaction([&] {
-            int32_t link = locations::link_address(c, kind, owner, LocationRef, AddressType, Main, EditLink,
-                                                   IsInvoiceAddress, Differentiator);
-            if (link == 0) throw LinkRefused{};
-            return link;
-        });
-    } catch (const LinkRefused&) {
-        return 0;
-    }
+    // A refused link insert gives 0 and dooms the unit: the main flags it cleared come back.
+    return shared::in_one_transaction(u"", [&] {
+        return locations::link_address(c, kind, owner, LocationRef, AddressType, Main, EditLink, IsInvoiceAddress,
+                                       Differentiator);
+    });
 }
 
 }  // namespace
@@ -55,7 +47,7 @@ int32_t address::InsertIndividualAddress(int32_t individualRef, std::u16string& 
     shared::StepTrace steps(u"tamberlo257.address", u" of 6");
     // A trapped failure rolls the whole call back, so there is no location to return.
     return shared::guarded(LastError, steps, 0, [&] {
-        return locations::in_one_transaction([&] {
+        return shared::in_one_transaction(u"", [&] {
             return locations::insert_address(c, locations::kIndividual, individualRef, f, EditLink, &IsInvoiceAddress,
                                              &steps);
         });
@@ -123,7 +115,7 @@ int32_t address::UpdateIndividualAddress(int32_t LocationRef, int32_t IndLocRef,
                                          const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
     AddressContext c = context();
-    return locations::in_one_transaction([&] {
+    return shared::in_one_transaction(u"", [&] {
         return locations::update_address(c, locations::kIndividual, LocationRef, IndLocRef,
                                          {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode,
                                           Country, CountryRef, AddressType, Region1, Region2, Main, Comments},
@@ -142,7 +134,7 @@ int32_t address::UpdateContactAddress(int32_t ContLocRef, std::u16string& Displa
     shared::adopt_connection_string(connectionString);
     AddressContext c = context();
     return shared::guarded(LastError, shared::error_number_text, 0, [&] {
-        int32_t location = locations::in_one_transaction([&] {
+        int32_t location = shared::in_one_transaction(u"", [&] {
             return locations::update_address(
                 c, locations::kContact, 0, ContLocRef,
                 {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, CountryRef,
@@ -166,7 +158,7 @@ int32_t address::UpdateOrganisationAddress(int32_t LocationRef, int32_t OrgLocRe
                                            const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
     AddressContext c = context();
-    return locations::in_one_transaction([&] {
+    return shared::in_one_transaction(u"", [&] {
         return locations::update_address(c, locations::kOrganisation, LocationRef, OrgLocRef,
                                          {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode,
                                           Country, CountryRef, AddressType, Region1, Region2, Main, Comments},
@@ -177,13 +169,13 @@ int32_t address::UpdateOrganisationAddress(int32_t LocationRef, int32_t OrgLocRe
 bool address::ChangeLocationOwner(int32_t LocationRef, int32_t NewOwnerRef, const std::u16string& EntityType) {
     AddressContext c = context();
     return shared::guarded(LastError, shared::error_number_text, false, [&] {
-        return locations::in_one_transaction(
-            [&] { return locations::change_location_owner(c, LocationRef, NewOwnerRef, EntityType); });
+        return shared::in_one_transaction(
+            u"", [&] { return locations::change_location_owner(c, LocationRef, NewOwnerRef, EntityType); });
     });
 }
 
 void address::InvalidateLocation(int32_t sfIndLocRef, int32_t sfOrgLocRef, int32_t sfContLocRef) {
-    locations::in_one_transaction([&] { locations::invalidate_location(sfIndLocRef, sfOrgLocRef, sfContLocRef); });
+    shared::in_one_transaction(u"", [&] { locations::invalidate_location(sfIndLocRef, sfOrgLocRef, sfContLocRef); });
 }
 
 int32_t address::AmmendLocation(const std::u16string& sfEntityType, int32_t sfSysRef, int32_t& sfEntLocRef,
@@ -205,7 +197,7 @@ int32_t address::AmmendLocation(const std::u16string& sfEntityType, int32_t sfSy
                                  sfLinkToContRef, OverrideAction, sfComments};
     shared::StepTrace steps(u"tamberlo257.address");
     return shared::guarded(LastError, steps, 0, [&] {
-        int32_t result = locations::in_one_transaction([&] { return locations::amend_location(c, form, steps); });
+        int32_t result = shared::in_one_transaction(u"", [&] { return locations::amend_location(c, form, steps); });
         sfEntLocRef = form.sfEntLocRef;
         return result;
     });

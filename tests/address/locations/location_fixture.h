@@ -128,6 +128,14 @@ protected:
         f.Main = main;
         return insert_individual(individual, f);
     }
+    // The owner's current main link, 0 when it has none.
+    static int32_t key_of_current_main(int32_t individual) {
+        auto r =
+            row(u"SELECT ind_loc_ref FROM individual_loc WHERE main_location = 'Y' AND valid_to IS NULL AND "
+                u"individual_ref = " +
+                num(individual));
+        return r.empty() ? 0 : automation::CLng(r[0]);
+    }
     int32_t link_of(const char16_t* table, const char16_t* key, int32_t location) {
         return count(u"SELECT max(" + std::u16string(key) + u") FROM " + table + u" WHERE location_ref = " +
                      num(location));

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "address/address_context.h"
 #include "automation/variant.h"
+#include "formvalidator/form_validator.h"
 #include "shared/page_settings.h"
 
 namespace contacts {
@@ -124,7 +126,28 @@ public:
                            int32_t sfLinkToIndRef, int32_t sfLinkToOrgRef, int32_t sfLinkToContRef,
                            int32_t OverrideAction, const std::u16string& sfComments,
                            const std::u16string& connectionString);
-    // Form builders (builders/).
+    // Form builders (builders/). oFormValidatorPassed is the page's FormValidator; BuildAddress
+    // fills an empty sfCountryRef with the default country's key.
+    std::u16string BuildAddress(int16_t detailsbitwise, int16_t mandatorybitwise, const std::u16string& sfDisplayName,
+                                const std::u16string& sfDifferentiator, const std::u16string& sfAdd1,
+                                const std::u16string& sfAdd2, const std::u16string& sfAdd3,
+                                const std::u16string& sfTown, const std::u16string& sfCounty,
+                                const std::u16string& sfPostcode, const std::u16string& sfCountry,
+                                std::u16string& sfCountryRef, int32_t sfDefaultAddrssType,
+                                const std::u16string& sfAddressTypeList, const std::u16string& sfMain, bool sfShowMain,
+                                const std::u16string& sfEntityType, int32_t sfSysRef, int32_t sfLocRef,
+                                const std::u16string& sfPafPrefix, const std::u16string& sfComments,
+                                const std::u16string& connectionString,
+                                const std::shared_ptr<formvalidator::FormValidator>& oFormValidatorPassed);
+    std::u16string BuildEmail(const std::u16string& sfEmail, bool Main, bool Readonly, int32_t sfEmailType,
+                              const std::u16string& sfEmailTypeList, bool NoMain, bool sfContainsBoolean,
+                              const std::u16string& sfContainsLookupType, const std::u16string& connectionString,
+                              const std::shared_ptr<formvalidator::FormValidator>& oFormValidatorPassed);
+    // Empty when no lookup row matches.
+    automation::Variant AddressDropDownList(const std::u16string& AddressTypes, int32_t DefaultID,
+                                            const std::u16string& SelectID, bool ContainsBoolean,
+                                            const std::u16string& ContainsLookupType,
+                                            const std::u16string& connectionString);
     std::u16string DisplayAddressName(const std::u16string& Address1, const std::u16string& Town,
                                       const std::u16string& County);
     // Telephones (telephones/): telephone and fax numbers with the main-number rule.

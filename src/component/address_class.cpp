@@ -33,7 +33,7 @@ ClassBuilder<address> describe_address() {
     builder.class_id(u"{F8D1E3F3-316D-4975-8E11-4DC84CD4DFF1}");
     page_setting_members(builder);
     page_dictionary_members(builder);
-    const Variant text(u""), number(int32_t{0});
+    const Variant text(u""), number(int32_t{0}), flag(false);
     builder.field(u"LastSql", &address::LastSql)
         .field(u"LastError", &address::LastError)
         .method(u"GetInitials", &address::GetInitials, {u"sInput"})
@@ -126,6 +126,39 @@ ClassBuilder<address> describe_address() {
                  optional(u"sfComments", text),
                  optional(u"connectionString", text)});
     builder
+        .method(u"BuildAddress", &address::BuildAddress,
+                {u"detailsbitwise",
+                 u"mandatorybitwise",
+                 optional(u"sfDisplayName", text),
+                 optional(u"sfDifferentiator", text),
+                 optional(u"sfAdd1", text),
+                 optional(u"sfAdd2", text),
+                 optional(u"sfAdd3", text),
+                 optional(u"sfTown", text),
+                 optional(u"sfCounty", text),
+                 optional(u"sfPostcode", text),
+                 optional(u"sfCountry", text),
+                 optional(u"sfCountryRef", text),
+                 optional(u"sfDefaultAddrssType", number),
+                 optional(u"sfAddressTypeList", text),
+                 optional(u"sfMain", text),
+                 optional(u"sfShowMain", flag),
+                 optional(u"sfEntityType", text),
+                 optional(u"sfSysRef", number),
+                 optional(u"sfLocRef", number),
+                 optional(u"sfPafPrefix", text),
+                 optional(u"sfComments", text),
+                 optional(u"connectionString", text),
+                 optional(u"oFormValidatorPassed")})
+        .method(u"BuildEmail", &address::BuildEmail,
+                {optional(u"sfEmail", text), optional(u"Main", flag), optional(u"Readonly", flag),
+                 optional(u"sfEmailType", number), optional(u"sfEmailTypeList", text), optional(u"NoMain", flag),
+                 optional(u"sfContainsBoolean", flag), optional(u"sfContainsLookupType", text),
+                 optional(u"connectionString", text), optional(u"oFormValidatorPassed")})
+        .method(u"AddressDropDownList", &address::AddressDropDownList,
+                {u"AddressTypes", optional(u"DefaultID", number), optional(u"SelectID", Variant(u"LocType")),
+                 optional(u"ContainsBoolean", flag), optional(u"ContainsLookupType", text),
+                 optional(u"connectionString", text)})
         .method(u"DisplayAddressName", &address::DisplayAddressName,
                 {optional(u"Address1", text), optional(u"Town", text), optional(u"County", text)})
         .method(u"InsertTelephoneNumber", &address::InsertTelephoneNumber,

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "automation/convert.h"
+#include "automation/dictionary.h"
 #include "automation/dispatch.h"
 #include "automation/error.h"
 #include "automation/strings.h"
@@ -88,19 +89,33 @@ std::u16string GetConnectionString() {
     return module_state().SharedConnectionString;
 }
 
+// The platform's own dictionary is read directly; any other object through its late-bound members.
+// Labels and settings are read this way once per label, hundreds of times per form.
+namespace {
+
+const automation::Dictionary* platform_dictionary(const automation::Object& dictionary) {
+    return dynamic_cast<const automation::Dictionary*>(dictionary.get());
+}
+
+}  // namespace
+
 int32_t dictionary_count(const automation::Object& dictionary) {
     if (!dictionary) return 0;
+    if (const auto* d = platform_dictionary(dictionary)) return d->Count();
     return automation::CLng(automation::call(dictionary, u"Count", {}, automation::CallKind::PropertyGet));
 }
 
 bool dictionary_exists(const automation::Object& dictionary, const std::u16string& key) {
     if (!dictionary) return false;
+    if (const auto* d = platform_dictionary(dictionary)) return d->Find(Variant(key)) != nullptr;
     std::array<Variant, 1> args{Variant(key)};
     return automation::CBool(automation::call(dictionary, u"Exists", args));
 }
 
 Variant dictionary_item(const automation::Object& dictionary, const std::u16string& key) {
     if (!dictionary) return Variant();
+    // A key not present is added, as the late-bound Item does.
+    if (auto* d = dynamic_cast<automation::Dictionary*>(dictionary.get())) return d->Item(Variant(key));
     std::array<Variant, 1> args{Variant(key)};
     return automation::call(dictionary, u"Item", args, automation::CallKind::PropertyGet);
 }

@@ -15,7 +15,8 @@ namespace bench {
 
 class BenchDatabase {
 public:
-    explicit BenchDatabase(const std::string& name) {
+    // with_demo_data: the demo site's rows as well.
+    explicit BenchDatabase(const std::string& name, bool with_demo_data = false) {
         static int counter = 0;
         namespace fs = std::filesystem;
         folder_ = fs::temp_directory_path() /
@@ -24,7 +25,7 @@ public:
         fs::create_directories(folder_);
         file_ = (folder_ / "bench.db").string();
         connection_string_ = u"Provider=SQLite;Data Source=" + automation::from_utf8(file_);
-        db::initialise_database(connection_string_, db::find_db_folder(TAMBERLO257_SOURCE_DIR), false);
+        db::initialise_database(connection_string_, db::find_db_folder(TAMBERLO257_SOURCE_DIR), with_demo_data);
         shared::module_state().SharedConnectionString = connection_string_;
     }
     ~BenchDatabase() {

@@ -151,4 +151,12 @@ TEST_F(LocationTest, PagesCallTheMethodsPositionallyWithWriteBacks) {
     EXPECT_EQ(args[14], Variant(u"'Y'"));
     Variant none[] = {Variant(int32_t{0})};
     EXPECT_TRUE(o->Invoke(u"InvalidateLocation", automation::CallKind::Method, none).is_empty());
+    // AmmendLocation fills the caller's link key of a new address.
+    Variant amend[] = {Variant(u"individual"), Variant(int32_t{2}), Variant(int32_t{0}),
+                       Variant(u""),           Variant(u""),        Variant(u"4 Oak Rd")};
+    Variant link = o->Invoke(u"AmmendLocation", automation::CallKind::Method, amend);
+    EXPECT_GT(automation::CLng(link), 0);
+    EXPECT_EQ(amend[2], link);
+    Variant owner[] = {location, link, Variant(u"I")};
+    EXPECT_EQ(o->Invoke(u"ChangeLocationOwner", automation::CallKind::Method, owner), Variant(true));
 }

@@ -41,4 +41,53 @@ automation::Variant AddressDropDownList(const AddressContext& c, const std::u16s
                                         const std::u16string& ContainsLookupType,
                                         const std::u16string& connectionString);
 
+// The rows of an individual's personal details. Writes back Readonly (normalised, " ReadOnly" when the
+// e-mail row is locked) and an empty sSalutation (the computed salutation).
+std::u16string BuildUser(const AddressContext& c, int16_t detailsbitwise, int16_t mandatorybitwise, bool IsUpdate,
+                         std::u16string& Readonly, const std::u16string& sfTitle, const std::u16string& sfForename,
+                         const std::u16string& sfSurname, const std::u16string& sfDOB, const std::u16string& sfGender,
+                         const std::u16string& sfEmail, const std::u16string& sfTelSTD, const std::u16string& sfTelNo,
+                         const std::u16string& sfTelExt, const std::u16string& sfFaxSTD, const std::u16string& sfFaxNo,
+                         const std::u16string& sfFaxExt, int16_t readonlybitwise, bool Override, int32_t sfEmailType,
+                         const std::u16string& sfEmailTypeList, int32_t sfTelephoneType,
+                         const std::u16string& sfTelephoneTypeList, int32_t sfFaxType,
+                         const std::u16string& sfFaxTypeList, const std::u16string& sfNINumber, bool sfCustom,
+                         const std::u16string& connectionString, std::u16string& sSalutation,
+                         const std::u16string& sHonours, int16_t iAlternateMandBitwise, int16_t iAlternateViewBitwise,
+                         int16_t iAlternateROBitwise, int16_t iEditableIfEmptybitwise, bool IsPortal,
+                         const Validator& oFormValidatorPassed);
+
+// The rows of an organisation's details. Writes back Readonly.
+std::u16string BuildCompany(const AddressContext& c, int16_t detailsbitwise, int16_t mandatorybitwise, bool IsUpdate,
+                            std::u16string& Readonly, const std::u16string& sfCompanyName,
+                            const std::u16string& sfEmail, const std::u16string& sfTelSTD,
+                            const std::u16string& sfTelNo, const std::u16string& sfTelExt,
+                            const std::u16string& sfFaxSTD, const std::u16string& sfFaxNo,
+                            const std::u16string& sfFaxExt, int16_t readonlybitwise, bool Override, int32_t sfEmailType,
+                            const std::u16string& sfEmailTypeList, int32_t sfTelephoneType,
+                            const std::u16string& sfTelephoneTypeList, int32_t sfFaxType,
+                            const std::u16string& sfFaxTypeList, bool sfCustom, const std::u16string& sfParentName,
+                            int32_t ParentRef, const std::u16string& sfOrgType, const std::u16string& sfOrgTypeList,
+                            int32_t sfOrgTypeRef, const std::u16string& sfOrgSts, const std::u16string& sfOrgStsList,
+                            int32_t sfOrgStsRef, const std::u16string& connectionString, int32_t showParent,
+                            int32_t iHeadCount, const Validator& oFormValidatorPassed);
+
+// The rows asking for the personal details still missing; Empty when no field is asked for.
+automation::Variant BuildGrabDetails(
+    const AddressContext& c, int16_t detailsbitwise, int16_t emptybitwise, const std::u16string& sfTitle,
+    const std::u16string& sfForename, const std::u16string& sfSurname, const std::u16string& sfDOB,
+    const std::u16string& sfGender, const std::u16string& sfEmail, const std::u16string& sfTelSTD,
+    const std::u16string& sfTelNo, const std::u16string& sfTelExt, const std::u16string& sfFaxSTD,
+    const std::u16string& sfFaxNo, const std::u16string& sfFaxExt, const std::u16string& sfNINumber,
+    int32_t sfEmailType, const std::u16string& sfEmailTypeList, int32_t sfTelephoneType,
+    const std::u16string& sfTelephoneTypeList, int32_t sfFaxType, const std::u16string& sfFaxTypeList,
+    const std::u16string& connectionString, const std::u16string& sfSalutation, const std::u16string& sfHonours,
+    int16_t detailsbitwise1, int16_t emptybitwise1, const Validator& oFormValidatorPassed);
+
+// A table for editing one telephone or fax number of a party.
+std::u16string BuildTelephone(const AddressContext& c, int32_t TelephoneRef, bool IsNew, int32_t AddType,
+                              const std::u16string& IsMain, const std::u16string& sfEmailTypeList,
+                              const std::u16string& connectionString, const std::u16string& HTMLNameDifferentiator,
+                              bool mainTurnOffTickBoxOption, const Validator& oFormValidatorPassed);
+
 }  // namespace contacts::builders

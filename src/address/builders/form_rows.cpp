@@ -48,13 +48,27 @@ std::u16string field_row(std::u16string_view marker_text, std::u16string_view la
     return row(cell(marker_text) + label_cell(label_text) + cell(control), end);
 }
 
-std::u16string text_input(std::u16string_view cls, std::u16string_view id, std::u16string_view name,
-                          std::u16string_view maxlength, std::u16string_view value) {
+namespace {
+
+std::u16string input_with(std::u16string_view cls, std::u16string_view id, std::u16string_view name,
+                          std::u16string_view sizes, std::u16string_view value, std::u16string_view extra) {
     std::u16string out = u"<input class=\"";
     out.append(cls).append(u"\" type=\"text\" id=\"").append(id).append(u"\" name=\"").append(name);
-    out.append(u"\" maxlength=").append(maxlength).append(u" size=40 value=\"");
-    out.append(shared::HTMLEncode(value)).append(u"\">");
+    out.append(u"\" ").append(sizes).append(u" value=\"");
+    out.append(shared::HTMLEncode(value)).append(u"\"").append(extra).append(u">");
     return out;
+}
+
+}  // namespace
+
+std::u16string text_input(std::u16string_view cls, std::u16string_view id, std::u16string_view name,
+                          std::u16string_view maxlength, std::u16string_view value) {
+    return input_with(cls, id, name, u"maxlength=" + std::u16string(maxlength) + u" size=40", value, {});
+}
+
+std::u16string input_markup(std::u16string_view cls, std::u16string_view name, std::u16string_view sizes,
+                            std::u16string_view value, std::u16string_view extra) {
+    return input_with(cls, name, name, sizes, value, extra);
 }
 
 void MandatoryList::add(std::u16string_view field, std::u16string_view label_text) {

@@ -48,6 +48,10 @@ std::u16string field_row(std::u16string_view marker_text, std::u16string_view la
 // value HTML-encoded.
 std::u16string text_input(std::u16string_view cls, std::u16string_view id, std::u16string_view name,
                           std::u16string_view maxlength, std::u16string_view value);
+// "<input class=\"cls\" type=\"text\" id=\"name\" name=\"name\" " + sizes + " value=\"...\"" + extra + ">",
+// the value HTML-encoded; sizes such as "maxlength=40 size=4", extra such as " readonly".
+std::u16string input_markup(std::u16string_view cls, std::u16string_view name, std::u16string_view sizes,
+                            std::u16string_view value, std::u16string_view extra = {});
 
 // The mandatory fields of a form in the order they were written: "name,label|" each.
 class MandatoryList {

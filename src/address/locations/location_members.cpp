@@ -134,16 +134,13 @@ int32_t address::UpdateContactAddress(int32_t ContLocRef, std::u16string& Displa
     shared::adopt_connection_string(connectionString);
     AddressContext c = context();
     return shared::guarded(LastError, shared::error_number_text, 0, [&] {
-        int32_t location = shared::in_one_transaction(u"", [&] {
+        return shared::in_one_transaction(u"", [&] {
             return locations::update_address(
                 c, locations::kContact, 0, ContLocRef,
                 {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, CountryRef,
                  AddressType, Region1, Region2, Main, Comments},
                 ValidFrom, ValidTo, false);
         });
-        // The diagnostic of a run without failure: number 0 and no description.
-        if (shared::writing_diagnostics()) LastError = u"0: ";
-        return location;
     });
 }
 

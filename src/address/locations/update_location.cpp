@@ -4,6 +4,7 @@
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "shared/db_helpers.h"
+#include "shared/debug_convention.h"
 #include "shared/sql_literals.h"
 
 namespace contacts::locations {
@@ -107,6 +108,8 @@ int32_t update_address(const AddressContext& c, const OwnerKind& kind, int32_t L
                  std::u16string(kind.member) + u" = " + sql::number(owner);
     if (&kind != &kIndividual) c.LastSql = batch;
     shared::ExecuteSql(batch);
+    // A contact's update reports a run without failure too: number 0 and no description.
+    if (contact && shared::writing_diagnostics()) c.LastError = u"0: ";
     return LocationRef;
 }
 

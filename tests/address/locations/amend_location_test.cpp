@@ -178,3 +178,17 @@ TEST_F(AmendTest, TextRoundTripsUnchanged) {
     // Posting the stored values back is no change.
     EXPECT_EQ(amend(f), 0);
 }
+
+TEST_F(AmendTest, ContactAddressUpdatedInPlaceReportsTheUpdatesDiagnostic) {
+    setting(u"globalNewUpdate", u"3");
+    Form f = saved(u"Contact", 1);
+    EXPECT_EQ(row(u"SELECT main_location, edit_link FROM contact_loc"),
+              (std::vector<Variant>{Variant(u"Y"), Variant(uint8_t{1})}));
+    shared::module_state().SysDebug = true;
+    a.LastError.clear();
+    f.sfTown = u"Harrogate";
+    EXPECT_EQ(amend(f), f.sfEntLocRef);
+    EXPECT_EQ(a.LastError, u"0: ");
+    EXPECT_EQ(row(u"SELECT count(*), max(town) FROM location"),
+              (std::vector<Variant>{Variant(int32_t{1}), Variant(u"Harrogate")}));
+}

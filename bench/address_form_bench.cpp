@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "address/address.h"
 #include "automation/dictionary.h"
@@ -49,22 +50,30 @@ constexpr const char16_t* kLabels[][2] = {
     {u"LocationComments", u"Comments:"},
 };
 
-// 250 countries, three address types and the wording, settings that show every row.
+// 250 countries, three address types and the wording, settings that show every row. The rows go
+// in through two statements with bound values, so that the set-up leaves the statement cache as a
+// running site would have it.
 void fill(const bench::BenchDatabase& database) {
     db::Connection c = db::Connection::Open(database.connection_string());
     c.Execute(
         u"INSERT INTO lookup_type (lookup_type_ref, lookup_type_code) VALUES (1, 'CTRY')\r\n"
         u"INSERT INTO lookup_type (lookup_type_ref, lookup_type_code) VALUES (2, 'ADDT')");
-    for (int i = 1; i <= kCountries; ++i)
-        c.Execute(u"INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc) VALUES (" +
-                  decimal(i) + u", 1, '" + (i == 1 ? std::u16string(u"UK") : u"C" + decimal(i)) + u"', 'Country " +
-                  decimal(1000 - i) + u"')");
+    for (int i = 1; i <= kCountries; ++i) {
+        const std::vector<Variant> row{Variant(int32_t{i}), Variant(i == 1 ? std::u16string(u"UK") : u"C" + decimal(i)),
+                                       Variant(u"Country " + decimal(1000 - i))};
+        c.Execute(
+            u"INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc) VALUES (?, 1, ?, ?)",
+            row);
+    }
     c.Execute(
         u"INSERT INTO lookup (lookup_ref, lookup_type_ref, lookup_code, lookup_full_desc) VALUES "
         u"(1001, 2, 'HOME', 'Home'), (1002, 2, 'WORK', 'Work'), (1003, 2, 'INVOICE', 'Invoice')");
-    for (const auto& [key, text] : kLabels)
-        c.Execute(u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES ('General', '" +
-                  std::u16string(key) + u"', 1, '" + automation::Replace(text, u"'", u"''") + u"')");
+    for (const auto& [key, text] : kLabels) {
+        const std::vector<Variant> row{Variant(std::u16string(key)), Variant(std::u16string(text))};
+        c.Execute(
+            u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES ('General', ?, 1, ?)",
+            row);
+    }
     c.Execute(
         u"INSERT INTO web_config (global_config, setting) VALUES ('globalShowLabel', 'False'), "
         u"('globalEnablePaf', 'True'), ('globalDisplayAsReadOnly', '0')");
@@ -151,9 +160,12 @@ void BM_BareCountryQuery(benchmark::State& state) {
     sqlite3_close_v2(db);
 }
 
-BENCHMARK(BM_BuildAddressLabelsFromTable)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BuildAddressLabelsFromDictionary)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareCountryQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildAddressLabelsFromTable)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildAddressLabelsFromDictionary)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareCountryQuery)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// A fresh database file built from the schema, the thread's connection string while it lives.
+// A fresh database file built from the schema (and the demo data on request), the thread's connection
+// string while it lives.
 #pragma once
 
 #include <unistd.h>
@@ -15,8 +16,7 @@ namespace bench {
 
 class BenchDatabase {
 public:
-    // with_demo_data: the demo site's rows as well.
-    explicit BenchDatabase(const std::string& name, bool with_demo_data = false) {
+    explicit BenchDatabase(const std::string& name, bool seed_demo = false) {
         static int counter = 0;
         namespace fs = std::filesystem;
         folder_ = fs::temp_directory_path() /
@@ -25,7 +25,7 @@ public:
         fs::create_directories(folder_);
         file_ = (folder_ / "bench.db").string();
         connection_string_ = u"Provider=SQLite;Data Source=" + automation::from_utf8(file_);
-        db::initialise_database(connection_string_, db::find_db_folder(TAMBERLO257_SOURCE_DIR), with_demo_data);
+        db::initialise_database(connection_string_, db::find_db_folder(TAMBERLO257_SOURCE_DIR), seed_demo);
         shared::module_state().SharedConnectionString = connection_string_;
     }
     ~BenchDatabase() {

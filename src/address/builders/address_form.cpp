@@ -97,6 +97,7 @@ std::u16string BuildAddress(const AddressContext& c, int16_t detailsbitwise, int
                             const std::u16string& sfPafPrefix, const std::u16string& sfComments,
                             const std::u16string& connectionString, const Validator& oFormValidatorPassed) {
     using automation::decimal;
+    const shared::LabelModeOnce label_mode;
     // 1. The validator, the connection and the two settings.
     PageValidator validator(oFormValidatorPassed, u"BuildAddress");
     shared::adopt_connection_string(connectionString);
@@ -177,10 +178,12 @@ std::u16string BuildAddress(const AddressContext& c, int16_t detailsbitwise, int
             std::u16string control = u"     <select name=\"Cref\" id=\"Cref\" class=\"AnswerText\">";
             if (!masks.needs(kCountryList))
                 control += u"<option value=\"-1\">" + label(u"NoCountryList", u"[Not Specified]") + u"</option>";
+            // lfd and lr by position: the rows of a long list are read without name lookups.
             for (; !countries.EOF(); countries.MoveNext()) {
-                const std::u16string key = automation::CStr(countries.Field(u"lr"));
-                control += u"<option value=\"" + key + u"\"" + (key == sfCountryRef ? u" selected" : u"") + u">" +
-                           label(u"Lookup", key, automation::text_or_empty(countries.Field(u"lfd"))) + u"</option>\r\n";
+                const std::u16string key = automation::CStr(countries.Field(1));
+                control.append(u"<option value=\"").append(key).append(key == sfCountryRef ? u"\" selected>" : u"\">");
+                control.append(label(u"Lookup", key, automation::text_or_empty(countries.Field(0))));
+                control.append(u"</option>\r\n");
             }
             control += u"     </select>";
             html += field_row(marker_text, text, control, kRowEnd);

@@ -7,6 +7,7 @@
 #include "automation/strings.h"
 #include "shared/debug_convention.h"
 #include "shared/page_settings.h"
+#include "shared/text_helpers.h"
 
 namespace contacts::builders {
 
@@ -15,6 +16,7 @@ std::u16string BuildEmail(const AddressContext& c, const std::u16string& sfEmail
                           bool sfContainsBoolean, const std::u16string& sfContainsLookupType,
                           const std::u16string& connectionString, const Validator& oFormValidatorPassed) {
     using automation::Variant;
+    const shared::LabelModeOnce label_mode;
     PageValidator validator(oFormValidatorPassed, u"BuildEmail");
     // The values the method worked with, never the connection string.
     auto values = [&] {

@@ -84,6 +84,7 @@ std::u16string lookup_query(size_t key_count, bool filtered, bool contains) {
 Variant AddressDropDownList(const AddressContext& c, const std::u16string& AddressTypes, int32_t DefaultID,
                             const std::u16string& SelectID, bool ContainsBoolean,
                             const std::u16string& ContainsLookupType, const std::u16string& connectionString) {
+    const shared::LabelModeOnce label_mode;
     std::u16string query, html;
     auto diagnostics = [&] {
         return u"Query:" + query + u"<br>Contains:" + ContainsLookupType + u"<br>Contains Bool:" +

@@ -8,6 +8,7 @@
 #include "automation/factory.h"
 #include "automation/platform_members.h"
 #include "automation/strings.h"
+#include "host/page_database.h"
 #include "host/scripting_context.h"
 #include "host/site_paths.h"
 #include "shared/module_state.h"
@@ -23,6 +24,7 @@ void register_platform_classes() {
     std::call_once(once, [] {
         automation::Factory::instance().add(u"Scripting.Dictionary",
                                             [] { return std::make_shared<automation::Dictionary>(); });
+        automation::Factory::instance().add(u"ADODB.Connection", [] { return new_page_connection(); });
     });
 }
 

@@ -34,11 +34,8 @@ int main(int argc, char** argv) {
         return argc < 2 ? 2 : 0;
     }
     const std::map<std::string, std::function<int(const app::Args&)>> commands = {
-        {"call", app::call_command},
-        {"init-db", app::init_db_command},
-        {"register", app::register_command},
-        {"run", app::run_command},
-        {"serve", app::serve_command},
+        {"call", app::call_command}, {"init-db", app::init_db_command}, {"register", app::register_command},
+        {"run", app::run_command},   {"serve", app::serve_command},
     };
     auto it = commands.find(argv[1]);
     if (it == commands.end()) {

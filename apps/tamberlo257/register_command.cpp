@@ -28,10 +28,10 @@ int register_command(const Args& args) {
     if (!args.empty() && !unregister) throw UsageError{"register takes no arguments but --unregister"};
     const auto classes = library_classes();
     const std::string registry = shared::class_registry_path().string();
-    const bool written =
-        unregister ? shared::unregister_classes(classes)
-                   : shared::register_classes(classes, automation::from_utf8(shared::library_file().string()),
-                                              automation::from_utf8(shared::program_file().string()));
+    const bool written = unregister
+                             ? shared::unregister_classes(classes)
+                             : shared::register_classes(classes, automation::from_utf8(shared::library_file().string()),
+                                                        automation::from_utf8(shared::program_file().string()));
     if (!written) {
         std::fprintf(stderr, "tamberlo257 register: cannot write the class registry %s\n", registry.c_str());
         return 1;

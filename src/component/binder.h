@@ -412,7 +412,8 @@ bool register_class(ClassBuilder<T>& builder) {
     auto info = builder.build();
     std::u16string prog_id = info->prog_id, class_id = info->class_id;
     ClassInfo<T>::current() = info.release();  // lives as long as the library
-    automation::Factory::instance().add(prog_id, [] { return wrap(std::make_shared<T>()); }, std::move(class_id));
+    automation::Factory::instance().add(
+        prog_id, [] { return wrap(std::make_shared<T>()); }, std::move(class_id));
     return true;
 }
 template <class T>

@@ -4,15 +4,14 @@
 #include "shared/database/database.h"
 #include "shared/db_helpers.h"
 #include "shared/module_state.h"
-#include "shared/text_helpers.h"
+#include "shared/sql_literals.h"
 
 namespace formvalidator {
 
 using automation::decimal;
-using shared::SqlQuote;
 
 void FormValidator::Commit() {
-    const std::u16string guid = SqlQuote(sFormGuid);
+    const std::u16string guid = sql::text(sFormGuid);
     // One transaction, so a failing insert leaves no partly stored form that would pass unchecked
     // fields; closing the connection without the commit rolls back.
     db::Connection connection = db::Connection::Open(shared::module_state().SharedConnectionString);
@@ -22,8 +21,8 @@ void FormValidator::Commit() {
         u"(FormGuid, "
         u"Securita, "
         u"InsertedDateTime) "
-        u"VALUES ('" +
-        guid + u"', " + decimal(securita_) + u", " + u"GETDATE()) ");
+        u"VALUES (" +
+        guid + u", " + sql::number(securita_) + u", " + u"GETDATE()) ");
     for (const ReadonlyEntry& entry : readonly_.entries())
         connection.Execute(
             u"INSERT INTO FormValidatorData "
@@ -31,9 +30,8 @@ void FormValidator::Commit() {
             u"Name, "
             u"Value, "
             u"InsertedDateTime) "
-            u"VALUES ('" +
-            guid + u"', " + u"'" + SqlQuote(entry.name) + u"', " + u"'" + SqlQuote(entry.value) + u"', " +
-            u"GETDATE()) ");
+            u"VALUES (" +
+            guid + u", " + sql::text(entry.name) + u", " + sql::text(entry.value) + u", " + u"GETDATE()) ");
     connection.Execute(u"COMMIT TRANSACTION");
     connection.Close();
 }

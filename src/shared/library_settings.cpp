@@ -16,13 +16,25 @@ namespace {
 
 constexpr const char* kConfigVariable = "TAMBERLO257_CONFIG";
 constexpr const char* kRelativePath = "etc/tamberlo257.ini";
+constexpr const char* kInstalledPath = "etc/tamberlo257/tamberlo257.ini";
 
 std::vector<fs::path> candidate_paths() {
     std::vector<fs::path> paths{fs::path(kRelativePath)};
     for (const fs::path& file : {program_file(), library_file()})
-        if (!file.empty()) paths.push_back(file.parent_path().parent_path() / kRelativePath);
+        if (!file.empty())
+            for (const char* relative : {kRelativePath, kInstalledPath})
+                paths.push_back(file.parent_path().parent_path() / relative);
+    paths.emplace_back("/etc/tamberlo257/tamberlo257.ini");
     paths.emplace_back("/etc/tamberlo257.ini");
     return paths;
+}
+
+// The installation a settings file belongs to: the folder holding its etc/.
+fs::path installation_root(const fs::path& settings_file) {
+    fs::path folder = settings_file.parent_path();
+    for (fs::path at = folder; !at.empty() && at != at.parent_path(); at = at.parent_path())
+        if (at.filename() == "etc") return at.parent_path();
+    return folder.parent_path();
 }
 
 }  // namespace
@@ -64,7 +76,7 @@ fs::path installation_path(std::u16string_view key, const fs::path& fallback) {
     if (wanted.is_absolute()) return wanted;
     std::error_code ec;
     std::string settings = settings_path();
-    fs::path root = settings.empty() ? fs::current_path(ec) : fs::absolute(settings, ec).parent_path().parent_path();
+    fs::path root = settings.empty() ? fs::current_path(ec) : installation_root(fs::absolute(settings, ec));
     return root / wanted;
 }
 

@@ -8,8 +8,9 @@
 namespace shared {
 
 // The settings file: TAMBERLO257_CONFIG when set, else the first etc/tamberlo257.ini found in the current
-// directory, next to the running program (PROGRAM_DIR/../etc), next to this library (LIB_DIR/../etc,
-// which covers both a build directory inside the source tree and an installation prefix), or
+// directory, next to the running program (PROGRAM_DIR/../etc, or ../etc/tamberlo257 as installed), next
+// to this library (LIB_DIR/../etc, which covers a build directory inside the source tree, or
+// ../etc/tamberlo257 in an installation prefix), or /etc/tamberlo257/tamberlo257.ini or
 // /etc/tamberlo257.ini. Empty when none exists.
 std::string settings_path();
 
@@ -21,7 +22,7 @@ std::filesystem::path program_file();
 std::optional<std::u16string> library_setting(std::u16string_view key);
 
 // A folder or file of the installation: the setting key when present, else fallback; a relative
-// path is taken from the installation root (the folder holding etc/ of the settings file, or the
+// path is taken from the installation root (the folder holding the etc/ of the settings file, or the
 // current directory when there is no settings file).
 std::filesystem::path installation_path(std::u16string_view key, const std::filesystem::path& fallback);
 

@@ -8,6 +8,7 @@
 #include "shared/db_helpers.h"
 #include "shared/html_escape.h"
 #include "shared/module_state.h"
+#include "shared/sql_literals.h"
 
 namespace shared {
 
@@ -31,16 +32,16 @@ Variant stored_wording(const std::u16string& area, const std::u16string& label) 
         Variant item = dictionary_item(state.show_text, key);
         return item.is_null() ? Variant(std::u16string()) : item;
     }
-    return GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_area = '" + SqlQuote(area) +
-                          u"' AND web_text_label = '" + SqlQuote(label) + u"' AND text_id = " + text_id);
+    return GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_area = " + sql::text(area) +
+                          u" AND web_text_label = " + sql::text(label) + u" AND text_id = " + text_id);
 }
 
 void register_missing_label(const std::u16string& area, const std::u16string& label) {
-    Variant found = GetSingleValue(u"SELECT web_text_label FROM web_text WHERE web_text_area = '" + SqlQuote(area) +
-                                   u"' AND web_text_label = '" + SqlQuote(label) + u"'");
+    Variant found = GetSingleValue(u"SELECT web_text_label FROM web_text WHERE web_text_area = " + sql::text(area) +
+                                   u" AND web_text_label = " + sql::text(label));
     if (automation::LCase(automation::CStr(found)) != automation::LCase(label))
-        ExecuteSql(u"INSERT into web_text (web_text_label, web_text_area, text_id) VALUES ('" + SqlQuote(label) +
-                   u"', '" + SqlQuote(area) + u"', 1)");
+        ExecuteSql(u"INSERT into web_text (web_text_label, web_text_area, text_id) VALUES (" + sql::text(label) +
+                   u", " + sql::text(area) + u", 1)");
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "automation/strings.h"
 #include "automation/regexp.h"
+#include "automation/strings.h"
 #include "late_bound.h"
 #include "utilities/codes.h"
 #include "utilities/order_number.h"

@@ -68,8 +68,24 @@ Session& Connection::session() {
     return *session_;
 }
 
+namespace {
+
+thread_local uint64_t statement_counter = 0;
+
+}  // namespace
+
+uint64_t statements_run() {
+    return statement_counter;
+}
+
 Recordset Connection::Execute(std::u16string_view sql, CursorLocation location) {
+    ++statement_counter;
     return Recordset(session().Execute(sql), location, open_);
+}
+
+Recordset Connection::Execute(std::u16string_view sql, std::span<const Variant> values, CursorLocation location) {
+    ++statement_counter;
+    return Recordset(session().Execute(sql, values), location, open_);
 }
 
 void Connection::Close() {
@@ -200,6 +216,7 @@ Recordset Command::Execute() {
     for (const auto& p : parameters_) {
         if (p.direction == Direction::Input) inputs.push_back({p.name, p.type, p.size, p.value});
     }
+    ++statement_counter;
     Session::ProcedureResult result = connection_->session().Call(procedure_, inputs);
     for (auto& p : parameters_) {
         if (p.direction == Direction::ReturnValue) p.value = result.return_value;

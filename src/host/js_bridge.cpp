@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "automation/convert.h"
@@ -38,8 +41,40 @@ std::u16string string_at(duk_context* ctx, duk_idx_t index) {
 }
 
 void push_string(duk_context* ctx, std::u16string_view text) {
-    std::string engine = to_engine(text);
+    thread_local std::string engine;  // reused: the engine copies the text
+    to_engine(text, engine);
     duk_push_lstring(ctx, engine.data(), engine.size());
+}
+
+// What a property name stands for on the objects of one class. A class's members are fixed (Member
+// answers alike for every object of a class), so each name is converted and looked up once per class
+// and thread, not at every access. Entries live as long as the thread, so method functions of the
+// thread's heap may point at them.
+struct MemberName {
+    automation::MemberFlags flags;
+    std::u16string name;
+    std::string method_key;  // the hidden property caching the method function on a proxy's target
+};
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+const MemberName& member_name(duk_context* ctx, const automation::Dispatch& object, duk_idx_t key) {
+    using Names = std::unordered_map<std::string, MemberName, NameHash, std::equal_to<>>;
+    thread_local std::unordered_map<std::type_index, Names> classes;
+    duk_size_t length = 0;
+    const char* text = duk_get_lstring(ctx, key, &length);
+    std::string_view engine_name(text ? text : "", length);
+    Names& names = classes[std::type_index(typeid(object))];
+    auto found = names.find(engine_name);
+    if (found != names.end()) return found->second;
+    MemberName entry;
+    entry.name = from_engine(engine_name);
+    entry.flags = object.Member(entry.name);
+    entry.method_key = std::string(DUK_HIDDEN_SYMBOL("m:")).append(engine_name);
+    return names.emplace(std::string(engine_name), std::move(entry)).first->second;
 }
 
 void push_stash_value(duk_context* ctx, const char* key) {
@@ -175,9 +210,9 @@ duk_ret_t call_method(duk_context* ctx) {
         duk_push_current_function(ctx);
         Object object = *object_pointer(ctx, -1, kMethodObject);
         duk_get_prop_string(ctx, -1, kMethodName);
-        std::u16string name = string_at(ctx, -1);
+        const auto* member = static_cast<const MemberName*>(duk_get_pointer(ctx, -1));
         duk_pop_2(ctx);
-        return invoke_and_push(ctx, object, name);
+        return invoke_and_push(ctx, object, member->name);
     });
 }
 
@@ -195,19 +230,19 @@ duk_ret_t call_default(duk_context* ctx) {
     });
 }
 
-void push_method(duk_context* ctx, duk_idx_t target, const Object& object, std::u16string_view name) {
-    std::string cache_key = std::string(DUK_HIDDEN_SYMBOL("m:")) + to_engine(name);
-    if (duk_get_prop_string(ctx, target, cache_key.c_str())) return;
+void push_method(duk_context* ctx, duk_idx_t target, const Object& object, const MemberName& member) {
+    const std::string& cache_key = member.method_key;
+    if (duk_get_prop_lstring(ctx, target, cache_key.data(), cache_key.size())) return;
     duk_pop(ctx);
     duk_push_c_function(ctx, call_method, DUK_VARARGS);
     duk_push_pointer(ctx, new Object(object));
     duk_put_prop_string(ctx, -2, kMethodObject);
-    push_string(ctx, name);
+    duk_push_pointer(ctx, const_cast<MemberName*>(&member));
     duk_put_prop_string(ctx, -2, kMethodName);
     duk_push_c_function(ctx, (release<Object, kMethodObject>), 1);
     duk_set_finalizer(ctx, -2);
     duk_dup(ctx, -1);
-    duk_put_prop_string(ctx, target, cache_key.c_str());
+    duk_put_prop_lstring(ctx, target, cache_key.data(), cache_key.size());
 }
 
 bool needs_arguments(const automation::Error& e) {
@@ -223,8 +258,9 @@ duk_ret_t trap_get(duk_context* ctx) {
             return 1;
         }
         Object object = *object_pointer(ctx, 0, kObject);
-        std::u16string name = string_at(ctx, 1);
-        automation::MemberFlags flags = object->Member(name);
+        const MemberName& member = member_name(ctx, *object, 1);
+        const std::u16string& name = member.name;
+        const automation::MemberFlags flags = member.flags;
         if (!flags.exists() && (name == u"toString" || name == u"valueOf")) {
             push_stash_value(ctx, name == u"toString" ? kToString : kValueOf);
             return 1;
@@ -240,7 +276,7 @@ duk_ret_t trap_get(duk_context* ctx) {
                 if (!needs_arguments(e)) throw;
             }
         }
-        push_method(ctx, 0, object, name);
+        push_method(ctx, 0, object, member);
         return 1;
     });
 }
@@ -249,7 +285,7 @@ duk_ret_t trap_get(duk_context* ctx) {
 duk_ret_t trap_set(duk_context* ctx) {
     return guarded(ctx, [&] {
         Object object = *object_pointer(ctx, 0, kObject);
-        std::u16string name = string_at(ctx, 1);
+        const std::u16string& name = member_name(ctx, *object, 1).name;
         Variant value[] = {to_variant(ctx, 2)};
         object->Invoke(name, CallKind::PropertyPut, value);
         duk_push_true(ctx);
@@ -260,7 +296,7 @@ duk_ret_t trap_set(duk_context* ctx) {
 duk_ret_t trap_has(duk_context* ctx) {
     return guarded(ctx, [&] {
         Object object = *object_pointer(ctx, 0, kObject);
-        duk_push_boolean(ctx, !duk_is_symbol(ctx, 1) && object->Member(string_at(ctx, 1)).exists());
+        duk_push_boolean(ctx, !duk_is_symbol(ctx, 1) && member_name(ctx, *object, 1).flags.exists());
         return 1;
     });
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "automation/convert.h"
@@ -121,11 +122,46 @@ Object* object_pointer(duk_context* ctx, duk_idx_t index, const char* key) {
     return p;
 }
 
+// The native values this thread's heap holds for the request that runs: the boxes of the objects
+// handed to the page and the enumerators' states. end_request_objects lets go of what they hold, so
+// every object of a page ends with its request even when the page's JavaScript values wait for a
+// later collection (functions closing over the page's scope form cycles reference counting misses).
+struct EnumState;
+struct HeldByHeap {
+    std::unordered_set<Object*> boxes;
+    std::unordered_set<EnumState*> walks;
+};
+HeldByHeap& held() {
+    thread_local HeldByHeap h;
+    return h;
+}
+
+Object* new_box(const Object& object) {
+    auto* box = new Object(object);
+    held().boxes.insert(box);
+    return box;
+}
+
+void forget(Object* box) {
+    held().boxes.erase(box);
+}
+void forget(EnumState* walk);
+
+// The object behind a proxy or method function; error 424 once its request has ended.
+Object live_object(duk_context* ctx, duk_idx_t index, const char* key) {
+    Object* box = object_pointer(ctx, index, key);
+    if (!box || !*box)
+        automation::raise(automation::err::ObjectRequired, u"the object belongs to a request that has ended");
+    return *box;
+}
+
 // A finalizer: deletes the T the finalized value (argument 0) holds under key, and clears the key.
 template <class T, const char* const& key>
 duk_ret_t release(duk_context* ctx) {
     duk_get_prop_string(ctx, 0, key);
-    delete static_cast<T*>(duk_get_pointer(ctx, -1));
+    auto* value = static_cast<T*>(duk_get_pointer(ctx, -1));
+    if (value) forget(value);
+    delete value;
     duk_pop(ctx);
     duk_push_pointer(ctx, nullptr);
     duk_put_prop_string(ctx, 0, key);
@@ -208,7 +244,7 @@ duk_ret_t invoke_and_push(duk_context* ctx, const Object& object, std::u16string
 duk_ret_t call_method(duk_context* ctx) {
     return guarded(ctx, [&] {
         duk_push_current_function(ctx);
-        Object object = *object_pointer(ctx, -1, kMethodObject);
+        Object object = live_object(ctx, -1, kMethodObject);
         duk_get_prop_string(ctx, -1, kMethodName);
         const auto* member = static_cast<const MemberName*>(duk_get_pointer(ctx, -1));
         duk_pop_2(ctx);
@@ -220,7 +256,7 @@ duk_ret_t call_method(duk_context* ctx) {
 duk_ret_t call_default(duk_context* ctx) {
     return guarded(ctx, [&] {
         duk_push_current_function(ctx);
-        Object object = *object_pointer(ctx, -1, kObject);
+        Object object = live_object(ctx, -1, kObject);
         duk_pop(ctx);
         if (duk_get_top(ctx) == 0 && !object->Member(u"").exists()) {
             push_variant(ctx, object);
@@ -235,7 +271,7 @@ void push_method(duk_context* ctx, duk_idx_t target, const Object& object, const
     if (duk_get_prop_lstring(ctx, target, cache_key.data(), cache_key.size())) return;
     duk_pop(ctx);
     duk_push_c_function(ctx, call_method, DUK_VARARGS);
-    duk_push_pointer(ctx, new Object(object));
+    duk_push_pointer(ctx, new_box(object));
     duk_put_prop_string(ctx, -2, kMethodObject);
     duk_push_pointer(ctx, const_cast<MemberName*>(&member));
     duk_put_prop_string(ctx, -2, kMethodName);
@@ -257,7 +293,7 @@ duk_ret_t trap_get(duk_context* ctx) {
             duk_push_undefined(ctx);
             return 1;
         }
-        Object object = *object_pointer(ctx, 0, kObject);
+        Object object = live_object(ctx, 0, kObject);
         const MemberName& member = member_name(ctx, *object, 1);
         const std::u16string& name = member.name;
         const automation::MemberFlags flags = member.flags;
@@ -284,7 +320,7 @@ duk_ret_t trap_get(duk_context* ctx) {
 // set trap (target, key, value, receiver): a property let.
 duk_ret_t trap_set(duk_context* ctx) {
     return guarded(ctx, [&] {
-        Object object = *object_pointer(ctx, 0, kObject);
+        Object object = live_object(ctx, 0, kObject);
         const std::u16string& name = member_name(ctx, *object, 1).name;
         Variant value[] = {to_variant(ctx, 2)};
         object->Invoke(name, CallKind::PropertyPut, value);
@@ -295,7 +331,7 @@ duk_ret_t trap_set(duk_context* ctx) {
 
 duk_ret_t trap_has(duk_context* ctx) {
     return guarded(ctx, [&] {
-        Object object = *object_pointer(ctx, 0, kObject);
+        Object object = live_object(ctx, 0, kObject);
         duk_push_boolean(ctx, !duk_is_symbol(ctx, 1) && member_name(ctx, *object, 1).flags.exists());
         return 1;
     });
@@ -305,11 +341,12 @@ duk_ret_t trap_has(duk_context* ctx) {
 duk_ret_t object_to_primitive(duk_context* ctx) {
     return guarded(ctx, [&] {
         duk_push_this(ctx);
-        Object* object = object_pointer(ctx, -1, kObject);
-        if (!object) {
+        if (!object_pointer(ctx, -1, kObject)) {
             duk_push_string(ctx, "[object]");
             return 1;
         }
+        Object live = live_object(ctx, -1, kObject);
+        const Object* object = &live;
         if (!(*object)->Member(u"").exists()) {
             push_string(ctx, u"[object " + (*object)->ClassName() + u"]");
             return 1;
@@ -337,12 +374,19 @@ struct EnumState {
     void next() { at_end = !walk->Next(current); }
 };
 
+void forget(EnumState* walk) {
+    held().walks.erase(walk);
+}
+
 EnumState* enum_state(duk_context* ctx) {
     duk_push_this(ctx);
     duk_get_prop_string(ctx, -1, kEnumState);
     auto* state = static_cast<EnumState*>(duk_get_pointer(ctx, -1));
     duk_pop_2(ctx);
     if (!state) automation::raise(automation::err::ObjectRequired, u"Enumerator: not made with new Enumerator(...)");
+    if (!state->collection)
+        automation::raise(automation::err::ObjectRequired,
+                          u"Enumerator: its collection belongs to a request that has ended");
     return state;
 }
 
@@ -357,6 +401,7 @@ duk_ret_t enum_construct(duk_context* ctx) {
         state->collection = collection.as_object();
         state->restart();
         duk_push_this(ctx);
+        held().walks.insert(state.get());
         duk_push_pointer(ctx, state.release());
         duk_put_prop_string(ctx, -2, kEnumState);
         duk_push_c_function(ctx, (release<EnumState, kEnumState>), 1);
@@ -397,6 +442,8 @@ void put_function(duk_context* ctx, duk_idx_t object, const char* name, duk_c_fu
 }  // namespace
 
 void install(duk_context* ctx) {
+    // Made before the heap's owner is done, so it outlives the heap, whose finalizers use it.
+    held();
     duk_push_global_stash(ctx);
     duk_push_object(ctx);  // the proxy handler, shared by every automation object
     put_function(ctx, -1, "get", trap_get, 3, 0);
@@ -423,6 +470,14 @@ void install(duk_context* ctx) {
     put_function(ctx, -1, "moveFirst", enum_method, 0, 3);
     duk_put_prop_string(ctx, -2, "prototype");
     duk_put_global_string(ctx, "Enumerator");
+}
+
+void end_request_objects() {
+    HeldByHeap& h = held();
+    for (Object* box : h.boxes) box->reset();
+    for (EnumState* walk : h.walks) *walk = EnumState{};
+    h.boxes.clear();
+    h.walks.clear();
 }
 
 Object object_of(duk_context* ctx, duk_idx_t index) {
@@ -504,7 +559,7 @@ void push_variant(duk_context* ctx, const Variant& value) {
                 return;
             }
             duk_push_c_function(ctx, call_default, DUK_VARARGS);  // the target: callable for obj(...)
-            duk_push_pointer(ctx, new Object(object));
+            duk_push_pointer(ctx, new_box(object));
             duk_put_prop_string(ctx, -2, kObject);
             duk_push_c_function(ctx, (release<Object, kObject>), 1);
             duk_set_finalizer(ctx, -2);

@@ -2,11 +2,13 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -24,8 +26,9 @@ using tcp = asio::ip::tcp;
 struct HttpSite::Impl {
     explicit Impl(ServerOptions o)
         : options(std::move(o)),
-          io(std::max(1, options.io_threads)),
-          acceptor(io),
+          io(make_io(options.io_threads)),
+          acceptor(*io.front()),
+          retry(*io.front()),
           // A worker thread's module state starts with the server's connection string; after that it
           // is whatever the pages on that thread leave.
           pages(options.threads,
@@ -34,8 +37,17 @@ struct HttpSite::Impl {
                 }),
           context{options, pages} {}
 
+    // One event loop per I/O thread: a connection stays on the loop that accepted it, so its
+    // handlers never run at once and the loops share no queue.
+    static std::vector<std::unique_ptr<asio::io_context>> make_io(int threads) {
+        std::vector<std::unique_ptr<asio::io_context>> loops;
+        for (int i = 0; i < std::max(1, threads); ++i) loops.push_back(std::make_unique<asio::io_context>(1));
+        return loops;
+    }
+
     void accept() {
-        acceptor.async_accept(asio::make_strand(io), [this](boost::system::error_code ec, tcp::socket socket) {
+        asio::io_context& loop = *io[next_loop++ % io.size()];
+        acceptor.async_accept(loop, [this](boost::system::error_code ec, tcp::socket socket) {
             if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
             if (!ec) {
                 start_session(std::move(socket), context);
@@ -48,9 +60,11 @@ struct HttpSite::Impl {
     }
 
     ServerOptions options;
-    asio::io_context io;  // declared before the pool: jobs still running post their answers to it
+    // Declared before the pool: pages still running when it stops post their answers to these.
+    std::vector<std::unique_ptr<asio::io_context>> io;
     tcp::acceptor acceptor;
-    asio::steady_timer retry{io};
+    asio::steady_timer retry;
+    size_t next_loop = 0;
     WorkerPool pages;
     SessionContext context;
 };
@@ -79,15 +93,18 @@ int HttpSite::bind() {
 bool HttpSite::listen() {
     if (!impl_->acceptor.is_open()) return false;
     impl_->accept();
+    // Each loop waits on its sockets until stop(), even while it has none.
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep;
+    for (auto& loop : impl_->io) keep.push_back(asio::make_work_guard(*loop));
     std::vector<std::thread> others;
-    for (int i = 1; i < impl_->options.io_threads; ++i) others.emplace_back([this] { impl_->io.run(); });
-    impl_->io.run();
+    for (size_t i = 1; i < impl_->io.size(); ++i) others.emplace_back([this, i] { impl_->io[i]->run(); });
+    impl_->io.front()->run();
     for (std::thread& t : others) t.join();
     return true;
 }
 
 void HttpSite::stop() {
-    impl_->io.stop();
+    for (auto& loop : impl_->io) loop->stop();
 }
 
 int serve(const ServerOptions& options) {

@@ -197,7 +197,8 @@ TEST_F(HttpFront, DeadlinesCloseSlowAndIdleConnections) {
 
 TEST_F(HttpFront, NormalClientIsAnsweredQuicklyBesideSlowAndIdleCrowds) {
     host::ServerOptions o = options_for(root);
-    RunningSite site(o);  // the default 10 s deadlines: the slow clients stay connected throughout
+    o.idle_timeout = 60s;  // the head deadline stays 10 s: the slow clients stay connected throughout
+    RunningSite site(o);
     std::vector<Connection> idle, slow;
     for (int i = 0; i < 1000; ++i) {
         idle.emplace_back(site.port());

@@ -137,6 +137,17 @@ TEST_F(HttpFront, MethodsHeadAndPaths) {
     EXPECT_EQ(head->header("content-length"), "22");
     EXPECT_EQ(head->header("content-type"), "text/css; charset=utf-8");
     EXPECT_EQ(c.read()->body, "GET after 0 0");
+
+    // Requests that cannot be read get their status and the connection closes.
+    for (const auto& [bytes, status] : {std::pair<std::string, int>{"NOT HTTP AT ALL\r\n\r\n", 400},
+                                        {"GET / HTTP/1.1\r\nX-Long: " + std::string(20000, 'a') + "\r\n\r\n", 431}}) {
+        Connection bad(site.port());
+        bad.send(bytes);
+        auto reply = bad.read();
+        ASSERT_TRUE(reply) << status;
+        EXPECT_EQ(reply->status, status);
+        EXPECT_TRUE(bad.closed_within(3s)) << status;
+    }
 }
 
 TEST_F(HttpFront, BodiesUpToTheLimitForEveryContentType) {

@@ -53,7 +53,10 @@ public:
     explicit Store(const std::string& file) {
         check(sqlite3_open(file.c_str(), &db_), db_, "open");
         sqlite3_busy_timeout(db_, 5000);
-        check(sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), db_, "wal");
+        // The same settings as the library's SQLite connections.
+        check(sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr,
+                           nullptr, nullptr),
+              db_, "settings");
         prepare("BEGIN IMMEDIATE", &begin_);
         prepare("COMMIT", &commit_);
         prepare("INSERT INTO FormValidator (FormGuid, Securita, InsertedDateTime) VALUES (?, ?, ?)", &form_);

@@ -1,39 +1,35 @@
 // Storing a rendered form's read-only list, and clearing old forms.
 #include "automation/strings.h"
 #include "formvalidator/form_validator.h"
-#include "shared/database/database.h"
 #include "shared/db_helpers.h"
-#include "shared/module_state.h"
 #include "shared/sql_literals.h"
+#include "shared/unit_of_work.h"
 
 namespace formvalidator {
 
-using automation::decimal;
 
 void FormValidator::Commit() {
     const std::u16string guid = sql::text(sFormGuid);
     // One transaction, so a failing insert leaves no partly stored form that would pass unchecked
-    // fields; closing the connection without the commit rolls back.
-    db::Connection connection = db::Connection::Open(shared::module_state().SharedConnectionString);
-    connection.Execute(u"BEGIN TRANSACTION");
-    connection.Execute(
-        u"INSERT INTO FormValidator "
-        u"(FormGuid, "
-        u"Securita, "
-        u"InsertedDateTime) "
-        u"VALUES (" +
-        guid + u", " + sql::number(securita_) + u", " + u"GETDATE()) ");
-    for (const ReadonlyEntry& entry : readonly_.entries())
-        connection.Execute(
-            u"INSERT INTO FormValidatorData "
+    // fields.
+    shared::in_one_transaction(u"", [&] {
+        shared::ExecuteSql(
+            u"INSERT INTO FormValidator "
             u"(FormGuid, "
-            u"Name, "
-            u"Value, "
+            u"Securita, "
             u"InsertedDateTime) "
             u"VALUES (" +
-            guid + u", " + sql::text(entry.name) + u", " + sql::text(entry.value) + u", " + u"GETDATE()) ");
-    connection.Execute(u"COMMIT TRANSACTION");
-    connection.Close();
+            guid + u", " + sql::number(securita_) + u", " + u"GETDATE()) ");
+        for (const ReadonlyEntry& entry : readonly_.entries())
+            shared::ExecuteSql(
+                u"INSERT INTO FormValidatorData "
+                u"(FormGuid, "
+                u"Name, "
+                u"Value, "
+                u"InsertedDateTime) "
+                u"VALUES (" +
+                guid + u", " + sql::text(entry.name) + u", " + sql::text(entry.value) + u", " + u"GETDATE()) ");
+    });
 }
 
 void FormValidator::ClearData() {

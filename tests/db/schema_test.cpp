@@ -251,6 +251,11 @@ TEST(DatabaseScripts, ComponentStatementsFindEveryTableAndColumn) {
         "co.object_ref = cs.object_ref, cpd_course cc WHERE cp.period_ref = ip.period_ref AND cc.course_ref = "
         "ic.course_ref AND ip.ind_period_ref = ic.ind_period_ref AND ip.ind_prog_ref = 1 ORDER BY ip.start_date asc, "
         "ip.end_date asc, ic.start_date asc, ic.end_date asc",
+        // type drop-downs and the postcode lookup, with bound values
+        "SELECT lookup_ref, lookup_full_desc FROM lookup WHERE lookup_ref IN (?, ?) AND (lookup_code IS NULL OR "
+        "lookup_code NOT LIKE ? ESCAPE '\\') ORDER BY lookup_full_desc",
+        "SELECT address1, address2, address3, town, county, postcode, country FROM postcode WHERE postcode_key = ? "
+        "ORDER BY address1",
     };
     for (const char* sql : statements) {
         sqlite3_stmt* statement = nullptr;

@@ -19,14 +19,17 @@ using test_support::TestDatabase;
 namespace {
 
 enum class Backend { Sqlite, Odbc };
-void PrintTo(Backend b, std::ostream* os) { *os << (b == Backend::Sqlite ? "Sqlite" : "Odbc"); }
+void PrintTo(Backend b, std::ostream* os) {
+    *os << (b == Backend::Sqlite ? "Sqlite" : "Odbc");
+}
 
 class Contract : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         cs_ = GetParam() == Backend::Sqlite ? db_.connection_string() : db_.odbc_connection_string();
-        db_.exec(u"CREATE TABLE typed (i int, s smallint, b bit, r real, d datetime, "
-                 u"t varchar(20) COLLATE NOCASE, k INTEGER PRIMARY KEY AUTOINCREMENT)");
+        db_.exec(
+            u"CREATE TABLE typed (i int, s smallint, b bit, r real, d datetime, "
+            u"t varchar(20) COLLATE NOCASE, k INTEGER PRIMARY KEY AUTOINCREMENT)");
     }
     db::Connection open() { return db::Connection::Open(cs_); }
     // The first field of the first row through the back end under test.
@@ -86,11 +89,10 @@ TEST_P(Contract, DatesAreStoredInOneFormSoTheyCompare) {
 
 TEST_P(Contract, DayDifferenceCountsMidnightsCrossed) {
     auto c = open();
-    c.Execute(u"INSERT INTO typed (i, d) VALUES (1, '2004-03-05 00:01')\r\nINSERT INTO typed (i, d) VALUES (2, "
-              u"'2004-03-05 23:59')\r\nINSERT INTO typed (i, d) VALUES (3, '2004-03-06 00:01')");
-    const struct {
-        int from, to, days;
-    } cases[] = {{1, 2, 0}, {2, 3, 1}, {1, 3, 1}, {3, 2, -1}};
+    c.Execute(
+        u"INSERT INTO typed (i, d) VALUES (1, '2004-03-05 00:01')\r\nINSERT INTO typed (i, d) VALUES (2, "
+        u"'2004-03-05 23:59')\r\nINSERT INTO typed (i, d) VALUES (3, '2004-03-06 00:01')");
+    const struct { int from, to, days; } cases[] = {{1, 2, 0}, {2, 3, 1}, {1, 3, 1}, {3, 2, -1}};
     for (const auto& k : cases) {
         EXPECT_EQ(first(u"SELECT DATEDIFF(d, a.d, b.d) FROM typed a, typed b WHERE a.i = " +
                         automation::decimal(k.from) + u" AND b.i = " + automation::decimal(k.to)),
@@ -109,8 +111,10 @@ TEST_P(Contract, GetdateIsLocalTime) {
             tzset();
         }
         ~ZoneAhead() {
-            if (saved) setenv("TZ", saved->c_str(), 1);
-            else unsetenv("TZ");
+            if (saved)
+                setenv("TZ", saved->c_str(), 1);
+            else
+                unsetenv("TZ");
             tzset();
         }
     } zone;
@@ -120,7 +124,8 @@ TEST_P(Contract, GetdateIsLocalTime) {
 
 TEST_P(Contract, ClientCursorCountsRows) {
     auto c = open();
-    c.Execute(u"INSERT INTO typed (i) VALUES (1)\r\nINSERT INTO typed (i) VALUES (2)\r\nINSERT INTO typed (i) VALUES (3)");
+    c.Execute(
+        u"INSERT INTO typed (i) VALUES (1)\r\nINSERT INTO typed (i) VALUES (2)\r\nINSERT INTO typed (i) VALUES (3)");
     db::Recordset rs = c.Execute(u"SELECT i FROM typed ORDER BY i", db::CursorLocation::Client);
     EXPECT_EQ(rs.RecordCount(), 3);
     int32_t sum = 0;
@@ -130,8 +135,8 @@ TEST_P(Contract, ClientCursorCountsRows) {
 
 TEST_P(Contract, BatchGivesFirstRowsAndRunsTheRest) {
     auto c = open();
-    db::Recordset rs = c.Execute(
-        u"SET NOCOUNT ON\r\nINSERT INTO typed (i, t) VALUES (5, 'a')\r\nSELECT SCOPE_IDENTITY() as IDENT");
+    db::Recordset rs =
+        c.Execute(u"SET NOCOUNT ON\r\nINSERT INTO typed (i, t) VALUES (5, 'a')\r\nSELECT SCOPE_IDENTITY() as IDENT");
     ASSERT_FALSE(rs.EOF());
     EXPECT_EQ(rs.Field(u"IDENT"), Variant(int32_t{1}));
     rs = c.Execute(u"SELECT i FROM typed\r\nINSERT INTO typed (i) VALUES (6)");
@@ -164,8 +169,9 @@ TEST_P(Contract, TextComparesWithoutCaseOrTrailingBlanks) {
 
 TEST_P(Contract, CatalogueGivesSqlServerTypeNames) {
     auto type = [&](const char16_t* column) {
-        return first(u"SELECT data_type FROM information_schema.columns WHERE table_name = 'TYPED' AND column_name = '" +
-                     std::u16string(column) + u"'");
+        return first(
+            u"SELECT data_type FROM information_schema.columns WHERE table_name = 'TYPED' AND column_name = '" +
+            std::u16string(column) + u"'");
     };
     EXPECT_EQ(type(u"i"), Variant(u"int"));
     EXPECT_EQ(type(u"s"), Variant(u"smallint"));
@@ -194,14 +200,15 @@ TEST_P(Contract, ErrorsCarryTheProvidersNumberAndMessage) {
 }
 
 TEST_P(Contract, ProcedureWithParametersAndReturnValue) {
-    db_.exec(u"INSERT INTO sys_procedure (name, parameters, body) VALUES ('usp_test_add', '@Number, @Text, @Unset', "
-             u"'INSERT INTO typed (i, t, r) VALUES (@Number, @text, @Unset); "
-             u"SELECT i, t, r FROM typed WHERE i = @NUMBER; SELECT SCOPE_IDENTITY() AS RETURN_VALUE')");
+    db_.exec(
+        u"INSERT INTO sys_procedure (name, parameters, body) VALUES ('usp_test_add', '@Number, @Text, @Unset', "
+        u"'INSERT INTO typed (i, t, r) VALUES (@Number, @text, @Unset); "
+        u"SELECT i, t, r FROM typed WHERE i = @NUMBER; SELECT SCOPE_IDENTITY() AS RETURN_VALUE')");
     db::Connection c = open();
     db::Command command(c, u"usp_test_add");
     command.Append(db::Command::CreateParameter(u"ReturnID", db::DataType::Integer, db::Direction::ReturnValue, 4));
-    command.Append(db::Command::CreateParameter(u"Number", db::DataType::Integer, db::Direction::Input, 4,
-                                                Variant(int32_t{42})));
+    command.Append(
+        db::Command::CreateParameter(u"Number", db::DataType::Integer, db::Direction::Input, 4, Variant(int32_t{42})));
     command.Append(db::Command::CreateParameter(u"Text", db::DataType::VarChar, db::Direction::Input, 255,
                                                 Variant(u"O'Neil; -- \"x\"")));
     db::Recordset rs = command.Execute();
@@ -213,11 +220,13 @@ TEST_P(Contract, ProcedureWithParametersAndReturnValue) {
 }
 
 TEST_P(Contract, FailingProcedureLeavesNothingWritten) {
-    db_.exec(u"INSERT INTO sys_procedure (name, parameters, body) VALUES ('usp_test_fail', '@N', "
-             u"'INSERT INTO typed (i) VALUES (@N); INSERT INTO typed (k) VALUES (1); INSERT INTO typed (k) VALUES (1)')");
+    db_.exec(
+        u"INSERT INTO sys_procedure (name, parameters, body) VALUES ('usp_test_fail', '@N', "
+        u"'INSERT INTO typed (i) VALUES (@N); INSERT INTO typed (k) VALUES (1); INSERT INTO typed (k) VALUES (1)')");
     db::Connection c = open();
     db::Command command(c, u"usp_test_fail");
-    command.Append(db::Command::CreateParameter(u"N", db::DataType::Integer, db::Direction::Input, 4, Variant(int32_t{9})));
+    command.Append(
+        db::Command::CreateParameter(u"N", db::DataType::Integer, db::Direction::Input, 4, Variant(int32_t{9})));
     EXPECT_THROW(command.Execute(), automation::Error);
     db::Command missing(c, u"usp_no_such_procedure");
     EXPECT_THROW(missing.Execute(), automation::Error);
@@ -225,12 +234,14 @@ TEST_P(Contract, FailingProcedureLeavesNothingWritten) {
 }
 
 TEST_P(Contract, ProcedureWithoutReturnSelectReturnsZero) {
-    db_.exec(u"INSERT INTO sys_procedure (name, parameters, body) VALUES ('usp_test_rows', '@N', "
-             u"'SELECT @N + 1 AS next')");
+    db_.exec(
+        u"INSERT INTO sys_procedure (name, parameters, body) VALUES ('usp_test_rows', '@N', "
+        u"'SELECT @N + 1 AS next')");
     db::Connection c = open();
     db::Command command(c, u"usp_test_rows");
     command.Append(db::Command::CreateParameter(u"R", db::DataType::Integer, db::Direction::ReturnValue, 4));
-    command.Append(db::Command::CreateParameter(u"N", db::DataType::Integer, db::Direction::Input, 4, Variant(int32_t{1})));
+    command.Append(
+        db::Command::CreateParameter(u"N", db::DataType::Integer, db::Direction::Input, 4, Variant(int32_t{1})));
     db::Recordset rs = command.Execute();
     EXPECT_EQ(automation::CLng(rs.Field(u"next")), 2);
     EXPECT_EQ(command.Item(u"R").value, Variant(int32_t{0}));
@@ -246,11 +257,39 @@ TEST_P(Contract, ClosingRollsBackAndClosesItsRecordsets) {
     EXPECT_EQ(first(u"SELECT count(*) FROM typed"), Variant(int32_t{0}));
 }
 
+// Transactions of the contract: committed rows stay, rolled-back ones (a procedure's included) go,
+// and a second BeginTrans on the same connection is refused.
+TEST_P(Contract, TransactionsCommitAndRollBack) {
+    db_.exec(
+        u"INSERT INTO sys_procedure (name, parameters, body) VALUES ('usp_test_put', '@N', "
+        u"'INSERT INTO typed (i) VALUES (@N)')");
+    auto put = [](db::Connection& c, int32_t n) {
+        db::Command command(c, u"usp_test_put");
+        command.Append(db::Command::CreateParameter(u"N", db::DataType::Integer, db::Direction::Input, 4, Variant(n)));
+        command.Execute();
+    };
+    db::Connection c = open();
+    c.BeginTrans();
+    EXPECT_THROW(c.BeginTrans(), automation::Error);
+    c.Execute(u"INSERT INTO typed (i) VALUES (1)");
+    put(c, 2);
+    c.CommitTrans();
+    c.BeginTrans();
+    c.Execute(u"INSERT INTO typed (i) VALUES (3)");
+    put(c, 4);
+    c.RollbackTrans();
+    EXPECT_THROW(c.CommitTrans(), automation::Error);
+    put(c, 5);  // back in autocommit
+    c.Close();
+    EXPECT_EQ(first(u"SELECT group_concat(i) FROM (SELECT i FROM typed ORDER BY i)"), Variant(u"1,2,5"));
+}
+
 // A batch that changes the schema in the middle goes on with its later statements, and the same
 // text run again sees the new schema.
 TEST_P(Contract, SchemaChangeInsideABatch) {
-    const std::u16string batch = u"CREATE TABLE scratch (n int)\r\nINSERT INTO scratch (n) VALUES (7)\r\n"
-                                 u"DROP TABLE scratch\r\nSELECT count(*) FROM typed";
+    const std::u16string batch =
+        u"CREATE TABLE scratch (n int)\r\nINSERT INTO scratch (n) VALUES (7)\r\n"
+        u"DROP TABLE scratch\r\nSELECT count(*) FROM typed";
     for (int round = 0; round < 2; ++round) {
         db::Connection c = open();
         db::Recordset rs = c.Execute(batch);
@@ -262,8 +301,9 @@ TEST_P(Contract, SchemaChangeInsideABatch) {
 // A set-up script runs its last statement even without a ";"; one that ends in a comment runs too.
 TEST_P(Contract, ScriptRunsItsLastStatementEvenWithoutASemicolon) {
     db::Connection c = open();
-    c.session().ExecuteScript(u"CREATE TABLE scripted (n int);\nINSERT INTO scripted VALUES (1);\n"
-                              u"INSERT INTO scripted VALUES (2)");
+    c.session().ExecuteScript(
+        u"CREATE TABLE scripted (n int);\nINSERT INTO scripted VALUES (1);\n"
+        u"INSERT INTO scripted VALUES (2)");
     c.session().ExecuteScript(u"INSERT INTO scripted VALUES (3);\n-- the end\n");
     EXPECT_EQ(first(u"SELECT count(*) FROM scripted"), Variant(int32_t{3}));
 }

@@ -317,3 +317,20 @@ INSERT INTO report_page_instance_parameter (ReportPageInstance_Ref, ReportParame
                                             ReportParameter_REF, UserContext, UpdatedDateTime) VALUES
     (1, 1, 1, 'demo', '2024-01-15 09:30:00.000'),
     (1, 2, 2, 'demo', '2024-01-15 09:30:00.000');
+
+-- Postcode lookup of the address forms: a dozen addresses the lookup window offers -----------
+
+INSERT INTO postcode (postcode_key, address1, address2, address3, town, county, postcode, country) VALUES
+    ('SW1A1AA', 'Buckingham Palace', NULL, NULL, 'London', NULL, 'SW1A 1AA', 'United Kingdom'),
+    ('LS14AB', '10 High Street', NULL, NULL, 'Leeds', 'West Yorkshire', 'LS1 4AB', 'United Kingdom'),
+    ('LS14AB', '12 High Street', 'Rose Cottage', NULL, 'Leeds', 'West Yorkshire', 'LS1 4AB', 'United Kingdom'),
+    ('LS14AB', '14 High Street', NULL, NULL, 'Leeds', 'West Yorkshire', 'LS1 4AB', 'United Kingdom'),
+    ('KT12NU', '13 The Road', NULL, NULL, 'Surbiton', 'Surrey', 'KT1 2NU', 'United Kingdom'),
+    ('KT12NU', '15 The Road', NULL, NULL, 'Surbiton', 'Surrey', 'KT1 2NU', 'United Kingdom'),
+    ('BA11AA', '2 Abbey Green', NULL, NULL, 'Bath', 'Somerset', 'BA1 1AA', 'United Kingdom'),
+    ('YO17HH', '1 Charity Lane', NULL, NULL, 'York', 'North Yorkshire', 'YO1 7HH', 'United Kingdom'),
+    ('M14BT', 'Flat 4, 22 Portland Street', 'Piccadilly', NULL, 'Manchester', 'Greater Manchester', 'M1 4BT', 'United Kingdom'),
+    ('EH11YZ', '7 Royal Mile', 'Old Town', NULL, 'Edinburgh', 'Midlothian', 'EH1 1YZ', 'United Kingdom'),
+    ('CF101AA', '3 St Mary''s Street', NULL, NULL, 'Cardiff', 'South Glamorgan', 'CF10 1AA', 'United Kingdom'),
+    ('BT11AA', '5 Donegall Place', NULL, NULL, 'Belfast', 'County Antrim', 'BT1 1AA', 'United Kingdom'),
+    ('S91XX', 'Unit 7 Riverside Park', 'Meadowhall Road', NULL, 'Sheffield', 'South Yorkshire', 'S9 1XX', 'United Kingdom');

@@ -1,3 +1,6 @@
+#include <unordered_map>
+#include <utility>
+
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "shared/database/backends.h"
@@ -5,8 +8,6 @@
 #include "shared/database/connection_string.h"
 #include "shared/database/database.h"
 #include "shared/database/provider_error.h"
-
-#include <unordered_map>
 
 namespace db {
 
@@ -26,29 +27,56 @@ std::unique_ptr<Session> new_session(const std::u16string& cs) {
     return open_odbc_session(cs);
 }
 
+// The connections of this thread that others of the same connection string join.
+std::unordered_map<std::u16string, std::pair<Session*, std::shared_ptr<Connection::Link>>>& shared_sessions() {
+    thread_local std::unordered_map<std::u16string, std::pair<Session*, std::shared_ptr<Connection::Link>>> shared;
+    return shared;
+}
+
+[[noreturn]] void connection_closed() {
+    raise_provider(kObjectClosed, u"Operation is not allowed when the connection is closed", u"Database");
+}
+
 }  // namespace
 
 Connection::Connection(std::u16string key, std::unique_ptr<Session> session)
-    : key_(std::move(key)), session_(std::move(session)) {}
+    : key_(std::move(key)), owned_(std::move(session)), session_(owned_.get()) {}
+Connection::Connection(std::u16string key, Session* shared, std::shared_ptr<Link> link)
+    : key_(std::move(key)), session_(shared), link_(std::move(link)) {}
 Connection::Connection(Connection&& other) noexcept
-    : key_(std::move(other.key_)), open_(std::move(other.open_)), session_(std::move(other.session_)) {
+    : key_(std::move(other.key_)),
+      open_(std::move(other.open_)),
+      owned_(std::move(other.owned_)),
+      session_(std::exchange(other.session_, nullptr)),
+      link_(std::move(other.link_)),
+      joined_levels_(std::exchange(other.joined_levels_, 0)) {
     other.open_ = std::make_shared<bool>(false);
+    other.link_ = std::make_shared<Link>();
 }
 Connection& Connection::operator=(Connection&& other) noexcept {
     if (this != &other) {
         Close();
         key_ = std::move(other.key_);
         open_ = std::move(other.open_);
-        session_ = std::move(other.session_);
+        owned_ = std::move(other.owned_);
+        session_ = std::exchange(other.session_, nullptr);
+        link_ = std::move(other.link_);
+        joined_levels_ = std::exchange(other.joined_levels_, 0);
         other.open_ = std::make_shared<bool>(false);
+        other.link_ = std::make_shared<Link>();
     }
     return *this;
 }
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+    Close();
+}
 
 Connection Connection::Open(const std::u16string& connection_string) {
     if (automation::Trim(connection_string).empty())
         raise_provider(kInvalidConnection, u"No connection string has been set for this thread", u"Database");
+    auto& shared = shared_sessions();
+    if (auto it = shared.find(connection_string); it != shared.end() && it->second.second->open)
+        return Connection(connection_string, it->second.first, it->second.second);
     auto& idle = idle_sessions()[connection_string];
     if (!idle.empty()) {
         auto session = std::move(idle.back());
@@ -59,12 +87,18 @@ Connection Connection::Open(const std::u16string& connection_string) {
 }
 
 void Connection::CloseIdle(const std::u16string& connection_string) {
-    if (connection_string.empty()) idle_sessions().clear();
-    else idle_sessions().erase(connection_string);
+    if (connection_string.empty())
+        idle_sessions().clear();
+    else
+        idle_sessions().erase(connection_string);
+}
+
+bool Connection::IsOpen() const {
+    return session_ != nullptr && link_->open;
 }
 
 Session& Connection::session() {
-    if (!session_) raise_provider(kObjectClosed, u"Operation is not allowed when the connection is closed", u"Database");
+    if (!IsOpen()) connection_closed();
     return *session_;
 }
 
@@ -78,27 +112,107 @@ uint64_t statements_run() {
     return statement_counter;
 }
 
+// A statement that fails inside a transaction dooms it, even when its caller traps the error.
+template <class Run>
+auto Connection::noting_failure(Run&& run) {
+    try {
+        return run();
+    } catch (...) {
+        if (link_->in_transaction) link_->failed = true;
+        throw;
+    }
+}
+
 Recordset Connection::Execute(std::u16string_view sql, CursorLocation location) {
     ++statement_counter;
-    return Recordset(session().Execute(sql), location, open_);
+    Session& s = session();
+    return noting_failure([&] { return Recordset(s.Execute(sql), location, open_); });
+}
+
+void Connection::BeginTrans() {
+    Session& s = session();
+    if (IsJoined()) {
+        ++joined_levels_;
+        return;
+    }
+    if (link_->in_transaction)
+        raise_provider(kErrorsInCommand, u"A transaction is already open on this connection", u"Database");
+    s.Begin();
+    link_->in_transaction = true;
+    link_->failed = false;
+}
+
+void Connection::CommitTrans() {
+    Session& s = session();
+    if (IsJoined()) {
+        if (joined_levels_ > 0) --joined_levels_;
+        return;
+    }
+    if (!link_->in_transaction)
+        raise_provider(kErrorsInCommand, u"No transaction is open on this connection", u"Database");
+    link_->in_transaction = false;
+    try {
+        s.Commit();
+    } catch (...) {
+        s.Rollback();
+        throw;
+    }
+}
+
+void Connection::RollbackTrans() {
+    Session& s = session();
+    if (IsJoined()) {
+        if (joined_levels_ > 0) --joined_levels_;
+        link_->failed = true;
+        return;
+    }
+    link_->in_transaction = false;
+    s.Rollback();
+}
+
+void Connection::ShareWithThread() {
+    session();
+    if (IsJoined()) return;
+    shared_sessions()[key_] = {session_, link_};
+}
+
+bool Connection::TransactionFailed() const {
+    return link_->failed;
+}
+void Connection::MarkTransactionFailed() {
+    link_->failed = true;
 }
 
 Recordset Connection::Execute(std::u16string_view sql, std::span<const Variant> values, CursorLocation location) {
     ++statement_counter;
-    return Recordset(session().Execute(sql, values), location, open_);
+    Session& s = session();
+    return noting_failure([&] { return Recordset(s.Execute(sql, values), location, open_); });
 }
 
 void Connection::Close() {
     if (!session_) return;
     *open_ = false;
-    std::unique_ptr<Session> session = std::move(session_);
+    Session* session = std::exchange(session_, nullptr);
+    if (!owned_) {
+        // Levels begun here and never committed roll back with the whole transaction.
+        if (joined_levels_ > 0) link_->failed = true;
+        joined_levels_ = 0;
+        link_ = std::make_shared<Link>();
+        return;
+    }
+    link_->open = false;
+    link_->in_transaction = false;
+    auto& shared = shared_sessions();
+    if (auto it = shared.find(key_); it != shared.end() && it->second.second == link_) shared.erase(it);
+    link_ = std::make_shared<Link>();
+    std::unique_ptr<Session> owned = std::move(owned_);
     try {
         session->Reset();
     } catch (...) {
         return;  // a session that cannot roll back is dropped, not pooled
     }
     auto& idle = idle_sessions()[key_];
-    if (idle.size() < kIdlePerConnectionString) idle.push_back(std::move(session));
+    if (idle.size() < kIdlePerConnectionString) idle.push_back(std::move(owned));
 }
 
 // --- Recordset ---
@@ -183,7 +297,9 @@ const std::u16string& Recordset::FieldName(int32_t index) const {
     return cursor_->Columns()[static_cast<size_t>(index)];
 }
 
-int32_t Recordset::RecordCount() const { return record_count_; }
+int32_t Recordset::RecordCount() const {
+    return record_count_;
+}
 
 void Recordset::Close() {
     cursor_.reset();
@@ -201,14 +317,16 @@ Parameter Command::CreateParameter(std::u16string name, DataType type, Direction
     return Parameter{std::move(name), type, direction, size, std::move(value)};
 }
 
-void Command::Append(Parameter parameter) { parameters_.push_back(std::move(parameter)); }
+void Command::Append(Parameter parameter) {
+    parameters_.push_back(std::move(parameter));
+}
 
 Parameter& Command::Item(std::u16string_view name) {
     for (auto& p : parameters_) {
         if (automation::equals_ignore_case(p.name, name)) return p;
     }
-    raise_provider(kItemNotFound, u"Item cannot be found in the collection: parameter \"" + std::u16string(name) + u"\"",
-                   u"Database");
+    raise_provider(kItemNotFound,
+                   u"Item cannot be found in the collection: parameter \"" + std::u16string(name) + u"\"", u"Database");
 }
 
 Recordset Command::Execute() {
@@ -217,7 +335,8 @@ Recordset Command::Execute() {
         if (p.direction == Direction::Input) inputs.push_back({p.name, p.type, p.size, p.value});
     }
     ++statement_counter;
-    Session::ProcedureResult result = connection_->session().Call(procedure_, inputs);
+    Session& session = connection_->session();
+    Session::ProcedureResult result = connection_->noting_failure([&] { return session.Call(procedure_, inputs); });
     for (auto& p : parameters_) {
         if (p.direction == Direction::ReturnValue) p.value = result.return_value;
     }

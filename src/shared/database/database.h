@@ -66,6 +66,12 @@ public:
     virtual ProcedureResult Call(std::u16string_view procedure, const std::vector<Argument>& arguments) = 0;
     // Runs a script in the back end's own dialect, untranslated (database set-up).
     virtual void ExecuteScript(std::u16string_view script) = 0;
+    // A transaction that will write: on SQLite it begins immediate, after this process's earlier
+    // writers of the file have ended theirs.
+    virtual void Begin() = 0;
+    virtual void Commit() = 0;
+    // Does nothing when no transaction is open.
+    virtual void Rollback() = 0;
     // Rolls back anything left open; the session may then be handed out again.
     virtual void Reset() = 0;
 };
@@ -106,8 +112,10 @@ private:
 
 class Connection {
 public:
-    // Opens (or takes from this thread's idle pool) a connection. An empty string fails with a clear
-    // error.
+    // Opens (or takes from this thread's idle pool) a connection. While a connection of this thread
+    // is shared as its unit of work on the same connection string (ShareWithThread), the one opened
+    // joins it instead: it runs in that transaction, and closing it leaves the transaction open.
+    // An empty string fails with a clear error.
     static Connection Open(const std::u16string& connection_string);
     // Closes this thread's idle connections (all, or those of one connection string).
     static void CloseIdle(const std::u16string& connection_string = {});
@@ -120,19 +128,45 @@ public:
     // One statement with "?" markers and their values in order (see Session::Execute).
     Recordset Execute(std::u16string_view sql, std::span<const Variant> values,
                       CursorLocation location = CursorLocation::Server);
-    // Rolls back anything left open and returns the connection to its thread's pool.
+    // A transaction that will write. On a joined connection these only count levels: the
+    // connection that owns the transaction ends it, and a level rolled back dooms it.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    // Makes Open of this connection string on this thread join this connection until it closes.
+    void ShareWithThread();
+    // True on a connection that joined another's transaction.
+    bool IsJoined() const { return !owned_ && session_ != nullptr; }
+    // Whether a statement failed, or a joined level rolled back, since the transaction began (the
+    // unit of work then rolls back instead of committing).
+    bool TransactionFailed() const;
+    void MarkTransactionFailed();
+    // Rolls back anything left open and returns the connection to its thread's pool; a joined
+    // connection only lets go of the shared one.
     void Close();
-    bool IsOpen() const { return session_ != nullptr; }
+    bool IsOpen() const;
     Session& session();
+
+    // What a connection and those that joined it share.
+    struct Link {
+        bool open = true;
+        bool in_transaction = false;
+        bool failed = false;
+    };
 
 private:
     Connection(std::u16string key, std::unique_ptr<Session> session);
+    Connection(std::u16string key, Session* shared, std::shared_ptr<Link> link);
     friend class Command;
+    template <class Run>
+    auto noting_failure(Run&& run);
     std::u16string key_;
-    std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
-    std::unique_ptr<Session> session_;
+    std::shared_ptr<bool> open_ = std::make_shared<bool>(true);  // this object's, for its recordsets
+    std::unique_ptr<Session> owned_;
+    Session* session_ = nullptr;
+    std::shared_ptr<Link> link_ = std::make_shared<Link>();
+    int joined_levels_ = 0;  // BeginTrans levels a joined connection has open
 };
-
 
 struct Parameter {
     std::u16string name;

@@ -26,7 +26,9 @@ namespace {
 
 constexpr int32_t kUnspecifiedFailure = -2147467259;
 
-SQLWCHAR* wide(const std::u16string& s) { return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(s.c_str())); }
+SQLWCHAR* wide(const std::u16string& s) {
+    return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(s.c_str()));
+}
 
 [[noreturn]] void fail(SQLSMALLINT type, SQLHANDLE handle, const std::u16string& what) {
     SQLWCHAR state[6] = {0};
@@ -35,7 +37,8 @@ SQLWCHAR* wide(const std::u16string& s) { return reinterpret_cast<SQLWCHAR*>(con
     SQLSMALLINT length = 0;
     std::u16string message = what;
     if (SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, 1, state, &native, text, 1024, &length)))
-        message = std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(std::max<SQLSMALLINT>(length, 0)));
+        message = std::u16string(reinterpret_cast<const char16_t*>(text),
+                                 static_cast<size_t>(std::max<SQLSMALLINT>(length, 0)));
     raise_provider(native != 0 ? native : kUnspecifiedFailure, message, u"ODBC");
 }
 
@@ -43,7 +46,8 @@ SQLWCHAR* wide(const std::u16string& s) { return reinterpret_cast<SQLWCHAR*>(con
 class Statement {
 public:
     explicit Statement(SQLHDBC dbc) {
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h_))) fail(SQL_HANDLE_DBC, dbc, u"cannot allocate a statement");
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h_)))
+            fail(SQL_HANDLE_DBC, dbc, u"cannot allocate a statement");
     }
     ~Statement() { SQLFreeHandle(SQL_HANDLE_STMT, h_); }
     Statement(const Statement&) = delete;
@@ -79,45 +83,45 @@ std::optional<std::u16string> read_text(const Statement& s, SQLUSMALLINT column)
 Variant read_field(const Statement& s, SQLUSMALLINT column, SQLSMALLINT type) {
     SQLLEN indicator = 0;
     switch (type) {
-    case SQL_INTEGER:
-    case SQL_BIGINT:
-    case SQL_TINYINT: {
-        SQLBIGINT v = 0;
-        s.check(SQLGetData(s.get(), column, SQL_C_SBIGINT, &v, 0, &indicator), u"cannot read a field");
-        return indicator == SQL_NULL_DATA ? Variant::null() : whole_number(v);
-    }
-    case SQL_SMALLINT: {
-        SQLSMALLINT v = 0;
-        s.check(SQLGetData(s.get(), column, SQL_C_SSHORT, &v, 0, &indicator), u"cannot read a field");
-        return indicator == SQL_NULL_DATA ? Variant::null() : Variant(static_cast<int16_t>(v));
-    }
-    case SQL_BIT: {
-        unsigned char v = 0;
-        s.check(SQLGetData(s.get(), column, SQL_C_BIT, &v, 0, &indicator), u"cannot read a field");
-        return indicator == SQL_NULL_DATA ? Variant::null() : Variant(v != 0);
-    }
-    case SQL_REAL:
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_NUMERIC:
-    case SQL_DECIMAL: {
-        double v = 0;
-        s.check(SQLGetData(s.get(), column, SQL_C_DOUBLE, &v, 0, &indicator), u"cannot read a field");
-        return indicator == SQL_NULL_DATA ? Variant::null() : Variant(v);
-    }
-    case SQL_TYPE_TIMESTAMP:
-    case SQL_TYPE_DATE:
-    case SQL_TIMESTAMP:
-    case SQL_DATE: {
-        auto text = read_text(s, column);
-        if (!text) return Variant::null();
-        if (auto d = parse_datetime_text(*text)) return Variant(*d);
-        return Variant(std::move(*text));
-    }
-    default: {
-        auto text = read_text(s, column);
-        return text ? Variant(std::move(*text)) : Variant::null();
-    }
+        case SQL_INTEGER:
+        case SQL_BIGINT:
+        case SQL_TINYINT: {
+            SQLBIGINT v = 0;
+            s.check(SQLGetData(s.get(), column, SQL_C_SBIGINT, &v, 0, &indicator), u"cannot read a field");
+            return indicator == SQL_NULL_DATA ? Variant::null() : whole_number(v);
+        }
+        case SQL_SMALLINT: {
+            SQLSMALLINT v = 0;
+            s.check(SQLGetData(s.get(), column, SQL_C_SSHORT, &v, 0, &indicator), u"cannot read a field");
+            return indicator == SQL_NULL_DATA ? Variant::null() : Variant(static_cast<int16_t>(v));
+        }
+        case SQL_BIT: {
+            unsigned char v = 0;
+            s.check(SQLGetData(s.get(), column, SQL_C_BIT, &v, 0, &indicator), u"cannot read a field");
+            return indicator == SQL_NULL_DATA ? Variant::null() : Variant(v != 0);
+        }
+        case SQL_REAL:
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_NUMERIC:
+        case SQL_DECIMAL: {
+            double v = 0;
+            s.check(SQLGetData(s.get(), column, SQL_C_DOUBLE, &v, 0, &indicator), u"cannot read a field");
+            return indicator == SQL_NULL_DATA ? Variant::null() : Variant(v);
+        }
+        case SQL_TYPE_TIMESTAMP:
+        case SQL_TYPE_DATE:
+        case SQL_TIMESTAMP:
+        case SQL_DATE: {
+            auto text = read_text(s, column);
+            if (!text) return Variant::null();
+            if (auto d = parse_datetime_text(*text)) return Variant(*d);
+            return Variant(std::move(*text));
+        }
+        default: {
+            auto text = read_text(s, column);
+            return text ? Variant(std::move(*text)) : Variant::null();
+        }
     }
 }
 
@@ -134,7 +138,8 @@ std::unique_ptr<BufferedCursor> read_result(const Statement& s) {
         SQLULEN size = 0;
         s.check(SQLDescribeColW(s.get(), i, name, 256, &length, &type, &size, &digits, &nullable),
                 u"cannot describe a column");
-        names.emplace_back(reinterpret_cast<const char16_t*>(name), static_cast<size_t>(std::min<SQLSMALLINT>(length, 255)));
+        names.emplace_back(reinterpret_cast<const char16_t*>(name),
+                           static_cast<size_t>(std::min<SQLSMALLINT>(length, 255)));
         types.push_back(type);
     }
     auto rows = std::make_unique<BufferedCursor>(std::move(names));
@@ -143,7 +148,8 @@ std::unique_ptr<BufferedCursor> read_result(const Statement& s) {
         if (rc == SQL_NO_DATA) break;
         s.check(rc, u"cannot fetch a row");
         std::vector<Variant> row;
-        for (SQLUSMALLINT i = 1; i <= static_cast<SQLUSMALLINT>(count); ++i) row.push_back(read_field(s, i, types[i - 1]));
+        for (SQLUSMALLINT i = 1; i <= static_cast<SQLUSMALLINT>(count); ++i)
+            row.push_back(read_field(s, i, types[i - 1]));
         rows->add(std::move(row));
     }
     return rows;
@@ -162,10 +168,10 @@ struct Bindings {
         SQLRETURN rc;
         if (v.is_absent()) {
             indicator = SQL_NULL_DATA;
-            const SQLSMALLINT sql_type = declared == DataType::Integer ? SQL_INTEGER
+            const SQLSMALLINT sql_type = declared == DataType::Integer   ? SQL_INTEGER
                                          : declared == DataType::Boolean ? SQL_BIT
                                                                          : SQL_WVARCHAR;
-            const SQLSMALLINT c_type = declared == DataType::Integer ? SQL_C_SLONG
+            const SQLSMALLINT c_type = declared == DataType::Integer   ? SQL_C_SLONG
                                        : declared == DataType::Boolean ? SQL_C_BIT
                                                                        : SQL_C_WCHAR;
             rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, c_type, sql_type, 255, 0, nullptr, 0, &indicator);
@@ -180,9 +186,8 @@ struct Bindings {
             double& d = doubles.emplace_back(v.as_double());
             rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &d, 0, &indicator);
         } else {
-            std::u16string& text = texts.emplace_back(v.type() == automation::VarType::Date
-                                                          ? format_stored_datetime(v.as_date())
-                                                          : automation::CStr(v));
+            std::u16string& text = texts.emplace_back(
+                v.type() == automation::VarType::Date ? format_stored_datetime(v.as_date()) : automation::CStr(v));
             indicator = static_cast<SQLLEN>(text.size() * 2);
             rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
                                   std::max<SQLULEN>(255, text.size()), 0, text.data(), indicator, &indicator);
@@ -193,12 +198,12 @@ struct Bindings {
 
 class OdbcSession final : public Session, public StatementRunner {
 public:
-    explicit OdbcSession(const std::u16string& connection_string)
-        : sqlite_(is_sqlite_odbc_driver(connection_string)) {
+    explicit OdbcSession(const std::u16string& connection_string) : sqlite_(is_sqlite_odbc_driver(connection_string)) {
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
             raise_provider(kUnspecifiedFailure, u"cannot start ODBC", u"ODBC");
         SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) fail(SQL_HANDLE_ENV, env_, u"cannot start ODBC");
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_)))
+            fail(SQL_HANDLE_ENV, env_, u"cannot start ODBC");
         if (sqlite_) sqlite::register_nocase_collation_everywhere();
         SQLWCHAR out[1024];
         SQLSMALLINT out_length = 0;
@@ -292,8 +297,23 @@ public:
         }
     }
 
+    void Begin() override {
+        if (in_transaction_)
+            raise_provider(kErrorsInCommand, u"A transaction is already open on this connection", u"ODBC");
+        begin();
+    }
+    void Commit() override {
+        nested_ = 0;
+        end_transaction(SQL_COMMIT);
+    }
+    void Rollback() override {
+        nested_ = 0;
+        end_transaction(SQL_ROLLBACK);
+    }
+
     void Reset() override {
-        if (in_transaction_) rollback();
+        nested_ = 0;
+        if (in_transaction_) end_transaction(SQL_ROLLBACK);
         // A transaction begun in SQL text is unknown to the driver's autocommit state.
         if (sqlite_) {
             try {
@@ -306,7 +326,8 @@ public:
         }
     }
 
-    std::unique_ptr<BufferedCursor> run(const std::u16string& statement, const std::vector<NamedValue>& values) override {
+    std::unique_ptr<BufferedCursor> run(const std::u16string& statement,
+                                        const std::vector<NamedValue>& values) override {
         // The driver binds "?" markers by position: each @Name becomes one, in order.
         std::u16string sql;
         std::vector<const Variant*> order;
@@ -333,13 +354,30 @@ public:
         }
         return rows ? std::move(rows) : std::make_unique<BufferedCursor>();
     }
+    // A procedure called inside an open transaction runs in it: the transaction's owner ends it,
+    // and a failing procedure's error dooms it.
     void begin() override {
-        if (!SQL_SUCCEEDED(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+        if (in_transaction_) {
+            ++nested_;
+            return;
+        }
+        if (!SQL_SUCCEEDED(
+                SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
             fail(SQL_HANDLE_DBC, dbc_, u"cannot begin a transaction");
         in_transaction_ = true;
     }
-    void commit() override { end_transaction(SQL_COMMIT); }
-    void rollback() override { end_transaction(SQL_ROLLBACK); }
+    void commit() override {
+        if (nested_ > 0)
+            --nested_;
+        else
+            end_transaction(SQL_COMMIT);
+    }
+    void rollback() override {
+        if (nested_ > 0)
+            --nested_;
+        else
+            end_transaction(SQL_ROLLBACK);
+    }
     const tsql::Dialect& dialect() override { return dialect_; }
 
 private:
@@ -348,6 +386,7 @@ private:
     bool connected_ = false;
     bool sqlite_;
     bool in_transaction_ = false;
+    int nested_ = 0;  // procedure calls running inside the open transaction
     tsql::Dialect dialect_;
 
     void release() {

@@ -12,6 +12,7 @@
 #include "shared/database/provider_error.h"
 #include "shared/database/sqlite/nocase_collation.h"
 #include "shared/database/sqlite/sqlite_values.h"
+#include "shared/database/sqlite/writer_turns.h"
 #include "shared/database/tsql/tokenizer.h"
 
 namespace db {
@@ -21,6 +22,9 @@ namespace {
 using sqlite::ColumnKind;
 
 constexpr int kBusyTimeoutMs = 10000;
+// How long a writer waits for the writers of this process before it; other processes' writers
+// are waited for by SQLite's busy handler, for the same time.
+constexpr std::chrono::milliseconds kWriterWait{kBusyTimeoutMs};
 constexpr size_t kStatementCacheSize = 128;
 constexpr size_t kTranslationCacheSize = 256;
 
@@ -46,7 +50,9 @@ struct Core {
     TextMap<Prepared> cache;
     uint64_t generation = 0;  // advanced on every Reset; older cursors are closed
     std::optional<int64_t> scope_identity;
-    size_t checked_out = 0;  // statements lent out and not yet given back
+    size_t checked_out = 0;                        // statements lent out and not yet given back
+    std::shared_ptr<sqlite::WriterTurns> writers;  // of this database file
+    sqlite::WriterTurn turn;                       // held while a transaction is open
 
     using Node = TextMap<Prepared>::node_type;
 
@@ -125,12 +131,46 @@ struct Core {
         if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
         sqlite3_reset(node.mapped().statement);
         give_back(std::move(node));
+        end_turn_if_no_transaction();
         fail(rc);
+    }
+
+    // Some failures make SQLite roll the transaction back on its own; its turn ends with it.
+    void end_turn_if_no_transaction() {
+        if (turn.held() && sqlite3_get_autocommit(db)) turn.reset();
+    }
+
+    // A transaction that will write: this process's writers of the file one after another, and
+    // the write lock taken at once, so a transaction never finds it gone after its first read.
+    void begin() {
+        if (!sqlite3_get_autocommit(db))
+            raise_provider(kErrorsInCommand, u"A transaction is already open on this connection", u"SQLite");
+        turn = sqlite::WriterTurn(*writers, kWriterWait);
+        try {
+            exec("BEGIN IMMEDIATE");
+        } catch (...) {
+            turn.reset();
+            throw;
+        }
+    }
+    void commit() {
+        try {
+            exec("COMMIT");
+        } catch (...) {
+            end_turn_if_no_transaction();
+            throw;
+        }
+        turn.reset();
+    }
+    void rollback() {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        turn.reset();
     }
 
     void read_row(const Prepared& p, std::vector<Variant>& row) const {
         row.resize(p.kinds.size());
-        for (size_t i = 0; i < p.kinds.size(); ++i) row[i] = sqlite::read_value(p.statement, static_cast<int>(i), p.kinds[i]);
+        for (size_t i = 0; i < p.kinds.size(); ++i)
+            row[i] = sqlite::read_value(p.statement, static_cast<int>(i), p.kinds[i]);
     }
 };
 
@@ -138,7 +178,9 @@ struct Core {
 class StatementCursor final : public Cursor {
 public:
     StatementCursor(std::shared_ptr<Core> core, Core::Node node)
-        : core_(std::move(core)), node_(std::move(node)), generation_(core_->generation),
+        : core_(std::move(core)),
+          node_(std::move(node)),
+          generation_(core_->generation),
           columns_(node_.mapped().columns) {}
     ~StatementCursor() override { finish(); }
 
@@ -170,11 +212,12 @@ private:
     std::shared_ptr<const std::vector<std::u16string>> columns_;  // kept once the statement has gone back
 };
 
-
 void scope_identity_function(sqlite3_context* context, int, sqlite3_value**) {
     auto core = static_cast<Core*>(sqlite3_user_data(context));
-    if (core->scope_identity) sqlite3_result_int64(context, *core->scope_identity);
-    else sqlite3_result_null(context);
+    if (core->scope_identity)
+        sqlite3_result_int64(context, *core->scope_identity);
+    else
+        sqlite3_result_null(context);
 }
 
 class SqliteSession final : public Session, public StatementRunner {
@@ -191,6 +234,10 @@ public:
             raise_provider(rc, message, u"SQLite");
         }
         sqlite3_extended_result_codes(core_->db, 1);
+        const char* file = sqlite3_db_filename(core_->db, "main");
+        // A database in memory is this connection's alone.
+        core_->writers = sqlite::WriterTurns::of_file(
+            file && *file ? std::string(file) : "memory:" + std::to_string(reinterpret_cast<uintptr_t>(core_->db)));
         sqlite3_busy_timeout(core_->db, kBusyTimeoutMs);
         core_->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
         if (int r = sqlite::register_nocase_collation(core_->db); r != SQLITE_OK) core_->fail(r);
@@ -205,7 +252,7 @@ public:
     }
 
     std::unique_ptr<Cursor> Execute(std::u16string_view sql) override {
-        const std::vector<std::u16string>& statements = translation(sql);
+        const std::vector<Translated>& statements = translation(sql);
         // A statement that changes the schema clears the translation cache, which holds the
         // statements walked here: the clearing waits until the batch is over.
         struct ForgetAfterBatch {
@@ -217,8 +264,17 @@ public:
         core_->scope_identity.reset();
         std::unique_ptr<Cursor> result;
         for (size_t k = 0; k < statements.size(); ++k) {
-            Core::Node node = core_->checkout(statements[k]);
+            const Translated& statement = statements[k];
+            if (statement.control != Control::None) {
+                transaction_statement(statement.control);
+                continue;
+            }
+            Core::Node node = core_->checkout(statement.text);
             const bool last = k + 1 == statements.size();
+            // A write outside a transaction takes its turn for as long as it runs.
+            sqlite::WriterTurn turn;
+            if (!core_->turn.held() && !sqlite3_stmt_readonly(node.mapped().statement))
+                turn = sqlite::WriterTurn(*core_->writers, kWriterWait);
             if (core_->step(node) == SQLITE_ROW) {
                 if (result) {
                     while (core_->step(node) == SQLITE_ROW) {
@@ -226,9 +282,12 @@ public:
                     core_->give_back(std::move(node));
                 } else {
                     auto cursor = std::make_unique<StatementCursor>(core_, std::move(node));
-                    // Later statements still run, so the rows are read before them.
-                    if (last) result = std::move(cursor);
-                    else result = BufferedCursor::drain(*cursor);
+                    // Later statements still run, and a write's turn ends with this statement, so
+                    // the rows are read before.
+                    if (last && !turn.held())
+                        result = std::move(cursor);
+                    else
+                        result = BufferedCursor::drain(*cursor);
                 }
                 continue;
             }
@@ -240,10 +299,10 @@ public:
     }
 
     std::unique_ptr<Cursor> Execute(std::u16string_view sql, std::span<const Variant> values) override {
-        const std::vector<std::u16string>& statements = translation(sql);
-        if (statements.size() != 1)
+        const std::vector<Translated>& statements = translation(sql);
+        if (statements.size() != 1 || statements.front().control != Control::None)
             raise_provider(kErrorsInCommand, u"A statement with bound values must be a single statement", u"SQLite");
-        Core::Node node = core_->checkout(statements.front());
+        Core::Node node = core_->checkout(statements.front().text);
         sqlite3_stmt* s = node.mapped().statement;
         if (sqlite3_bind_parameter_count(s) != static_cast<int>(values.size())) {
             core_->give_back(std::move(node));
@@ -257,7 +316,15 @@ public:
             }
         }
         core_->scope_identity.reset();
-        if (core_->step(node) == SQLITE_ROW) return std::make_unique<StatementCursor>(core_, std::move(node));
+        // A write outside a transaction takes its turn for as long as it runs.
+        sqlite::WriterTurn turn;
+        if (!core_->turn.held() && !sqlite3_stmt_readonly(s)) turn = sqlite::WriterTurn(*core_->writers, kWriterWait);
+        if (core_->step(node) == SQLITE_ROW) {
+            auto cursor = std::make_unique<StatementCursor>(core_, std::move(node));
+            // The turn ends with this call, so a write's rows are read before.
+            if (turn.held()) return BufferedCursor::drain(*cursor);
+            return cursor;
+        }
         after_statement(node.mapped());
         core_->give_back(std::move(node));
         if (schema_changed_) forget_schema();
@@ -270,17 +337,24 @@ public:
 
     void ExecuteScript(std::u16string_view script) override {
         forget_schema();
-        core_->exec("BEGIN IMMEDIATE");
+        core_->begin();
         char* message = nullptr;
         const int rc = sqlite3_exec(core_->db, automation::to_utf8(script).c_str(), nullptr, nullptr, &message);
         std::u16string text = message ? automation::from_utf8(message) : u"";
         sqlite3_free(message);
         if (rc != SQLITE_OK) {
-            sqlite3_exec(core_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            core_->rollback();
             raise_provider(rc, text, u"SQLite");
         }
-        core_->exec("COMMIT");
+        core_->commit();
         forget_schema();
+    }
+
+    void Begin() override { core_->begin(); }
+    void Commit() override { core_->commit(); }
+    void Rollback() override {
+        savepoints_ = 0;
+        core_->rollback();
     }
 
     void Reset() override {
@@ -291,12 +365,15 @@ public:
                 if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
             }
         }
+        savepoints_ = 0;
         if (!sqlite3_get_autocommit(core_->db)) core_->exec("ROLLBACK");
+        core_->turn.reset();
     }
 
     // --- StatementRunner, for the emulated procedures ---
 
-    std::unique_ptr<BufferedCursor> run(const std::u16string& statement, const std::vector<NamedValue>& values) override {
+    std::unique_ptr<BufferedCursor> run(const std::u16string& statement,
+                                        const std::vector<NamedValue>& values) override {
         Core::Node node = core_->checkout(statement);
         sqlite3_stmt* s = node.mapped().statement;
         const int count = sqlite3_bind_parameter_count(s);
@@ -325,26 +402,78 @@ public:
         if (schema_changed_) forget_schema();
         return rows;
     }
-    void begin() override { core_->exec("BEGIN IMMEDIATE"); }
-    void commit() override { core_->exec("COMMIT"); }
+    // A procedure called inside an open transaction runs in a savepoint of it.
+    void begin() override {
+        if (sqlite3_get_autocommit(core_->db)) return core_->begin();
+        core_->exec("SAVEPOINT procedure_call");
+        ++savepoints_;
+    }
+    void commit() override {
+        if (savepoints_ == 0) return core_->commit();
+        --savepoints_;
+        core_->exec("RELEASE procedure_call");
+    }
     void rollback() override {
-        if (!sqlite3_get_autocommit(core_->db)) sqlite3_exec(core_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (savepoints_ == 0) return core_->rollback();
+        --savepoints_;
+        sqlite3_exec(core_->db, "ROLLBACK TO procedure_call; RELEASE procedure_call", nullptr, nullptr, nullptr);
+        core_->end_turn_if_no_transaction();
     }
     const tsql::Dialect& dialect() override { return dialect_; }
 
 private:
+    // Transaction statements in SQL text work as the contract's own calls.
+    enum class Control { None, Begin, Commit, Rollback };
+    struct Translated {
+        std::u16string text;
+        Control control = Control::None;
+    };
+
     std::shared_ptr<Core> core_;
     tsql::Dialect dialect_;
-    TextMap<std::vector<std::u16string>> translations_;
-    bool schema_changed_ = false;  // by a statement of the batch running now
+    TextMap<std::vector<Translated>> translations_;
+    int savepoints_ = 0;                               // of procedures running inside a transaction
+    bool schema_changed_ = false;                      // by a statement of the batch running now
     TextMap<TextMap<std::u16string>> declared_types_;  // lower-case table, then column
 
-    const std::vector<std::u16string>& translation(std::u16string_view sql) {
+    const std::vector<Translated>& translation(std::u16string_view sql) {
         auto it = translations_.find(sql);
         if (it != translations_.end()) return it->second;
-        std::vector<std::u16string> statements = tsql::translate_batch(sql, dialect_);
+        std::vector<Translated> statements;
+        for (std::u16string& text : tsql::translate_batch(sql, dialect_)) {
+            const Control control = control_of(text);
+            statements.push_back({std::move(text), control});
+        }
         if (translations_.size() >= kTranslationCacheSize) translations_.clear();
         return translations_.emplace(std::u16string(sql), std::move(statements)).first->second;
+    }
+
+    // BEGIN [TRAN[SACTION]], COMMIT, END, ROLLBACK (not ROLLBACK TO a savepoint).
+    static Control control_of(std::u16string_view statement) {
+        const std::vector<tsql::Token> tokens = tsql::tokenize(statement);
+        std::vector<const tsql::Token*> words;
+        for (const auto& t : tokens)
+            if (t.kind != tsql::TokenKind::Space && t.kind != tsql::TokenKind::Comment) words.push_back(&t);
+        if (words.empty()) return Control::None;
+        const tsql::Token& first = *words[0];
+        const bool only_transaction_word =
+            words.size() == 1 ||
+            (words.size() == 2 && (tsql::is_word(*words[1], u"transaction") || tsql::is_word(*words[1], u"tran") ||
+                                   tsql::is_word(*words[1], u"work")));
+        if (!only_transaction_word) return Control::None;
+        if (tsql::is_word(first, u"begin")) return Control::Begin;
+        if (tsql::is_word(first, u"commit") || tsql::is_word(first, u"end")) return Control::Commit;
+        if (tsql::is_word(first, u"rollback")) return Control::Rollback;
+        return Control::None;
+    }
+
+    void transaction_statement(Control control) {
+        switch (control) {
+            case Control::Begin: return core_->begin();
+            case Control::Commit: return core_->commit();
+            case Control::Rollback: return core_->rollback();
+            case Control::None: return;
+        }
     }
 
     void after_statement(const Prepared& p) {

@@ -1,0 +1,53 @@
+// Writers of one SQLite file inside this process take turns on a lock of their own instead of
+// sleeping in SQLite's busy handler: a writer waits until the one before it ends, in the order they
+// asked. The busy handler stays for writers in other processes.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace db::sqlite {
+
+class WriterTurns {
+public:
+    // The turns of one database file, shared by every connection of this process to it.
+    static std::shared_ptr<WriterTurns> of_file(const std::string& path);
+
+    // Waits for this thread's turn; error 5 "database is locked" after timeout, or at once when this
+    // thread already holds the turn through another connection (it would wait for itself).
+    void acquire(std::chrono::milliseconds timeout);
+    void release();
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+    WriterTurns();
+};
+
+// Holds a turn for its lifetime when asked to.
+class WriterTurn {
+public:
+    WriterTurn() = default;
+    WriterTurn(WriterTurns& turns, std::chrono::milliseconds timeout) : turns_(&turns) { turns.acquire(timeout); }
+    WriterTurn(WriterTurn&& other) noexcept : turns_(other.turns_) { other.turns_ = nullptr; }
+    WriterTurn& operator=(WriterTurn&& other) noexcept {
+        if (this != &other) {
+            reset();
+            turns_ = other.turns_;
+            other.turns_ = nullptr;
+        }
+        return *this;
+    }
+    ~WriterTurn() { reset(); }
+    bool held() const { return turns_ != nullptr; }
+    void reset() {
+        if (turns_) turns_->release();
+        turns_ = nullptr;
+    }
+
+private:
+    WriterTurns* turns_ = nullptr;
+};
+
+}  // namespace db::sqlite

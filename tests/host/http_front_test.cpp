@@ -208,7 +208,8 @@ TEST_F(HttpFront, DeadlinesCloseSlowAndIdleConnections) {
 
 TEST_F(HttpFront, NormalClientIsAnsweredQuicklyBesideSlowAndIdleCrowds) {
     host::ServerOptions o = options_for(root);
-    o.idle_timeout = 60s;  // the head deadline stays 10 s: the slow clients stay connected throughout
+    o.idle_timeout = 60s;  // the head and body deadlines stay 10 s and 30 s: the slow clients stay throughout
+    o.threads = 1;         // one worker: a waiting client that held it would stall the normal one
     RunningSite site(o);
     std::vector<Connection> idle, slow;
     for (int i = 0; i < 1000; ++i) {
@@ -216,12 +217,21 @@ TEST_F(HttpFront, NormalClientIsAnsweredQuicklyBesideSlowAndIdleCrowds) {
         idle.back().send(request_text("GET", "/style.css"));
         ASSERT_TRUE(idle.back().read()) << "idle client " << i;
     }
-    for (int i = 0; i < 200; ++i) slow.emplace_back(site.port());
+    // Half of the slow clients send their head a byte a second, half a page's POST body.
     const std::string head = request_text("GET", "/style.css");
+    const std::string body = "big=" + std::string(40, 'x');
+    const std::string post = form_post("/echo.page", body, "text/plain");
+    const std::string post_head = post.substr(0, post.size() - body.size());
+    for (int i = 0; i < 200; ++i) {
+        slow.emplace_back(site.port());
+        if (i % 2) slow.back().send(post_head);
+    }
     std::atomic<bool> done{false};
     std::thread trickle([&] {
         for (size_t at = 0; !done && at < head.size(); ++at) {
-            for (Connection& c : slow) c.send(head.substr(at, 1));
+            for (size_t i = 0; i < slow.size(); ++i)
+                if (std::string_view part = i % 2 ? body : head; at < part.size())
+                    slow[i].send(std::string(part.substr(at, 1)));
             for (int i = 0; i < 10 && !done; ++i) std::this_thread::sleep_for(100ms);
         }
     });

@@ -11,6 +11,7 @@
 #include "host/scripting_context.h"
 #include "host/site_paths.h"
 #include "shared/html_escape.h"
+#include "shared/module_state.h"
 
 namespace host {
 
@@ -88,6 +89,7 @@ automation::MemberFlags Server::Member(std::u16string_view m) const {
     if (is_member(m, u"CreateObject") || is_member(m, u"HTMLEncode") || is_member(m, u"URLEncode") ||
         is_member(m, u"MapPath"))
         return {true, false, false};
+    if (is_member(m, u"ConnectionString")) return {false, true, false};
     return {};
 }
 
@@ -111,6 +113,10 @@ Variant Server::Invoke(std::u16string_view m, CallKind kind, std::span<Variant> 
             automation::check_arguments(u"Server.MapPath", args, 1, 1);
             return MapPath(automation::CStr(args[0]));
         }
+    }
+    if (kind == CallKind::PropertyGet && is_member(m, u"ConnectionString")) {
+        automation::check_arguments(u"Server.ConnectionString", args, 0, 0);
+        return shared::module_state().SharedConnectionString;
     }
     automation::no_such_member(ClassName(), m);
 }

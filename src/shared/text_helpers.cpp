@@ -146,4 +146,6 @@ std::u16string SqlQuote(std::u16string_view text) {
     return automation::Replace(text, u"'", u"''");
 }
 
+std::u16string SqlUnquote(std::u16string_view text) { return automation::Replace(text, u"''", u"'"); }
+
 }  // namespace shared

@@ -27,5 +27,7 @@ private:
 std::u16string HTMLEncode(std::u16string_view text);
 // Every "'" doubled, for SQL literals.
 std::u16string SqlQuote(std::u16string_view text);
+// Every "''" back to "'": the display form of a text written for SQL.
+std::u16string SqlUnquote(std::u16string_view text);
 
 }  // namespace shared

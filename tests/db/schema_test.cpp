@@ -280,7 +280,7 @@ TEST(DatabaseScripts, EveryProcedureRunsAndGivesTheColumnsItsCallersRead) {
          {{"ReportRef", int64_t{1}}},
          {"ReportParameterDefinition_REF", "ParameterName", "ParameterDefaultValue", "ParameterPrompt",
           "ParameterValueType"},
-         3},
+         5},
         {"usp_getReportParameterPropsFromPageInstanceRef",
          {{"PageInstanceRef", int64_t{1}}},
          {"ReportParameterDefinition_REF", "rpParameterUserDefined", "rpParametername", "rpparametervalue",
@@ -295,12 +295,12 @@ TEST(DatabaseScripts, EveryProcedureRunsAndGivesTheColumnsItsCallersRead) {
          {{"ReportRef", int64_t{1}}},
          {"ReportName", "ReportFileNameOld", "ReportFileNameNew", "ReportStatus", "ASPFileNameNew"},
          1},
-        {"usp_getReportPageInstsRefFromReportRef", {{"ReportRef", int64_t{1}}}, {"ReportPageInstance_Ref"}, 1},
+        {"usp_getReportPageInstsRefFromReportRef", {{"ReportRef", int64_t{1}}}, {"ReportPageInstance_Ref"}, 2},
         {"usp_getReportDefParamPropsFromReportRef",
          {{"ReportRef", int64_t{1}}},
          {"ReportParameterDefinition_REF", "Report_REF", "parameterpassname", "Parametername", "ParameterDefaultValue",
           "ParameterValueType", "ParameterOrder", "ParameterPrompt"},
-         3},
+         5},
         {"usp_getnextPageInstanceRefFromReportRef", {{"ReportRef", int64_t{1}}}, {"maxPageReport_Ref"}, 1},
         {"usp_getReportPageInstanceFromRptPgInstanceRef",
          {{"PageInstanceRef", int64_t{1}}},
@@ -359,7 +359,7 @@ TEST(DatabaseScripts, EveryProcedureRunsAndGivesTheColumnsItsCallersRead) {
                                                                     {"ParameterContextRef", std::string("u")},
                                                                     {"ParameterPublic", int64_t{1}}});
     EXPECT_TRUE(parameter.columns.empty());
-    EXPECT_EQ(parameter.return_value, std::optional<int64_t>(3));
+    EXPECT_EQ(parameter.return_value, std::optional<int64_t>(7));
 
     // Every procedure the callers use exists, and no other.
     EXPECT_EQ(db.single("SELECT count(*) FROM sys_procedure"), "14");
@@ -412,15 +412,16 @@ TEST(DatabaseScripts, APageInstanceHoldsOneSavedValuePerDefinition) {
     EXPECT_EQ(saved.rows[0][0], "1");
     EXPECT_EQ(saved.rows[0][3], "Hull");
     EXPECT_EQ(saved.rows[0][7], "1");  // a true flag of any value is stored as 1
-    // The parameter rows that were replaced can no longer be reached and are gone.
-    EXPECT_EQ(db.single("SELECT count(*) FROM report_parameter"), "2");
+    // The parameter rows that were replaced can no longer be reached and are gone (the other four
+    // belong to page instance 2).
+    EXPECT_EQ(db.single("SELECT count(*) FROM report_parameter"), "6");
 }
 
 TEST(DatabaseScripts, NextPageNumberStartsFromZero) {
     ScriptDatabase db(true);
     db.exec("INSERT INTO report (Report_REF, ReportName) VALUES (2, 'Empty')");
     EXPECT_EQ(db.call("usp_getnextPageInstanceRefFromReportRef", {{"ReportRef", int64_t{2}}}).rows.at(0).at(0), "0");
-    EXPECT_EQ(db.call("usp_getnextPageInstanceRefFromReportRef", {{"ReportRef", int64_t{1}}}).rows.at(0).at(0), "1");
+    EXPECT_EQ(db.call("usp_getnextPageInstanceRefFromReportRef", {{"ReportRef", int64_t{1}}}).rows.at(0).at(0), "2");
 }
 
 TEST(DatabaseScripts, DemoDataHoldsWhatTheFormsAndSettingsNeed) {

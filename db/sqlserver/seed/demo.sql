@@ -401,6 +401,46 @@ INSERT INTO report_page_instance_parameter (ReportPageInstance_Ref, ReportParame
     (1, 2, 2, 'demo', '2024-01-15T09:30:00.000')
 GO
 
+-- Reports demo site: a second page instance, number and date-time definitions, the render page ---
+
+UPDATE report SET ASPFileNameNew = '/reports/render.page' WHERE Report_REF = 1
+GO
+
+-- Value types: 1 number, 2 date-time.
+SET IDENTITY_INSERT report_parameter_definition ON
+INSERT INTO report_parameter_definition (ReportParameterDefinition_REF, Report_REF, ParameterName,
+                                         ParameterPassName, ParameterDefaultValue, ParameterValueType,
+                                         ParameterOrder, ParameterPrompt) VALUES
+    (4, 1, 'Minimum Points', 'pPoints', '10', 1, 4, 'Members with at least these points'),
+    (5, 1, 'Run At', 'pRunAt', '15/01/2024 09:30:00', 2, 5, 'Figures as at')
+SET IDENTITY_INSERT report_parameter_definition OFF
+GO
+
+SET IDENTITY_INSERT report_page_instance ON
+INSERT INTO report_page_instance (ReportPageInstance_Ref, Report_REF, PageName, PageReport_REF, PageReportStatus,
+                                  ContextUser, UpdatedDateTime) VALUES
+    (2, 1, 'York & District', 2, 1, 'demo', '2024-01-16T10:00:00.000')
+SET IDENTITY_INSERT report_page_instance OFF
+GO
+
+SET IDENTITY_INSERT report_parameter ON
+INSERT INTO report_parameter (ReportParameter_REF, ParameterName, ParameterValue, ParameterPrompt,
+                              ParameterUserDefined, ParameterValueType, ParameterContextRef, ParameterPublic,
+                              UpdatedDateTime) VALUES
+    (3, 'Town', 'York', 'Town to list', 0, 3, 'demo', 1, '2024-01-16T10:00:00.000'),
+    (4, 'Joined After', '2004-03-05', 'Members who joined after', 0, 6, 'demo', 1, '2024-01-16T10:00:00.000'),
+    (5, 'Minimum Points', '25', 'Members with at least these points', 0, 1, 'demo', 1, '2024-01-16T10:00:00.000'),
+    (6, 'Run At', '05/03/2004 14:30:00', 'Figures as at', 0, 2, 'demo', 1, '2024-01-16T10:00:00.000')
+SET IDENTITY_INSERT report_parameter OFF
+GO
+
+INSERT INTO report_page_instance_parameter (ReportPageInstance_Ref, ReportParameterDefinition_REF,
+                                            ReportParameter_REF, UserContext, UpdatedDateTime) VALUES
+    (2, 1, 3, 'demo', '2024-01-16T10:00:00.000'),
+    (2, 2, 4, 'demo', '2024-01-16T10:00:00.000'),
+    (2, 4, 5, 'demo', '2024-01-16T10:00:00.000'),
+    (2, 5, 6, 'demo', '2024-01-16T10:00:00.000')
+
 -- Postcode lookup of the address forms: a dozen addresses the lookup window offers -----------
 
 INSERT INTO postcode (postcode_key, address1, address2, address3, town, county, postcode, country) VALUES

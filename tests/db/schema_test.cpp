@@ -451,7 +451,7 @@ TEST(DatabaseScripts, DemoDataHoldsWhatTheFormsAndSettingsNeed) {
         {"SELECT account_name FROM member WHERE member_ref = 4", "Ms Z \xC3\x85kesson"},
         {"SELECT count(*) FROM web_mailmerge m JOIN web_mailmerge_permission p ON p.web_mailmerge_ref = "
          "m.web_mailmerge_ref AND web_mailmerge_group_ref = 1",
-         "6"},
+         "7"},
     };
     for (const auto& [sql, expected] : checks) EXPECT_EQ(db.single(sql), expected) << sql;
 

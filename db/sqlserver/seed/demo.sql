@@ -458,3 +458,18 @@ INSERT INTO postcode (postcode_key, address1, address2, address3, town, county, 
     ('BT11AA', '5 Donegall Place', NULL, NULL, 'Belfast', 'County Antrim', 'BT1 1AA', 'United Kingdom'),
     ('S91XX', 'Unit 7 Riverside Park', 'Meadowhall Road', NULL, 'Sheffield', 'South Yorkshire', 'S9 1XX', 'United Kingdom')
 GO
+
+-- Mail merge: the company of the recipient's member record (an organisation's own name, or the
+-- main organisation of an individual), for group 1, with its label.
+SET IDENTITY_INSERT web_mailmerge ON
+INSERT INTO web_mailmerge (web_mailmerge_ref, merge_field, merge_description, merge_sql) VALUES
+    (7, '[/COMPANY]', 'Company',
+     'SELECT COALESCE(o.company_name, c.company_name) FROM member m LEFT OUTER JOIN organisation o ON o.organisation_ref = m.organisation_ref LEFT OUTER JOIN contact k ON k.individual_ref = m.individual_ref AND k.main_organisation = ''Y'' LEFT OUTER JOIN organisation c ON c.organisation_ref = k.organisation_ref WHERE m.member_ref = [/MEM]')
+SET IDENTITY_INSERT web_mailmerge OFF
+GO
+
+INSERT INTO web_mailmerge_permission (web_mailmerge_ref, web_mailmerge_group_ref) VALUES
+    (7, 1)
+INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES
+    ('MailMerge', '[/COMPANY]', 1, 'Company')
+GO

@@ -234,7 +234,13 @@ TEST_F(PersonForms, BuildUserWhatAnUpdateAndANewPersonShow) {
     a = UserArgs{};
     a.Override = true;
     a.details = 16;
-    EXPECT_TRUE(has(html(u"BuildUser", a), u"id=\"Telephone\""));
+    const std::u16string numbers = html(u"BuildUser", a);
+    EXPECT_TRUE(has(numbers, u"id=\"Telephone\""));
+    // The hidden type of a number ends the output without a line break, unlike the e-mail type's.
+    EXPECT_TRUE(
+        numbers.ends_with(u"</tr>\r\n<input type=\"hidden\" name=\"TelephoneType\" id=\"TelephoneType\" "
+                          u"value=\"0\"/>"))
+        << automation::to_utf8(numbers);
 }
 
 TEST_F(PersonForms, BuildUserLocksMarksAndWriteBacks) {
@@ -255,7 +261,8 @@ TEST_F(PersonForms, BuildUserLocksMarksAndWriteBacks) {
     EXPECT_TRUE(has(out, u"size=40 readonly  value=\"O'Brien\" />")) << automation::to_utf8(out);
     EXPECT_FALSE(has(out, u" checked"));
     EXPECT_EQ(args[3], Variant(u" ReadOnly"));
-    EXPECT_EQ(automation::to_utf8(automation::CStr(args[27])), "O''Brien");  // the computed salutation, apostrophes doubled
+    EXPECT_EQ(automation::to_utf8(automation::CStr(args[27])),
+              "O''Brien");  // the computed salutation, apostrophes doubled
 
     // Salutation and honours lock by the forenames; honours stay editable while empty when asked.
     a = UserArgs{};
@@ -267,7 +274,9 @@ TEST_F(PersonForms, BuildUserLocksMarksAndWriteBacks) {
     EXPECT_FALSE(has(no_forenames, kPadlock));
     a.sfForename = u"Jane";
     const std::u16string empty_honours = html(u"BuildUser", a);
-    EXPECT_TRUE(has(empty_honours, u"name=\"Salutation\" id=\"Salutation\" class=\"AnswerText\" type=\"text\" maxlength=40 size=40 readonly  value=\"Dear Sir\""));
+    EXPECT_TRUE(has(empty_honours,
+                    u"name=\"Salutation\" id=\"Salutation\" class=\"AnswerText\" type=\"text\" maxlength=40 size=40 "
+                    u"readonly  value=\"Dear Sir\""));
     EXPECT_FALSE(has(empty_honours, u"readonly  value=\"\""));
     a.sHonours = u"MBE";
     EXPECT_TRUE(has(html(u"BuildUser", a), u"readonly  value=\"MBE\""));

@@ -47,8 +47,10 @@ public:
     }
     std::u16string type_row(std::u16string_view field, const std::u16string& list, int32_t type,
                             std::u16string_view prefix, std::u16string_view label_key,
-                            std::u16string_view label_default, std::u16string_view type_marker) {
-        return type_choice(c_, validator_, {field, list, type, false, prefix, label_key, label_default, type_marker});
+                            std::u16string_view label_default, std::u16string_view type_marker,
+                            std::u16string_view hidden_end) {
+        return type_choice(c_, validator_,
+                           {field, list, type, false, prefix, label_key, label_default, type_marker, hidden_end});
     }
 
     // One telephone or fax row, and its type.
@@ -85,7 +87,9 @@ public:
                         label_cell(label(n.label_key, separate ? n.two_field_label : n.one_field_label)) +
                         number_table(cells),
                     kFlushRowEnd);
-        html += type_row(n.type_field, n.type_list, n.type, u"", n.type_label_key, n.type_label_default, u"         *");
+        // The hidden type of a number is not followed by a line break, unlike the e-mail type's.
+        html += type_row(n.type_field, n.type_list, n.type, u"", n.type_label_key, n.type_label_default, u"         *",
+                         u"");
     }
 
     std::u16string html;
@@ -169,8 +173,8 @@ std::u16string BuildUser(const AddressContext& c, int16_t detailsbitwise, int16_
         form.text_row(main, 256, email_locked, u"Email", u"class=\"AnswerText\" type=\"text\" maxlength=200 size=40",
                       HTMLEncode(sfEmail), u"Email", u"Email:", u"   ");
         if (email_locked) Readonly = u" ReadOnly";
-        form.html +=
-            form.type_row(u"EmailType", sfEmailTypeList, sfEmailType, u"WWW", u"EmailType", u"Email Type", u"   *");
+        form.html += form.type_row(u"EmailType", sfEmailTypeList, sfEmailType, u"WWW", u"EmailType", u"Email Type",
+                                   u"   *", u"\r\n");
     }
     if (BitIsSet(main.shown, 512))
         form.text_row(main, 512, form.locked(main, 512, sfNINumber), u"NINumber",

@@ -367,6 +367,8 @@ TEST_F(PersonForms, BuildGrabDetailsAsksOnlyForWhatIsMissing) {
     a.sfTelephoneType = 30;
     test_support::expect_matches_file(html(u"BuildGrabDetails", a), "grab_details_every_field");
     EXPECT_EQ(page.registered(u"EmailType"), u"0");
+    // Encoded once, in the markup only: the browser posts back the address as registered.
+    EXPECT_EQ(page.registered(u"Email"), u"a&b@example.org");
 }
 
 TEST_F(PersonForms, BuildTelephoneNewExistingAndSuffixed) {

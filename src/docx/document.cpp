@@ -167,10 +167,20 @@ bool Document::set_bookmark_text(std::u16string_view name, std::u16string_view t
         end_p.parent().remove_child(end_p);
         end_p = start_p;
     }
-    // A content control that held the bookmark now shows a value, not its placeholder.
+    // A content control that held the bookmark now shows a value, not its placeholder; a plain-text
+    // control takes the value's line breaks only when it allows several lines.
+    const bool several_lines = text.find_first_of(u"\r\n\v") != std::u16string_view::npos;
     for (auto marker : {start, end})
-        for (pugi::xml_node sdt = ancestor_named(marker, w.sdt); sdt; sdt = ancestor_named(sdt, w.sdt))
-            sdt.child(w.sdtPr.c_str()).remove_child(w.showingPlcHdr.c_str());
+        for (pugi::xml_node sdt = ancestor_named(marker, w.sdt); sdt; sdt = ancestor_named(sdt, w.sdt)) {
+            pugi::xml_node properties = sdt.child(w.sdtPr.c_str());
+            properties.remove_child(w.showingPlcHdr.c_str());
+            pugi::xml_node plain_text = properties.child(w.name("text").c_str());
+            if (several_lines && plain_text) {
+                const std::string multi_line = w.name("multiLine");
+                plain_text.remove_attribute(multi_line.c_str());
+                plain_text.append_attribute(multi_line.c_str()) = "1";
+            }
+        }
 
     if (text.empty()) return true;
     if (start_p) {

@@ -125,6 +125,15 @@ TEST_F(DocumentTest, WorksOnATemplateWithContentControls) {
     EXPECT_FALSE(
         document_xml.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "ns0:showingPlcHdr"; }));
     EXPECT_EQ(xml.find("Click here"), std::string::npos);
+    // The plain-text control of the address allows the lines of its value; the member's keeps one line.
+    auto plain_text = [&](const char* tag) {
+        return document_xml
+            .select_node(
+                (std::string("//ns0:sdt[ns0:sdtPr/ns0:tag/@ns0:val='") + tag + "']/ns0:sdtPr/ns0:text").c_str())
+            .node();
+    };
+    EXPECT_STREQ(plain_text("address").attribute("ns0:multiLine").value(), "1");
+    EXPECT_FALSE(plain_text("member").attribute("ns0:multiLine"));
     // A table in a cell is followed by a paragraph, as a cell must end with one.
     auto inner = document_xml.select_node("//ns0:tc/ns0:tbl").node();
     ASSERT_TRUE(inner);

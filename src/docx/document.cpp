@@ -226,8 +226,28 @@ Insertion Document::insertion_at_bookmark(std::u16string_view name) {
     if (!bookmark)
         automation::raise(automation::err::InvalidCall,
                           u"the document has no bookmark '" + std::u16string(name) + u"'");
-    pugi::xml_node p = ancestor_named(bookmark->start, wml_->p);
-    return Insertion(*this, p ? p : bookmark->start);
+    const Wml& w = *wml_;
+    pugi::xml_node p = ancestor_named(bookmark->start, w.p);
+    if (!p) return Insertion(*this, bookmark->start);
+    // A new paragraph at the bookmark splits its paragraph there: what follows the bookmark moves
+    // to a paragraph of its own below the new blocks. (A bookmark reaching into later paragraphs
+    // leaves its paragraph whole.)
+    if (!is_ancestor(p, bookmark->end)) return Insertion(*this, p);
+    pugi::xml_node point = bookmark->end;
+    while (point.parent() != p) point = point.parent();
+    bool text_follows = false;
+    for (pugi::xml_node c = point.next_sibling(); c && !text_follows; c = c.next_sibling())
+        text_follows = w.is(c, w.r) || c.find_node([&](pugi::xml_node x) { return w.is(x, w.r); });
+    if (text_follows) {
+        pugi::xml_node rest = p.parent().insert_child_after(w.p.c_str(), p);
+        // The second half keeps the paragraph's look, and ends its section where it did.
+        if (pugi::xml_node properties = p.child(w.pPr.c_str())) {
+            rest.append_copy(properties);
+            properties.remove_child(w.sectPr.c_str());
+        }
+        while (pugi::xml_node c = point.next_sibling()) rest.append_move(c);
+    }
+    return Insertion(*this, p);
 }
 
 int Document::text_width() const {

@@ -52,6 +52,80 @@ public:
                             const std::u16string& HeadOffice, const std::u16string& ExcludeDirectM,
                             const std::u16string& connectionString);
 
+    // Locations (locations/): store, link, update, hand over and end addresses, and save a posted
+    // address form. The insert methods fill in Display, replace Country by its lookup text, leave
+    // Main holding the literal they wrote, normalise EditLink to 1 and may set IsInvoiceAddress.
+    int32_t InsertIndividualAddress(int32_t individualRef, std::u16string& Display,
+                                    const std::u16string& Differentiator, const std::u16string& Address1,
+                                    const std::u16string& Address2, const std::u16string& Address3,
+                                    const std::u16string& Town, const std::u16string& County,
+                                    const std::u16string& Postcode, std::u16string& Country, int32_t CountryRef,
+                                    int32_t AddressType, int32_t Region1, int16_t Region2, std::u16string& Main,
+                                    uint8_t& EditLink, bool& IsInvoiceAddress, const std::u16string& Comments,
+                                    const std::u16string& connectionString);
+    int32_t InsertContactAddress(int32_t contactRef, std::u16string& Display, const std::u16string& Differentiator,
+                                 const std::u16string& Address1, const std::u16string& Address2,
+                                 const std::u16string& Address3, const std::u16string& Town,
+                                 const std::u16string& County, const std::u16string& Postcode, std::u16string& Country,
+                                 int32_t CountryRef, int32_t AddressType, int32_t Region1, int16_t Region2,
+                                 std::u16string& Main, uint8_t& EditLink, const std::u16string& Comments,
+                                 const std::u16string& connectionString);
+    int32_t InsertOrganisationAddress(int32_t organisationRef, std::u16string& Display,
+                                      const std::u16string& Differentiator, const std::u16string& Address1,
+                                      const std::u16string& Address2, const std::u16string& Address3,
+                                      const std::u16string& Town, const std::u16string& County,
+                                      const std::u16string& Postcode, std::u16string& Country, int32_t CountryRef,
+                                      int32_t AddressType, int32_t Region1, int16_t Region2, std::u16string& Main,
+                                      uint8_t& EditLink, bool& IsInvoiceAddress, const std::u16string& Comments,
+                                      const std::u16string& connectionString);
+    int32_t CreateIndividualLinkAddress(int32_t individualRef, int32_t LocationRef, int32_t AddressType,
+                                        std::u16string& Main, uint8_t EditLink, bool& IsInvoiceAddress,
+                                        const std::u16string& Differentiator, const std::u16string& connectionString);
+    int32_t CreateContactLinkAddress(int32_t contactRef, int32_t LocationRef, int32_t AddressType, std::u16string& Main,
+                                     uint8_t EditLink, const std::u16string& Differentiator,
+                                     const std::u16string& connectionString);
+    int32_t CreateOrganisationLinkAddress(int32_t organisationRef, int32_t LocationRef, int32_t AddressType,
+                                          std::u16string& Main, uint8_t EditLink, bool& IsInvoiceAddress,
+                                          const std::u16string& Differentiator, const std::u16string& connectionString);
+    int32_t UpdateIndividualAddress(int32_t LocationRef, int32_t IndLocRef, std::u16string& Display,
+                                    const std::u16string& Differentiator, const std::u16string& Address1,
+                                    const std::u16string& Address2, const std::u16string& Address3,
+                                    const std::u16string& Town, const std::u16string& County,
+                                    const std::u16string& Postcode, std::u16string& Country, int32_t CountryRef,
+                                    int32_t AddressType, int32_t Region1, int16_t Region2, std::u16string& Main,
+                                    const std::u16string& ValidFrom, const std::u16string& ValidTo,
+                                    bool IsInvoiceAddress, const std::u16string& Comments,
+                                    const std::u16string& connectionString);
+    int32_t UpdateContactAddress(int32_t ContLocRef, std::u16string& Display, const std::u16string& Differentiator,
+                                 const std::u16string& Address1, const std::u16string& Address2,
+                                 const std::u16string& Address3, const std::u16string& Town,
+                                 const std::u16string& County, const std::u16string& Postcode, std::u16string& Country,
+                                 int32_t CountryRef, int32_t AddressType, int32_t Region1, int16_t Region2,
+                                 std::u16string& Main, const std::u16string& ValidFrom, const std::u16string& ValidTo,
+                                 const std::u16string& Comments, const std::u16string& connectionString);
+    int32_t UpdateOrganisationAddress(int32_t LocationRef, int32_t OrgLocRef, std::u16string& Display,
+                                      const std::u16string& Differentiator, const std::u16string& Address1,
+                                      const std::u16string& Address2, const std::u16string& Address3,
+                                      const std::u16string& Town, const std::u16string& County,
+                                      const std::u16string& Postcode, std::u16string& Country, int32_t CountryRef,
+                                      int32_t AddressType, int32_t Region1, int16_t Region2, std::u16string& Main,
+                                      const std::u16string& ValidFrom, const std::u16string& ValidTo,
+                                      bool IsInvoiceAddress, const std::u16string& Comments,
+                                      const std::u16string& connectionString);
+    bool ChangeLocationOwner(int32_t LocationRef, int32_t NewOwnerRef, const std::u16string& EntityType);
+    void InvalidateLocation(int32_t sfIndLocRef, int32_t sfOrgLocRef, int32_t sfContLocRef);
+    // Saves a posted address form: -1 for missing mandatory fields, 0 for no change, otherwise the
+    // owner's link key, which also fills sfEntLocRef when it was 0.
+    int32_t AmmendLocation(const std::u16string& sfEntityType, int32_t sfSysRef, int32_t& sfEntLocRef,
+                           const std::u16string& sfDisplayName, const std::u16string& sfDifferentiator,
+                           const std::u16string& sfAddress1, const std::u16string& sfAddress2,
+                           const std::u16string& sfAddress3, const std::u16string& sfTown,
+                           const std::u16string& sfCounty, const std::u16string& sfPostcode,
+                           const std::u16string& sfCountry, int32_t sfCRef, const std::u16string& sfMain,
+                           int32_t sfType, const std::u16string& sfValidator, bool sfCheckOnly, bool sfInvoiceAddress,
+                           int32_t sfLinkToIndRef, int32_t sfLinkToOrgRef, int32_t sfLinkToContRef,
+                           int32_t OverrideAction, const std::u16string& sfComments,
+                           const std::u16string& connectionString);
     // Form builders (builders/). oFormValidatorPassed is the page's FormValidator; BuildAddress
     // fills an empty sfCountryRef with the default country's key.
     std::u16string BuildAddress(int16_t detailsbitwise, int16_t mandatorybitwise, const std::u16string& sfDisplayName,

@@ -11,6 +11,7 @@ using mailmerge::MailMerge;
 
 ClassBuilder<MailMerge> describe_mail_merge() {
     ClassBuilder<MailMerge> builder(u"MailMerge");
+    builder.class_id(u"{D297D130-CB0C-4126-B1F6-626FECB2A412}");
     builder.field(u"LastSql", &MailMerge::LastSql)
         .field(u"LastError", &MailMerge::LastError)
         .field(u"clearSqlMergeObj", &MailMerge::clearSqlMergeObj)

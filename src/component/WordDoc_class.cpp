@@ -11,6 +11,7 @@ using worddoc::WordDoc;
 ClassBuilder<WordDoc> describe() {
     return std::move(
         ClassBuilder<WordDoc>(u"WordDoc")
+            .class_id(u"{7EB22261-4E13-4FF3-816E-EE83F1FFF5D2}")
             .field(u"DNSConnectionString", &WordDoc::DNSConnectionString)
             .field(u"IndProgrammeRef", &WordDoc::IndProgrammeRef)
             .get(u"WordTableFormat", &WordDoc::GetWordTableFormat)

@@ -3,10 +3,12 @@
 #include "component/binder.h"
 #include "component/page_setting_members.h"
 
-namespace component {
-
 namespace {
 
+using component::ClassBuilder;
+using component::optional;
+using component::Param;
+using component::Variant;
 using contacts::address;
 
 // Optional name parts of the template methods, in interface order.
@@ -15,11 +17,24 @@ std::vector<Param> name_part_params() {
             optional(u"Honour", u""), optional(u"Initials", u""), optional(u"connectionString", u"")};
 }
 
+// head, then the address fields from Display to Main that the location methods share, then tail.
+std::vector<Param> address_field_params(std::vector<Param> head, std::vector<Param> tail) {
+    const Variant text(u""), number(int32_t{0});
+    for (const char16_t* name : {u"Display", u"Differentiator", u"Address1", u"Address2", u"Address3", u"Town",
+                                 u"County", u"Postcode", u"Country"})
+        head.push_back(optional(name, text));
+    for (const char16_t* name : {u"CountryRef", u"AddressType", u"Region1"}) head.push_back(optional(name, number));
+    head.push_back(optional(u"Region2", Variant(int16_t{0})));
+    head.push_back(optional(u"Main", text));
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
 ClassBuilder<address> describe_address() {
     ClassBuilder<address> builder(u"address");
     builder.class_id(u"{F8D1E3F3-316D-4975-8E11-4DC84CD4DFF1}");
-    page_setting_members(builder);
-    page_dictionary_members(builder);
+    component::page_setting_members(builder);
+    component::page_dictionary_members(builder);
     const Variant text(u""), number(int32_t{0}), small(int16_t{0}), flag(false);
     builder.field(u"LastSql", &address::LastSql)
         .field(u"LastError", &address::LastError)
@@ -45,7 +60,74 @@ ClassBuilder<address> describe_address() {
                 {u"CompanyName", optional(u"TradingName", text), optional(u"labelname", text),
                  optional(u"OrganisationType", number), optional(u"OrganisationStatus", number),
                  optional(u"Comments", text), optional(u"Overseas", text), optional(u"HeadOffice", text),
-                 optional(u"ExcludeDirectM", text), optional(u"connectionString", text)})
+                 optional(u"ExcludeDirectM", text), optional(u"connectionString", text)});
+    const Variant byte(uint8_t{0}), no(false);
+    builder
+        .method(u"InsertIndividualAddress", &address::InsertIndividualAddress,
+                address_field_params({u"individualRef"},
+                                     {optional(u"EditLink", byte), optional(u"IsInvoiceAddress", no),
+                                      optional(u"Comments", text), optional(u"connectionString", text)}))
+        .method(u"InsertContactAddress", &address::InsertContactAddress,
+                address_field_params({u"contactRef"}, {optional(u"EditLink", byte), optional(u"Comments", text),
+                                                       optional(u"connectionString", text)}))
+        .method(u"InsertOrganisationAddress", &address::InsertOrganisationAddress,
+                address_field_params({u"organisationRef"},
+                                     {optional(u"EditLink", byte), optional(u"IsInvoiceAddress", no),
+                                      optional(u"Comments", text), optional(u"connectionString", text)}))
+        .method(u"CreateIndividualLinkAddress", &address::CreateIndividualLinkAddress,
+                {u"individualRef", u"LocationRef", optional(u"AddressType", number), optional(u"Main", text),
+                 optional(u"EditLink", byte), optional(u"IsInvoiceAddress", no), optional(u"Differentiator", text),
+                 optional(u"connectionString", text)})
+        .method(u"CreateContactLinkAddress", &address::CreateContactLinkAddress,
+                {u"contactRef", u"LocationRef", optional(u"AddressType", number), optional(u"Main", text),
+                 optional(u"EditLink", byte), optional(u"Differentiator", text), optional(u"connectionString", text)})
+        .method(u"CreateOrganisationLinkAddress", &address::CreateOrganisationLinkAddress,
+                {u"organisationRef", u"LocationRef", optional(u"AddressType", number), optional(u"Main", text),
+                 optional(u"EditLink", byte), optional(u"IsInvoiceAddress", no), optional(u"Differentiator", text),
+                 optional(u"connectionString", text)})
+        .method(u"UpdateIndividualAddress", &address::UpdateIndividualAddress,
+                address_field_params(
+                    {u"LocationRef", optional(u"IndLocRef", number)},
+                    {optional(u"ValidFrom", text), optional(u"ValidTo", text), optional(u"IsInvoiceAddress", no),
+                     optional(u"Comments", text), optional(u"connectionString", text)}))
+        .method(
+            u"UpdateContactAddress", &address::UpdateContactAddress,
+            address_field_params({u"ContLocRef"}, {optional(u"ValidFrom", text), optional(u"ValidTo", text),
+                                                   optional(u"Comments", text), optional(u"connectionString", text)}))
+        .method(u"UpdateOrganisationAddress", &address::UpdateOrganisationAddress,
+                address_field_params(
+                    {u"LocationRef", optional(u"OrgLocRef", number)},
+                    {optional(u"ValidFrom", text), optional(u"ValidTo", text), optional(u"IsInvoiceAddress", no),
+                     optional(u"Comments", text), optional(u"connectionString", text)}))
+        .method(u"ChangeLocationOwner", &address::ChangeLocationOwner, {u"LocationRef", u"NewOwnerRef", u"EntityType"})
+        .method(u"InvalidateLocation", &address::InvalidateLocation,
+                {optional(u"sfIndLocRef", number), optional(u"sfOrgLocRef", number), optional(u"sfContLocRef", number)})
+        .method(u"AmmendLocation", &address::AmmendLocation,
+                {u"sfEntityType",
+                 u"sfSysRef",
+                 optional(u"sfEntLocRef", number),
+                 optional(u"sfDisplayName", text),
+                 optional(u"sfDifferentiator", text),
+                 optional(u"sfAddress1", text),
+                 optional(u"sfAddress2", text),
+                 optional(u"sfAddress3", text),
+                 optional(u"sfTown", text),
+                 optional(u"sfCounty", text),
+                 optional(u"sfPostcode", text),
+                 optional(u"sfCountry", text),
+                 optional(u"sfCRef", number),
+                 optional(u"sfMain", text),
+                 optional(u"sfType", number),
+                 optional(u"sfValidator", text),
+                 optional(u"sfCheckOnly", no),
+                 optional(u"sfInvoiceAddress", no),
+                 optional(u"sfLinkToIndRef", number),
+                 optional(u"sfLinkToOrgRef", number),
+                 optional(u"sfLinkToContRef", number),
+                 optional(u"OverrideAction", number),
+                 optional(u"sfComments", text),
+                 optional(u"connectionString", text)});
+    builder
         .method(u"BuildAddress", &address::BuildAddress,
                 {u"detailsbitwise",
                  u"mandatorybitwise",
@@ -200,5 +282,3 @@ ClassBuilder<address> describe_address() {
 TAMBERLO257_REGISTER(address, describe_address);
 
 }  // namespace
-
-}  // namespace component

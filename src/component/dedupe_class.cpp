@@ -10,6 +10,7 @@ using duplicates::dedupe;
 
 ClassBuilder<dedupe> describe_dedupe() {
     ClassBuilder<dedupe> builder(u"dedupe");
+    builder.class_id(u"{D587380E-1197-47B5-BBAB-08ACC4621DC5}");
     builder.field(u"DNSConnectionString", &dedupe::DNSConnectionString)
         .method(u"addColumns", &dedupe::addColumns, {u"key", u"Item"})
         .method(u"search", &dedupe::search)

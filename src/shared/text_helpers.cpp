@@ -1,127 +1,99 @@
 #include "shared/text_helpers.h"
 
+#include <array>
 #include <optional>
 
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
-#include "shared/db_helpers.h"
-#include "shared/module_state.h"
-#include "shared/sql_literals.h"
+#include "shared/html_escape.h"
 
 namespace shared {
 
-using automation::Variant;
+using automation::raise;
+using automation::err::InvalidCall;
 
 namespace {
 
-// Set while a LabelModeOnce lives and the settings have been read.
-struct LabelModeMemo {
-    bool active = false;
-    std::optional<bool> value;
-};
-thread_local LabelModeMemo label_mode_memo;
+// A UTF-8 no-break space read as single-byte text (codes 194, 160) is one blank.
+constexpr std::u16string_view kMisreadNoBreakSpace = u"\u00C2\u00A0";
 
-bool read_label_mode() {
-    if (!automation::CBool(GetConfigSetting(u"globalShowLabel", 4))) return false;
-    if (!automation::CBool(GetConfigSetting(u"globalLabelsMyIPOnly", 4))) return true;
-    const std::u16string allowed = automation::CStr(GetConfigSetting(u"globalLablesIPAddress", 3));
-    return automation::Trim(module_state().RemoteHostIP) == automation::Trim(allowed);
-}
-
-bool label_mode() {
-    if (!label_mode_memo.active) return read_label_mode();
-    if (!label_mode_memo.value) label_mode_memo.value = read_label_mode();
-    return *label_mode_memo.value;
-}
-
-// The text to show: dictionary first, then the text table; "" or false when there is none.
-Variant stored_wording(const std::u16string& area, const std::u16string& label) {
-    ModuleState& state = module_state();
-    const std::u16string text_id = automation::decimal(state.TextID);
-    const std::u16string key = area + label + text_id;
-    if (const std::optional<Variant> entry = dictionary_entry(state.show_text, key))
-        return entry->is_null() ? Variant(std::u16string()) : *entry;
-    return GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_area = " + sql::text(area) +
-                          u" AND web_text_label = " + sql::text(label) + u" AND text_id = " + text_id);
-}
-
-void register_missing_label(const std::u16string& area, const std::u16string& label) {
-    Variant found = GetSingleValue(u"SELECT web_text_label FROM web_text WHERE web_text_area = " + sql::text(area) +
-                                   u" AND web_text_label = " + sql::text(label));
-    if (automation::LCase(automation::CStr(found)) != automation::LCase(label))
-        ExecuteSql(u"INSERT into web_text (web_text_label, web_text_area, text_id) VALUES (" + sql::text(label) +
-                   u", " + sql::text(area) + u", 1)");
+// The replacement of text[at], a character HTMLEncode does not copy as it is; how many it used.
+size_t encode_one(std::u16string_view text, size_t at, EscapeWriter& out) {
+    // The single-byte codes of the first 256 characters, the common ones on the site, asked of Asc once.
+    static const std::array<int, 256> latin1_codes = [] {
+        std::array<int, 256> codes{};
+        for (int c = 0; c < 256; ++c) codes[c] = automation::Asc(static_cast<char16_t>(c));
+        return codes;
+    }();
+    const char16_t c = text[at];
+    if (c == kMisreadNoBreakSpace[0] && text.substr(at, 2) == kMisreadNoBreakSpace) {
+        out.append(u' ');
+        return 2;
+    }
+    const int code = c < 256 ? latin1_codes[c] : automation::Asc(c);
+    switch (code) {
+        case 34: out.append(u"&quot;"); break;
+        case 38: out.append(u"&amp;"); break;
+        case 60: out.append(u"&lt;"); break;
+        case 62: out.append(u"&gt;"); break;
+        default:
+            if (code < 32 || code >= 128)
+                out.append_reference(static_cast<unsigned>(code));
+            else
+                out.append(c);  // no single-byte form (63): left as it is
+    }
+    return 1;
 }
 
 }  // namespace
 
-LabelModeOnce::LabelModeOnce() : outermost_(!label_mode_memo.active) {
-    label_mode_memo.active = true;
-}
-
-LabelModeOnce::~LabelModeOnce() {
-    if (outermost_) label_mode_memo = {};
-}
-
-Variant GetWebText(const std::u16string& area, const std::u16string& label, const std::u16string& default_text) {
-    const bool show_labels = label_mode();
-    Variant wording = stored_wording(area, label);
-    std::u16string w;
-    if (wording.is_string() && wording.as_string() == u"[/BLANK]") {
-        w.clear();
-    } else if (wording.is_empty() || (wording.is_string() && wording.as_string().empty()) ||
-               (wording.type() == automation::VarType::Boolean && !wording.as_bool())) {
-        w = default_text;
-    } else {
-        w = automation::CStr(wording);
-    }
-    if (!show_labels) return Variant(std::move(w));
-
-    register_missing_label(area, label);
-    w = u"(" + area + u"/" + label + u")" + w;
-    if (w.find(u"[/VAR]") != std::u16string::npos) w += u"<br><b><i> VAR available</i></b>";
-    if (w.find(u"[/VAR1]") != std::u16string::npos) w += u"<br><b><i> VAR1 available</i></b>";
-    if (w.find(u"[/VAR2]") != std::u16string::npos) w += u"<br><b><i> VAR2 available</i></b>";
-    w = automation::Replace(w, u"[/VAR]", u"<i>(var)</i><u>[/VAR]</u>");
-    w = automation::Replace(w, u"[/VAR1]", u"<i>(var1)</i><u>[/VAR1]</u>");
-    w = automation::Replace(w, u"[/VAR2]", u"<i>(var2)</i><u>[/VAR2]</u>");
-    return Variant(std::move(w));
-}
-
+// Printable ASCII other than the markup characters is its own single-byte code: copied in runs.
 std::u16string HTMLEncode(std::u16string_view text) {
-    // A UTF-8 no-break space read as single-byte text (codes 194, 160) is one blank.
-    const std::u16string source = automation::Replace(text, u"\u00C2\u00A0", u" ");
-    // The walk uses a 16-bit position counter.
-    if (source.size() > 32767)
-        automation::raise(automation::err::Overflow, u"HTMLEncode handles at most 32767 characters; the text has " +
-                                                         automation::decimal(static_cast<int64_t>(source.size())));
-    std::u16string out;
-    out.reserve(source.size() + source.size() / 4);
-    for (char16_t c : source) {
-        const int code = automation::Asc(c);
-        switch (code) {
-            case 34: out += u"&quot;"; break;
-            case 38: out += u"&amp;"; break;
-            case 60: out += u"&lt;"; break;
-            case 62: out += u"&gt;"; break;
-            default:
-                if (code < 32 || code >= 128) {
-                    out += u"&#";
-                    out += automation::decimal(code);
-                    out += u';';
-                } else {
-                    out += c;
-                }
-        }
+    // The walk uses a 16-bit position counter; the limit applies to the text after the blank replacement.
+    if (text.size() > 32767) {
+        size_t pairs = 0;
+        for (size_t at = text.find(kMisreadNoBreakSpace); at != std::u16string_view::npos;
+             at = text.find(kMisreadNoBreakSpace, at + 2))
+            ++pairs;
+        if (text.size() - pairs > 32767)
+            automation::raise(automation::err::Overflow,
+                              u"HTMLEncode handles at most 32767 characters; the text has " +
+                                  automation::decimal(static_cast<int64_t>(text.size() - pairs)));
     }
-    return out;
+    return escape_runs(text, EscapeSet::MarkupControlsAndNonAscii, encode_one);
 }
 
 std::u16string SqlQuote(std::u16string_view text) {
     return automation::Replace(text, u"'", u"''");
 }
 
-std::u16string SqlUnquote(std::u16string_view text) { return automation::Replace(text, u"''", u"'"); }
+std::u16string SqlUnquote(std::u16string_view text) {
+    return automation::Replace(text, u"''", u"'");
+}
+
+std::u16string DigitsOnly(std::u16string_view text) {
+    std::u16string digits;
+    for (char16_t c : text)
+        if (c >= u'0' && c <= u'9') digits += c;
+    return digits;
+}
+
+std::u16string RepeatToLength(const std::u16string& text, const std::u16string& key) {
+    if (key.empty()) raise(InvalidCall, u"RepeatToLength: the key is empty");
+    std::u16string repeated;
+    repeated.reserve(text.size() + key.size());
+    do repeated += key;
+    while (repeated.size() <= text.size());
+    return repeated;
+}
+
+std::u16string PadLeft(const std::u16string& text, const std::u16string& pad, int16_t width) {
+    if (text.size() >= static_cast<size_t>(width < 0 ? 0 : width)) return text;
+    if (pad.empty()) raise(InvalidCall, u"PadLeft: the pad character is empty");
+    std::u16string padded = text;
+    while (padded.size() < static_cast<size_t>(width)) padded.insert(0, pad);
+    return padded;
+}
 
 }  // namespace shared

@@ -13,7 +13,7 @@
 #include "docx/runs.h"
 #include "shared/file_contents.h"
 #include "support/docx_files.h"
-#include "support/error_number.h"
+#include "support/late_bound.h"
 
 namespace {
 

@@ -4,7 +4,8 @@ const { test, expect } = require('../../support/fixtures');
 test('the address form shows the individual\'s country selected in the list', async ({ page }) => {
   await page.goto('/address/edit.page');
   await expect(page.locator('#Cref option:checked')).toHaveText('France');
-  await expect(page.locator('#Add1')).toHaveValue('20 Rue de Rivoli');
+  // Line 1 as stored (the demo keeps the building number apart).
+  await expect(page.locator('#Add1')).toHaveValue('Rue de Rivoli');
   await expect(page.locator('#LocType option:checked')).toHaveText('Home');
 });
 
@@ -30,8 +31,9 @@ async function submit(page) {
 
 test('the address form posted back untouched is accepted', async ({ page }) => {
   await page.goto('/address/edit.page');
-  await page.fill('#Town', 'Lyon');
   expect(await submit(page)).toBe('The address form was accepted.');
+  // Saving it stores nothing: no field differs from the stored address.
+  await expect(page.locator('#save-result')).toHaveText('Nothing has changed.');
 });
 
 test('a read-only display name changed in the browser is refused on post-back', async ({ page }) => {

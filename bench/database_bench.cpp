@@ -1,8 +1,6 @@
 // GetSingleValue and GetWebText on the pooled SQLite back end against the same SELECT run as a bare
 // prepared sqlite3 statement in this process. Prints the ratios at the end.
 #include <benchmark/benchmark.h>
-
-#include "ratio_reporter.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -12,6 +10,7 @@
 
 #include "automation/dictionary.h"
 #include "automation/strings.h"
+#include "ratio_reporter.h"
 #include "shared/database/database.h"
 #include "shared/database/database_setup.h"
 #include "shared/db_helpers.h"
@@ -21,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
 
 struct Database {
     fs::path file = fs::temp_directory_path() / ("tamberlo257-bench-" + std::to_string(::getpid()) + ".db");
@@ -34,7 +32,7 @@ struct Database {
         for (int i = 1; i <= 200; ++i)
             c.Execute(u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES ('General', 'L" +
                       automation::decimal(i) + u"', 1, 'Text " + automation::decimal(i) + u"')");
-        shared::module_state().SharedConnectionString = cs;
+        shared::SetSharedConnectionString(cs);
         shared::module_state().TextID = 1;
     }
     ~Database() {
@@ -49,7 +47,6 @@ Database& database() {
     static Database d;
     return d;
 }
-
 
 // The baseline: one prepared statement of the bare sqlite3 API, stepped and reset each time.
 void bare_select(benchmark::State& state, const char* sql) {
@@ -109,9 +106,9 @@ void BM_GetWebTextFromDictionary(benchmark::State& state) {
     shared::module_state().web_config = config;
     shared::module_state().show_text = text;
     // No database: the connection string is unusable, so any query would fail.
-    shared::module_state().SharedConnectionString.clear();
+    shared::SetSharedConnectionString(u"");
     for (auto _ : state) benchmark::DoNotOptimize(shared::GetWebText(u"General", u"L57", u"d"));
-    shared::module_state().SharedConnectionString = database().cs;
+    shared::SetSharedConnectionString(database().cs);
     shared::module_state().web_config = nullptr;
     shared::module_state().show_text = nullptr;
 }

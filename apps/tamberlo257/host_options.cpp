@@ -33,7 +33,7 @@ std::pair<std::string, std::string> name_value(const std::string& option, const 
 }
 
 void use_connection(const std::string& connection_string) {
-    shared::module_state().SharedConnectionString = automation::from_utf8(connection_string);
+    shared::SetSharedConnectionString(automation::from_utf8(connection_string));
 }
 
 }  // namespace app

@@ -27,7 +27,7 @@ void prepare_thread(const std::string& connection_string) {
     if (prepared) return;
     prepared = true;
     if (!connection_string.empty())
-        shared::module_state().SharedConnectionString = automation::from_utf8(connection_string);
+        shared::SetSharedConnectionString(automation::from_utf8(connection_string));
 }
 
 // A decoded path may hold line breaks and other control characters; the log shows them as "?" so a

@@ -14,16 +14,9 @@ namespace shared {
 
 namespace {
 
-// A non-empty argument becomes the thread's connection string; then a connection is opened.
-db::Connection open_connection(const std::u16string& connection_string) {
-    ModuleState& state = module_state();
-    if (!connection_string.empty()) state.SharedConnectionString = connection_string;
-    return db::Connection::Open(state.SharedConnectionString);
-}
-
 // The first field of the first row as trimmed text; nullopt when there is no row.
 std::optional<std::u16string> first_field_text(const std::u16string& sql, const std::u16string& connection_string) {
-    db::Connection connection = open_connection(connection_string);
+    db::Connection connection = OpenConnection(connection_string);
     db::Recordset rs = connection.Execute(sql);
     if (rs.EOF()) return std::nullopt;
     // value & " ", then Trim: a null reads as text.
@@ -33,7 +26,7 @@ std::optional<std::u16string> first_field_text(const std::u16string& sql, const 
 }  // namespace
 
 void ExecuteSql(const std::u16string& sql, const std::u16string& connection_string) {
-    db::Connection connection = open_connection(connection_string);
+    db::Connection connection = OpenConnection(connection_string);
     connection.Execute(sql);
 }
 
@@ -49,7 +42,7 @@ Variant LookupValue(const std::u16string& sql, const std::u16string& connection_
 }
 
 Variant InsertAndGetIdentity(const std::u16string& sql, const std::u16string& connection_string) {
-    db::Connection connection = open_connection(connection_string);
+    db::Connection connection = OpenConnection(connection_string);
     try {
         db::Recordset rs = connection.Execute(u"SET NOCOUNT ON\r\n" + sql + u"\r\nSELECT SCOPE_IDENTITY() as IDENT");
         if (rs.EOF()) return Variant(false);
@@ -74,17 +67,20 @@ Variant GetConfigSetting(const std::u16string& name, int16_t type) {
         nothing_found = value.type() == automation::VarType::Boolean;
     }
     switch (type) {
-    case 1: return Variant(automation::CInt(value));
-    case 2: return Variant(automation::CDate(value));
-    case 3:
-        if (nothing_found) return Variant(std::u16string());
-        return Variant(automation::CStr(value));
-    case 4: return Variant(automation::CBool(value));
-    default: return value;
+        case 1: return Variant(automation::CInt(value));
+        case 2: return Variant(automation::CDate(value));
+        case 3:
+            if (nothing_found) return Variant(std::u16string());
+            return Variant(automation::CStr(value));
+        case 4: return Variant(automation::CBool(value));
+        default: return value;
     }
 }
 
-std::u16string GetConnectionString() { return module_state().SharedConnectionString; }
+db::Connection OpenConnection(const std::u16string& connection_string) {
+    adopt_connection_string(connection_string);
+    return db::Connection::Open(GetConnectionString());
+}
 
 int32_t dictionary_count(const automation::Object& dictionary) {
     if (!dictionary) return 0;

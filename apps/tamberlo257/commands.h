@@ -10,6 +10,7 @@ using Args = std::vector<std::string>;
 
 int call_command(const Args& args);
 int init_db_command(const Args& args);
+int register_command(const Args& args);
 int run_command(const Args& args);
 int serve_command(const Args& args);
 

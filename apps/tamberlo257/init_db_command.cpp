@@ -4,6 +4,7 @@
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "commands.h"
+#include "data_folder.h"
 #include "shared/database/database_setup.h"
 
 namespace app {
@@ -23,8 +24,7 @@ int init_db_command(const Args& args) {
     }
     if (connection.empty()) throw UsageError{"--connection CS is required"};
     try {
-        db::initialise_database(automation::from_utf8(connection), db::find_db_folder(TAMBERLO257_SOURCE_DIR),
-                                seed_demo);
+        db::initialise_database(automation::from_utf8(connection), db::find_db_folder(data_folder()), seed_demo);
     } catch (const automation::Error& e) {
         std::fprintf(stderr, "tamberlo257 init-db: %s (error %d)\n", automation::to_utf8(e.description()).c_str(),
                      e.number());

@@ -17,6 +17,7 @@ const char* const kUsage =
     "  call --get CLASS PROPERTY      read a property of a new object\n"
     "  init-db --connection CS [--seed demo]\n"
     "                                 create the schema and procedures in an empty database\n"
+    "  register [--unregister]        record the library's classes in the class registry (or remove them)\n"
     "  run PAGE [--form N=V]... [--query N=V]... [--remote-addr IP] [--connection CS]\n"
     "                                 run one page and write the response body to standard output\n"
     "  serve --root DIR [--listen 127.0.0.1:8080] [--connection CS] [--threads N]\n"
@@ -32,10 +33,8 @@ int main(int argc, char** argv) {
         return argc < 2 ? 2 : 0;
     }
     const std::map<std::string, std::function<int(const app::Args&)>> commands = {
-        {"call", app::call_command},
-        {"init-db", app::init_db_command},
-        {"run", app::run_command},
-        {"serve", app::serve_command},
+        {"call", app::call_command}, {"init-db", app::init_db_command}, {"register", app::register_command},
+        {"run", app::run_command},   {"serve", app::serve_command},
     };
     auto it = commands.find(argv[1]);
     if (it == commands.end()) {

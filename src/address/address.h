@@ -1,11 +1,15 @@
 // The contact-records component: creates people, organisations and contacts, derives their names,
 // stores their addresses and telephone numbers, and renders the matching form fragments. One
 // instance serves one page; the page settings it inherits live on the thread, not in the instance.
+//
+// This class is the bound front only: each member hands the call to the unit of its subsystem
+// (README.md in this folder says which), together with the object's state as an AddressContext.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "address/address_context.h"
 #include "automation/variant.h"
 #include "shared/page_settings.h"
 
@@ -17,8 +21,7 @@ public:
     std::u16string LastSql;
     std::u16string LastError;
 
-    // Name formatting (name_formatting.cpp). The template methods read their templates from
-    // app_profile; GetKnownAsName and GetFirstWord shorten the caller's variable to its first word.
+    // Parties (parties/): name formatting and party creation.
     std::u16string GetInitials(const std::u16string& sInput);
     std::u16string GetSalutationName(const std::u16string& Title, const std::u16string& Surname,
                                      const std::u16string& Forenames, const std::u16string& Honour,
@@ -30,10 +33,6 @@ public:
                                 const std::u16string& Forenames, const std::u16string& Honour,
                                 const std::u16string& Initials, const std::u16string& connectionString);
     std::u16string GetFirstWord(automation::Variant& sWord);
-
-    // Party creation (records/add_*.cpp). Each returns the new key, 0 when the insert failed.
-    // AddIndividual may set Gender from the title and leaves Forenames holding its first word;
-    // AddContact may make MainContact and MainOrganisation "Y".
     int32_t AddIndividual(const std::u16string& Title, std::u16string& Forenames, const std::u16string& Surname,
                           std::u16string& Gender, const std::u16string& DateOfBirth, const std::u16string& Honours,
                           int32_t Status, const std::u16string& Comments, const std::u16string& PreviousSurname,
@@ -51,7 +50,26 @@ public:
                             const std::u16string& HeadOffice, const std::u16string& ExcludeDirectM,
                             const std::u16string& connectionString);
 
+    // Form builders (builders/).
+    std::u16string DisplayAddressName(const std::u16string& Address1, const std::u16string& Town,
+                                      const std::u16string& County);
+    // Telephones (telephones/): telephone and fax numbers with the main-number rule.
+    std::u16string InsertTelephoneNumber(int32_t TeleType, int32_t individualRef, int32_t organisationRef,
+                                         const std::u16string& STD, const std::u16string& Number,
+                                         const std::u16string& Extension, const std::u16string& Main,
+                                         const std::u16string& ValidFrom, const std::u16string& ValidTo,
+                                         const std::u16string& Comments, const std::u16string& connectionString,
+                                         int32_t contactRef);
+    void UpdateTelephoneNumber(int32_t TelephoneRef, int32_t TeleType, int32_t individualRef, int32_t organisationRef,
+                               const std::u16string& STD, const std::u16string& Number, const std::u16string& Extension,
+                               const std::u16string& Main, const std::u16string& ValidFrom,
+                               const std::u16string& ValidTo, const std::u16string& Comments,
+                               const std::u16string& connectionString);
+
 private:
+    // The state the units work on, by reference.
+    AddressContext context();
+
     // Whether this instance has still to emit the postcode-lookup script with its first address form.
     bool PafScriptPending = true;
 };

@@ -10,14 +10,15 @@ Factory& Factory::instance() {
     return factory;
 }
 
-void Factory::add(std::u16string name, Creator creator) {
+void Factory::add(std::u16string name, Creator creator, std::u16string class_id) {
     std::u16string key = fold_case(name);
     for (auto& e : entries_)
         if (e.key == key) {
             e.creator = std::move(creator);
+            e.class_id = std::move(class_id);
             return;
         }
-    entries_.push_back({std::move(name), std::move(key), std::move(creator)});
+    entries_.push_back({std::move(name), std::move(key), std::move(creator), std::move(class_id)});
 }
 
 const Factory::Entry* Factory::find(std::u16string_view name) const {
@@ -39,6 +40,11 @@ std::vector<std::u16string> Factory::names() const {
     std::vector<std::u16string> out;
     for (const auto& e : entries_) out.push_back(e.name);
     return out;
+}
+
+std::u16string Factory::class_id(std::u16string_view name) const {
+    const Entry* e = find(name);
+    return e ? e->class_id : std::u16string();
 }
 
 }  // namespace automation

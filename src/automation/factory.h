@@ -15,17 +15,21 @@ public:
 
     static Factory& instance();
 
-    // Registers a name; registering a name again replaces its creator.
-    void add(std::u16string name, Creator creator);
+    // Registers a name; registering a name again replaces its creator. class_id is the class's fixed
+    // identifier ("{...}") that self-registration records, empty for classes that have none.
+    void add(std::u16string name, Creator creator, std::u16string class_id = {});
     // Error 429 for a name nobody registered.
     Object create(std::u16string_view name) const;
     bool has(std::u16string_view name) const;
     std::vector<std::u16string> names() const;
+    // The class identifier registered with a name; empty when it has none or the name is unknown.
+    std::u16string class_id(std::u16string_view name) const;
 
 private:
     struct Entry {
         std::u16string name, key;
         Creator creator;
+        std::u16string class_id;
     };
     const Entry* find(std::u16string_view name) const;
     std::vector<Entry> entries_;

@@ -1,9 +1,10 @@
 #include "automation/strings.h"
 
-#include <array>
 #include <unicode/ucasemap.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
+
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -44,19 +45,24 @@ std::string to_utf8(std::u16string_view text) {
 std::u16string from_utf8(std::string_view text) {
     bool plain = true;
     for (unsigned char ch : text)
-        if (ch >= 0x80) { plain = false; break; }
+        if (ch >= 0x80) {
+            plain = false;
+            break;
+        }
     if (plain) return std::u16string(text.begin(), text.end());
     std::u16string out(text.size(), u'\0');
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length,
-                         text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length, text.data(),
+                         static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
     if (U_FAILURE(status)) raise(err::InvalidCall, u"text is not convertible from UTF-8");
     out.resize(static_cast<size_t>(length));
     return out;
 }
 
-std::u16string ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+std::u16string ascii(std::string_view text) {
+    return std::u16string(text.begin(), text.end());
+}
 
 std::u16string_view ltrim_view(std::u16string_view text) {
     size_t i = 0;
@@ -70,9 +76,15 @@ std::u16string_view rtrim_view(std::u16string_view text) {
     return text.substr(0, n);
 }
 
-std::u16string Trim(std::u16string_view text) { return std::u16string(rtrim_view(ltrim_view(text))); }
-std::u16string LTrim(std::u16string_view text) { return std::u16string(ltrim_view(text)); }
-std::u16string RTrim(std::u16string_view text) { return std::u16string(rtrim_view(text)); }
+std::u16string Trim(std::u16string_view text) {
+    return std::u16string(rtrim_view(ltrim_view(text)));
+}
+std::u16string LTrim(std::u16string_view text) {
+    return std::u16string(ltrim_view(text));
+}
+std::u16string RTrim(std::u16string_view text) {
+    return std::u16string(rtrim_view(text));
+}
 
 namespace {
 
@@ -177,7 +189,9 @@ std::u16string Mid(std::u16string_view text, size_t start, size_t length) {
     return std::u16string(text.substr(start - 1, length));
 }
 
-std::u16string Left(std::u16string_view text, size_t length) { return std::u16string(text.substr(0, length)); }
+std::u16string Left(std::u16string_view text, size_t length) {
+    return std::u16string(text.substr(0, length));
+}
 
 namespace {
 
@@ -223,6 +237,27 @@ char16_t Chr(int code) {
     return cp1252().to_unicode[static_cast<size_t>(code)];
 }
 
-std::u16string decimal(int64_t value) { return ascii(std::to_string(value)); }
+std::string to_windows1252(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
+        bytes.push_back(static_cast<char>(Asc(c)));
+    }
+    return bytes;
+}
+
+std::u16string from_windows1252(std::string_view bytes) {
+    const auto& cp = cp1252();
+    std::u16string text;
+    text.reserve(bytes.size());
+    for (unsigned char b : bytes) text.push_back(cp.to_unicode[b]);
+    return text;
+}
+
+std::u16string decimal(int64_t value) {
+    return ascii(std::to_string(value));
+}
 
 }  // namespace automation

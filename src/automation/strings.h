@@ -27,7 +27,9 @@ std::u16string fold_case(std::u16string_view text);
 bool equals_ignore_case(std::u16string_view a, std::u16string_view b);
 
 // Lower case of A-Z only; for names of members and keys written in ASCII.
-constexpr char16_t ascii_lower(char16_t c) noexcept { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+constexpr char16_t ascii_lower(char16_t c) noexcept {
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+}
 constexpr bool ascii_equals_ignore_case(std::u16string_view a, std::u16string_view b) noexcept {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -54,6 +56,11 @@ std::u16string Left(std::u16string_view text, size_t length);
 int Asc(char16_t c);
 // The character of a Windows-1252 code; error 5 outside 0..255.
 char16_t Chr(int code);
+
+// A text in Windows-1252 bytes ("?" for a character without a form, one for a whole surrogate pair),
+// and back.
+std::string to_windows1252(std::u16string_view text);
+std::u16string from_windows1252(std::string_view bytes);
 
 std::u16string decimal(int64_t value);
 

@@ -8,6 +8,7 @@ using utilities::Encoder;
 
 component::ClassBuilder<Encoder> describe() {
     return std::move(component::ClassBuilder<Encoder>(u"Encoder")
+                         .class_id(u"{42079598-5786-4607-9F8B-F2D256F67DBE}")
                          .method(u"fGetKeyMod", &Encoder::fGetKeyMod, {u"position", u"key"})
                          .method(u"fMakeHex", &Encoder::fMakeHex, {u"str", u"sKey"})
                          .method(u"fMakeStr", &Encoder::fMakeStr, {u"str", u"sKey"})

@@ -17,6 +17,7 @@ std::vector<Param> name_part_params() {
 
 ClassBuilder<address> describe_address() {
     ClassBuilder<address> builder(u"address");
+    builder.class_id(u"{F8D1E3F3-316D-4975-8E11-4DC84CD4DFF1}");
     page_setting_members(builder);
     page_dictionary_members(builder);
     const Variant text(u""), number(int32_t{0});
@@ -44,7 +45,19 @@ ClassBuilder<address> describe_address() {
                 {u"CompanyName", optional(u"TradingName", text), optional(u"labelname", text),
                  optional(u"OrganisationType", number), optional(u"OrganisationStatus", number),
                  optional(u"Comments", text), optional(u"Overseas", text), optional(u"HeadOffice", text),
-                 optional(u"ExcludeDirectM", text), optional(u"connectionString", text)});
+                 optional(u"ExcludeDirectM", text), optional(u"connectionString", text)})
+        .method(u"DisplayAddressName", &address::DisplayAddressName,
+                {optional(u"Address1", text), optional(u"Town", text), optional(u"County", text)})
+        .method(u"InsertTelephoneNumber", &address::InsertTelephoneNumber,
+                {u"TeleType", optional(u"individualRef", number), optional(u"organisationRef", number),
+                 optional(u"STD", text), optional(u"Number", text), optional(u"Extension", text),
+                 optional(u"Main", text), optional(u"ValidFrom", text), optional(u"ValidTo", text),
+                 optional(u"Comments", text), optional(u"connectionString", text), optional(u"contactRef", number)})
+        .method(u"UpdateTelephoneNumber", &address::UpdateTelephoneNumber,
+                {u"TelephoneRef", u"TeleType", optional(u"individualRef", number), optional(u"organisationRef", number),
+                 optional(u"STD", text), optional(u"Number", text), optional(u"Extension", text),
+                 optional(u"Main", text), optional(u"ValidFrom", text), optional(u"ValidTo", text),
+                 optional(u"Comments", text), optional(u"connectionString", text)});
     return builder;
 }
 

@@ -220,6 +220,7 @@ template <class T>
 struct ClassInfo {
     std::u16string name;
     std::u16string prog_id;
+    std::u16string class_id;  // "{...}", recorded by self-registration
     std::vector<std::unique_ptr<MemberEntry<T>>> entries;
     struct Slots {
         const MemberEntry<T>* method = nullptr;
@@ -307,6 +308,11 @@ public:
         return add(CallKind::PropertyPut, name,
                    std::function<void(T&, M)>([member](T& self, M value) { self.*member = std::move(value); }),
                    {Param(u"value")});
+    }
+    // The class's fixed identifier, which `tamberlo257 register` records for its registered name.
+    ClassBuilder& class_id(std::u16string id) {
+        info_->class_id = std::move(id);
+        return *this;
     }
     ClassBuilder& default_member(std::u16string name) {
         info_->default_member = std::move(name);
@@ -404,9 +410,10 @@ Object wrap(std::shared_ptr<T> impl) {
 template <class T>
 bool register_class(ClassBuilder<T>& builder) {
     auto info = builder.build();
-    std::u16string prog_id = info->prog_id;
+    std::u16string prog_id = info->prog_id, class_id = info->class_id;
     ClassInfo<T>::current() = info.release();  // lives as long as the library
-    automation::Factory::instance().add(prog_id, [] { return wrap(std::make_shared<T>()); });
+    automation::Factory::instance().add(
+        prog_id, [] { return wrap(std::make_shared<T>()); }, std::move(class_id));
     return true;
 }
 template <class T>

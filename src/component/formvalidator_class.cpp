@@ -11,6 +11,7 @@ using formvalidator::FormValidator;
 ClassBuilder<FormValidator> describe() {
     return std::move(
         ClassBuilder<FormValidator>(u"FormValidator")
+            .class_id(u"{CF6B6AFF-A573-444E-9B3B-1993CEDB21B1}")
             .field(u"sFormGuid", &FormValidator::sFormGuid)
             .field(u"bAcceptNoSecurita", &FormValidator::bAcceptNoSecurita)
             .method(u"OnStartPage", &FormValidator::OnStartPage, {u"PassedScriptingContext"})

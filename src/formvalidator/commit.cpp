@@ -2,16 +2,14 @@
 #include "automation/strings.h"
 #include "formvalidator/form_validator.h"
 #include "shared/db_helpers.h"
-#include "shared/text_helpers.h"
+#include "shared/sql_literals.h"
 #include "shared/unit_of_work.h"
 
 namespace formvalidator {
 
-using automation::decimal;
-using shared::SqlQuote;
 
 void FormValidator::Commit() {
-    const std::u16string guid = SqlQuote(sFormGuid);
+    const std::u16string guid = sql::text(sFormGuid);
     // One transaction, so a failing insert leaves no partly stored form that would pass unchecked
     // fields.
     shared::in_one_transaction(u"", [&] {
@@ -20,8 +18,8 @@ void FormValidator::Commit() {
             u"(FormGuid, "
             u"Securita, "
             u"InsertedDateTime) "
-            u"VALUES ('" +
-            guid + u"', " + decimal(securita_) + u", " + u"GETDATE()) ");
+            u"VALUES (" +
+            guid + u", " + sql::number(securita_) + u", " + u"GETDATE()) ");
         for (const ReadonlyEntry& entry : readonly_.entries())
             shared::ExecuteSql(
                 u"INSERT INTO FormValidatorData "
@@ -29,9 +27,8 @@ void FormValidator::Commit() {
                 u"Name, "
                 u"Value, "
                 u"InsertedDateTime) "
-                u"VALUES ('" +
-                guid + u"', " + u"'" + SqlQuote(entry.name) + u"', " + u"'" + SqlQuote(entry.value) + u"', " +
-                u"GETDATE()) ");
+                u"VALUES (" +
+                guid + u", " + sql::text(entry.name) + u", " + sql::text(entry.value) + u", " + u"GETDATE()) ");
     });
 }
 

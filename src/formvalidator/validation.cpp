@@ -7,13 +7,12 @@
 #include "automation/strings.h"
 #include "formvalidator/form_validator.h"
 #include "shared/db_helpers.h"
-#include "shared/text_helpers.h"
+#include "shared/sql_literals.h"
 
 namespace formvalidator {
 
 using automation::decimal;
 using automation::text_or_empty;
-using shared::SqlQuote;
 
 namespace {
 
@@ -60,7 +59,7 @@ bool FormValidator::IsValid(Variant& sName) {
         return false;
     }
 
-    const std::u16string guid = SqlQuote(sFormGuid);
+    const std::u16string guid = sql::text(sFormGuid);
     const std::u16string only_name = requested_name(sName);
     std::vector<StoredEntry> stored;
     {
@@ -68,8 +67,8 @@ bool FormValidator::IsValid(Variant& sName) {
         db::Recordset found = connection.Execute(
             u"SELECT COUNT('X') AS FormFoundCount "
             u"FROM FormValidator fv "
-            u"WHERE fv.FormGuid = '" +
-            guid + u"' " + u"AND fv.Securita = " + decimal(securita_) + u" ");
+            u"WHERE fv.FormGuid = " +
+            guid + u" " + u"AND fv.Securita = " + sql::number(securita_) + u" ");
         if (found.EOF() || automation::CLng(found.Field(u"FormFoundCount")) == 0) {
             sName = u"FormGuid Not Found";
             return false;
@@ -86,13 +85,9 @@ bool FormValidator::IsValid(Variant& sName) {
             u"WHERE fvd3.FormGuid = fvd.FormGuid "
             u"AND fvd3.Name = fvd.Name)) AS NameCount "
             u"FROM FormValidatorData fvd "
-            u"WHERE fvd.FormGuid = '" +
-            guid + u"' ";
-        if (!only_name.empty())
-            sql +=
-                u"AND fvd.Name = "
-                u"'" +
-                SqlQuote(only_name) + u"' ";
+            u"WHERE fvd.FormGuid = " +
+            guid + u" ";
+        if (!only_name.empty()) sql += u"AND fvd.Name = " + sql::text(only_name) + u" ";
         sql += u"ORDER BY fvd.Name ASC ";
         for (db::Recordset rows = connection.Execute(sql); !rows.EOF(); rows.MoveNext()) {
             automation::count16(stored.size() + 1);  // 16-bit positions

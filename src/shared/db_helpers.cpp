@@ -8,7 +8,7 @@
 #include "automation/strings.h"
 #include "shared/database/database.h"
 #include "shared/module_state.h"
-#include "shared/text_helpers.h"
+#include "shared/sql_literals.h"
 
 namespace shared {
 
@@ -63,7 +63,7 @@ Variant GetConfigSetting(const std::u16string& name, int16_t type) {
         value = dictionary_item(state.web_config, name);
         if (value.is_null()) value = Variant(std::u16string());
     } else {
-        value = GetSingleValue(u"SELECT setting FROM web_config WHERE global_config = '" + SqlQuote(name) + u"'");
+        value = GetSingleValue(u"SELECT setting FROM web_config WHERE global_config = " + sql::text(name));
         nothing_found = value.type() == automation::VarType::Boolean;
     }
     switch (type) {

@@ -5,6 +5,7 @@
 #include "automation/strings.h"
 #include "shared/db_helpers.h"
 #include "shared/module_state.h"
+#include "shared/sql_literals.h"
 
 namespace shared {
 
@@ -28,16 +29,16 @@ Variant stored_wording(const std::u16string& area, const std::u16string& label) 
         Variant item = dictionary_item(state.show_text, key);
         return item.is_null() ? Variant(std::u16string()) : item;
     }
-    return GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_area = '" + SqlQuote(area) +
-                          u"' AND web_text_label = '" + SqlQuote(label) + u"' AND text_id = " + text_id);
+    return GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_area = " + sql::text(area) +
+                          u" AND web_text_label = " + sql::text(label) + u" AND text_id = " + text_id);
 }
 
 void register_missing_label(const std::u16string& area, const std::u16string& label) {
-    Variant found = GetSingleValue(u"SELECT web_text_label FROM web_text WHERE web_text_area = '" + SqlQuote(area) +
-                                   u"' AND web_text_label = '" + SqlQuote(label) + u"'");
+    Variant found = GetSingleValue(u"SELECT web_text_label FROM web_text WHERE web_text_area = " + sql::text(area) +
+                                   u" AND web_text_label = " + sql::text(label));
     if (automation::LCase(automation::CStr(found)) != automation::LCase(label))
-        ExecuteSql(u"INSERT into web_text (web_text_label, web_text_area, text_id) VALUES ('" + SqlQuote(label) +
-                   u"', '" + SqlQuote(area) + u"', 1)");
+        ExecuteSql(u"INSERT into web_text (web_text_label, web_text_area, text_id) VALUES (" + sql::text(label) +
+                   u", " + sql::text(area) + u", 1)");
 }
 
 }  // namespace
@@ -72,31 +73,32 @@ std::u16string HTMLEncode(std::u16string_view text) {
     const std::u16string source = automation::Replace(text, u"\u00C2\u00A0", u" ");
     // The walk uses a 16-bit position counter.
     if (source.size() > 32767)
-        automation::raise(automation::err::Overflow,
-                          u"HTMLEncode handles at most 32767 characters; the text has " +
-                              automation::decimal(static_cast<int64_t>(source.size())));
+        automation::raise(automation::err::Overflow, u"HTMLEncode handles at most 32767 characters; the text has " +
+                                                         automation::decimal(static_cast<int64_t>(source.size())));
     std::u16string out;
     out.reserve(source.size() + source.size() / 4);
     for (char16_t c : source) {
         const int code = automation::Asc(c);
         switch (code) {
-        case 34: out += u"&quot;"; break;
-        case 38: out += u"&amp;"; break;
-        case 60: out += u"&lt;"; break;
-        case 62: out += u"&gt;"; break;
-        default:
-            if (code < 32 || code >= 128) {
-                out += u"&#";
-                out += automation::decimal(code);
-                out += u';';
-            } else {
-                out += c;
-            }
+            case 34: out += u"&quot;"; break;
+            case 38: out += u"&amp;"; break;
+            case 60: out += u"&lt;"; break;
+            case 62: out += u"&gt;"; break;
+            default:
+                if (code < 32 || code >= 128) {
+                    out += u"&#";
+                    out += automation::decimal(code);
+                    out += u';';
+                } else {
+                    out += c;
+                }
         }
     }
     return out;
 }
 
-std::u16string SqlQuote(std::u16string_view text) { return automation::Replace(text, u"'", u"''"); }
+std::u16string SqlQuote(std::u16string_view text) {
+    return automation::Replace(text, u"'", u"''");
+}
 
 }  // namespace shared

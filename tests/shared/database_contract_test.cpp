@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <vector>
 
 #include "automation/convert.h"
 #include "automation/error.h"
@@ -141,6 +142,23 @@ TEST_P(Contract, BatchGivesFirstRowsAndRunsTheRest) {
     rs = c.Execute(u"SELECT i FROM typed\r\nINSERT INTO typed (i) VALUES (6)");
     EXPECT_EQ(rs.Field(0), Variant(int32_t{5}));
     EXPECT_EQ(first(u"SELECT count(*) FROM typed"), Variant(int32_t{2}));
+}
+
+TEST_P(Contract, BoundValuesNeverBecomeQueryText) {
+    auto c = open();
+    c.Execute(u"INSERT INTO typed (i, t) VALUES (1, 'ab')\r\nINSERT INTO typed (i, t) VALUES (2, 'x'' OR 1=1 --')");
+    const std::vector<Variant> values{Variant(int32_t{2}), Variant(u"x' OR 1=1 --")};
+    db::Recordset rs = c.Execute(u"SELECT i, t FROM typed WHERE i = ? AND t = ?", values);
+    ASSERT_FALSE(rs.EOF());
+    EXPECT_EQ(rs.Field(0), Variant(int32_t{2}));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.EOF());
+    // A quote in a text value is data: nothing matches, nothing else runs.
+    const std::vector<Variant> injected{Variant(u"ab' OR 't' = 't")};
+    EXPECT_TRUE(c.Execute(u"SELECT i FROM typed WHERE t = ?", injected).EOF());
+    // Markers and values must agree in number.
+    EXPECT_THROW(c.Execute(u"SELECT i FROM typed WHERE i = ? OR i = ?", std::span<const Variant>(values).first(1)),
+                 automation::Error);
 }
 
 TEST_P(Contract, TextComparesWithoutCaseOrTrailingBlanks) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using shared::SettingsFile;
 
 TEST(SettingsFile, ReadsSectionsEntriesAndComments) {
@@ -28,7 +30,8 @@ TEST(SettingsFile, ReadsSectionsEntriesAndComments) {
     EXPECT_EQ(f.get(u"Mail", u"Top"), std::nullopt);
     EXPECT_EQ(f.get(u"Missing", u"Top"), std::nullopt);
     ASSERT_EQ(f.sections().size(), 3u);
-    EXPECT_EQ(f.section(u"mail")->entries.size(), 5u);
+    const auto& entries = f.section(u"mail")->entries;
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const auto& e) { return !e.verbatim; }), 5);
 }
 
 TEST(SettingsFile, LoadsTheShippedFileAndNothingForAMissingOne) {

@@ -102,6 +102,16 @@ Session& Connection::session() {
     return *session_;
 }
 
+namespace {
+
+thread_local uint64_t statement_counter = 0;
+
+}  // namespace
+
+uint64_t statements_run() {
+    return statement_counter;
+}
+
 // A statement that fails inside a transaction dooms it, even when its caller traps the error.
 template <class Run>
 auto Connection::noting_failure(Run&& run) {
@@ -114,6 +124,7 @@ auto Connection::noting_failure(Run&& run) {
 }
 
 Recordset Connection::Execute(std::u16string_view sql, CursorLocation location) {
+    ++statement_counter;
     Session& s = session();
     return noting_failure([&] { return Recordset(s.Execute(sql), location, open_); });
 }
@@ -170,6 +181,12 @@ bool Connection::TransactionFailed() const {
 }
 void Connection::MarkTransactionFailed() {
     link_->failed = true;
+}
+
+Recordset Connection::Execute(std::u16string_view sql, std::span<const Variant> values, CursorLocation location) {
+    ++statement_counter;
+    Session& s = session();
+    return noting_failure([&] { return Recordset(s.Execute(sql, values), location, open_); });
 }
 
 void Connection::Close() {
@@ -317,6 +334,7 @@ Recordset Command::Execute() {
     for (const auto& p : parameters_) {
         if (p.direction == Direction::Input) inputs.push_back({p.name, p.type, p.size, p.value});
     }
+    ++statement_counter;
     Session& session = connection_->session();
     Session::ProcedureResult result = connection_->noting_failure([&] { return session.Call(procedure_, inputs); });
     for (auto& p : parameters_) {

@@ -12,7 +12,9 @@
 #include <cstdio>
 #undef EOF
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,9 @@ public:
     // Runs a batch of SQL Server-dialect SQL; the cursor gives the rows of the first statement that
     // returns rows (an empty cursor when none does).
     virtual std::unique_ptr<Cursor> Execute(std::u16string_view sql) = 0;
+    // Runs one statement whose "?" markers take the values in order, bound as typed values (a Long
+    // as a whole number, a String as text), so that no value becomes query text.
+    virtual std::unique_ptr<Cursor> Execute(std::u16string_view sql, std::span<const Variant> values) = 0;
     struct ProcedureResult {
         std::unique_ptr<Cursor> rows;
         Variant return_value;
@@ -120,6 +125,9 @@ public:
 
     // Runs SQL text; statements without rows simply run and give an empty recordset.
     Recordset Execute(std::u16string_view sql, CursorLocation location = CursorLocation::Server);
+    // One statement with "?" markers and their values in order (see Session::Execute).
+    Recordset Execute(std::u16string_view sql, std::span<const Variant> values,
+                      CursorLocation location = CursorLocation::Server);
     // A transaction that will write. On a joined connection these only count levels: the
     // connection that owns the transaction ends it, and a level rolled back dooms it.
     void BeginTrans();
@@ -186,5 +194,9 @@ private:
     std::u16string procedure_;
     std::vector<Parameter> parameters_;
 };
+
+// The statements this thread has run through the contract (SQL texts and procedure calls); for
+// benchmarks and tests that count a method's round trips.
+uint64_t statements_run();
 
 }  // namespace db

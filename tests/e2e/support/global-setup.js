@@ -42,6 +42,10 @@ module.exports = async () => {
   const made = spawnSync(program, ['init-db', '--connection', connection, '--seed', 'demo'], { encoding: 'utf8' });
   if (made.status !== 0) throw new Error(`init-db failed (exit ${made.status}): ${made.stderr || made.stdout}`);
 
+  const registered = spawnSync(program, ['register'], { encoding: 'utf8' });
+  if (registered.status !== 0) throw new Error(`register failed (exit ${registered.status}): ${registered.stderr}`);
+  process.env.TAMBERLO257_PROGRAM_PATH = fs.realpathSync(program);
+
   const { server, address } = startServer(program, connection);
   process.env.TAMBERLO257_BASE_URL = await address;
   process.env.TAMBERLO257_DATABASE = database;

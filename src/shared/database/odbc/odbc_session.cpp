@@ -241,6 +241,25 @@ public:
         return result;
     }
 
+    std::unique_ptr<Cursor> Execute(std::u16string_view sql, std::span<const Variant> values) override {
+        std::u16string statement(sql);
+        if (sqlite_) {
+            std::vector<std::u16string> statements = tsql::translate_batch(sql, dialect_);
+            if (statements.size() != 1)
+                raise_provider(kErrorsInCommand, u"A statement with bound values must be a single statement", u"ODBC");
+            statement = std::move(statements.front());
+        }
+        Statement s(dbc_);
+        s.check(SQLPrepareW(s.get(), wide(statement), SQL_NTS), u"cannot prepare the statement");
+        Bindings bindings;
+        for (size_t i = 0; i < values.size(); ++i)
+            bindings.bind(s, static_cast<SQLUSMALLINT>(i + 1), values[i], DataType::VarChar);
+        s.check(SQLExecute(s.get()), u"the statement failed");
+        std::unique_ptr<BufferedCursor> first = all_results(s);
+        if (!first) return std::make_unique<BufferedCursor>();
+        return first;
+    }
+
     ProcedureResult Call(std::u16string_view procedure, const std::vector<Argument>& arguments) override {
         if (sqlite_) return call_emulated_procedure(*this, procedure, arguments);
         std::u16string call = u"{? = call " + std::u16string(procedure) + u"(";
@@ -398,6 +417,11 @@ private:
     std::unique_ptr<BufferedCursor> direct(const std::u16string& sql) {
         Statement s(dbc_);
         s.check(SQLExecDirectW(s.get(), wide(sql), SQL_NTS), u"the statement failed");
+        return all_results(s);
+    }
+
+    // Reads every result of a statement that has run; the rows of the first that has any.
+    static std::unique_ptr<BufferedCursor> all_results(const Statement& s) {
         std::unique_ptr<BufferedCursor> first;
         do {
             auto rows = read_result(s);

@@ -298,6 +298,39 @@ public:
         return result;
     }
 
+    std::unique_ptr<Cursor> Execute(std::u16string_view sql, std::span<const Variant> values) override {
+        const std::vector<Translated>& statements = translation(sql);
+        if (statements.size() != 1 || statements.front().control != Control::None)
+            raise_provider(kErrorsInCommand, u"A statement with bound values must be a single statement", u"SQLite");
+        Core::Node node = core_->checkout(statements.front().text);
+        sqlite3_stmt* s = node.mapped().statement;
+        if (sqlite3_bind_parameter_count(s) != static_cast<int>(values.size())) {
+            core_->give_back(std::move(node));
+            raise_provider(kErrorsInCommand, u"The statement's markers and the values given differ in number",
+                           u"SQLite");
+        }
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (int rc = sqlite::bind_value(s, static_cast<int>(i + 1), values[i]); rc != SQLITE_OK) {
+                core_->give_back(std::move(node));
+                core_->fail(rc);
+            }
+        }
+        core_->scope_identity.reset();
+        // A write outside a transaction takes its turn for as long as it runs.
+        sqlite::WriterTurn turn;
+        if (!core_->turn.held() && !sqlite3_stmt_readonly(s)) turn = sqlite::WriterTurn(*core_->writers, kWriterWait);
+        if (core_->step(node) == SQLITE_ROW) {
+            auto cursor = std::make_unique<StatementCursor>(core_, std::move(node));
+            // The turn ends with this call, so a write's rows are read before.
+            if (turn.held()) return BufferedCursor::drain(*cursor);
+            return cursor;
+        }
+        after_statement(node.mapped());
+        core_->give_back(std::move(node));
+        if (schema_changed_) forget_schema();
+        return std::make_unique<BufferedCursor>();
+    }
+
     ProcedureResult Call(std::u16string_view procedure, const std::vector<Argument>& arguments) override {
         return call_emulated_procedure(*this, procedure, arguments);
     }

@@ -6,7 +6,7 @@
 
 #include "automation/variant.h"
 
-namespace contacts::records {
+namespace contacts::parties {
 
 // "'text', " with apostrophes doubled; "null, " for an empty text.
 std::u16string text_value(const std::u16string& text);
@@ -17,4 +17,4 @@ std::u16string flag_value(const std::u16string& flag);
 // The key an insert returned: its identity as a number, 0 when the insert failed.
 int32_t new_key(const automation::Variant& identity);
 
-}  // namespace contacts::records
+}  // namespace contacts::parties

@@ -1,19 +1,17 @@
-#include "address/records/insert_values.h"
+#include "address/parties/insert_values.h"
 
 #include "automation/convert.h"
 #include "automation/strings.h"
-#include "shared/text_helpers.h"
+#include "shared/sql_literals.h"
 
-namespace contacts::records {
+namespace contacts::parties {
 
 std::u16string text_value(const std::u16string& text) {
-    if (text.empty()) return u"null, ";
-    return u"'" + shared::SqlQuote(text) + u"', ";
+    return sql::text_or_null(text) + u", ";
 }
 
 std::u16string number_value(int32_t number) {
-    if (number < 1) return u"null, ";
-    return automation::decimal(number) + u", ";
+    return sql::key_or_null(number) + u", ";
 }
 
 std::u16string flag_value(const std::u16string& flag) {
@@ -26,4 +24,4 @@ int32_t new_key(const automation::Variant& identity) {
     return automation::CLng(identity);
 }
 
-}  // namespace contacts::records
+}  // namespace contacts::parties

@@ -1,14 +1,16 @@
 // Initials, salutation, known-as and label names. The three template names are site data: a
 // template from app_profile with placeholders for the name parts, or a built-in one.
-#include "address/address.h"
+#include "address/parties/name_formatting.h"
+
 #include "automation/checked.h"
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "shared/db_helpers.h"
 #include "shared/page_settings.h"
+#include "shared/sql_literals.h"
 
-namespace contacts {
+namespace contacts::parties {
 
 namespace {
 
@@ -28,8 +30,8 @@ struct NameParts {
 std::u16string name_template(const std::u16string& connection_string, std::u16string_view entry,
                              std::u16string_view builtin) {
     shared::adopt_connection_string(connection_string);
-    std::u16string sql = u"SELECT value FROM app_profile WHERE section = 'LabelName' AND entry = '";
-    sql.append(entry).append(u"'");
+    const std::u16string sql =
+        u"SELECT value FROM app_profile WHERE section = 'LabelName' AND entry = " + sql::text(entry);
     std::u16string text = automation::CStr(shared::GetSingleValue(sql));
     return text == u"False" ? std::u16string(builtin) : text;
 }
@@ -53,7 +55,7 @@ std::u16string first_word_of(const std::u16string& text) {
 
 }  // namespace
 
-std::u16string address::GetInitials(const std::u16string& sInput) {
+std::u16string GetInitials(const std::u16string& sInput) {
     if (sInput.empty()) return {};
     if (sInput.size() > 32767)
         automation::raise(automation::err::Overflow, u"GetInitials: sInput has " +
@@ -74,30 +76,30 @@ std::u16string address::GetInitials(const std::u16string& sInput) {
     return separated ? automation::UCase(initials) : initials;
 }
 
-std::u16string address::GetSalutationName(const std::u16string& Title, const std::u16string& Surname,
-                                          const std::u16string& Forenames, const std::u16string& Honour,
-                                          const std::u16string& Initials, const std::u16string& connectionString) {
+std::u16string GetSalutationName(const std::u16string& Title, const std::u16string& Surname,
+                                 const std::u16string& Forenames, const std::u16string& Honour,
+                                 const std::u16string& Initials, const std::u16string& connectionString) {
     std::u16string text = name_template(connectionString, u"Salutation", u"<Title> <Surname>");
     return Trim(fill_placeholders(text, {Title, Surname, Forenames, Honour, Initials}));
 }
 
-std::u16string address::GetLabelName(const std::u16string& Title, const std::u16string& Surname,
-                                     const std::u16string& Forenames, const std::u16string& Honour,
-                                     const std::u16string& Initials, const std::u16string& connectionString) {
+std::u16string GetLabelName(const std::u16string& Title, const std::u16string& Surname, const std::u16string& Forenames,
+                            const std::u16string& Honour, const std::u16string& Initials,
+                            const std::u16string& connectionString) {
     std::u16string text = name_template(connectionString, u"Label", u"<Title> <Surname>");
     return Trim(fill_placeholders(text, {Title, Surname, Forenames, Honour, Initials}));
 }
 
-std::u16string address::GetKnownAsName(const std::u16string& Title, const std::u16string& Surname,
-                                       std::u16string& Forenames, const std::u16string& Honour,
-                                       const std::u16string& Initials, const std::u16string& connectionString) {
+std::u16string GetKnownAsName(const std::u16string& Title, const std::u16string& Surname, std::u16string& Forenames,
+                              const std::u16string& Honour, const std::u16string& Initials,
+                              const std::u16string& connectionString) {
     std::u16string text = name_template(connectionString, u"KnownAs", u"<Forename1>");
     text = fill_placeholders(text, {Title, Surname, Forenames, Honour, Initials});
     Forenames = first_word_of(Forenames);
     return Trim(Replace(text, u"<Forename1>", Forenames));
 }
 
-std::u16string address::GetFirstWord(automation::Variant& sWord) {
+std::u16string GetFirstWord(automation::Variant& sWord) {
     if (sWord.is_null() || sWord.is_empty()) {
         sWord = std::u16string();
         return {};
@@ -109,4 +111,4 @@ std::u16string address::GetFirstWord(automation::Variant& sWord) {
     return automation::CStr(sWord);
 }
 
-}  // namespace contacts
+}  // namespace contacts::parties

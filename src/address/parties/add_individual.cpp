@@ -1,12 +1,13 @@
 // Creates a person: the individual row with its derived names, then the member row.
-#include "address/address.h"
-#include "address/records/insert_values.h"
+#include "address/parties/insert_values.h"
+#include "address/parties/name_formatting.h"
+#include "address/parties/party_creation.h"
 #include "automation/strings.h"
 #include "shared/db_helpers.h"
 #include "shared/page_settings.h"
-#include "shared/text_helpers.h"
+#include "shared/sql_literals.h"
 
-namespace contacts {
+namespace contacts::parties {
 
 namespace {
 
@@ -22,14 +23,13 @@ std::u16string gender_from_title(const std::u16string& title) {
 
 }  // namespace
 
-int32_t address::AddIndividual(const std::u16string& Title, std::u16string& Forenames, const std::u16string& Surname,
-                               std::u16string& Gender, const std::u16string& DateOfBirth, const std::u16string& Honours,
-                               int32_t Status, const std::u16string& Comments, const std::u16string& PreviousSurname,
-                               const std::u16string& Overseas, const std::u16string& ExlcudeDirectMailing,
-                               int32_t IndividualType, const std::u16string& NINumber,
-                               const std::u16string& ConectionString, const std::u16string& Salutation) {
-    using records::number_value;
-    using records::text_value;
+int32_t AddIndividual(const AddressContext& c, const std::u16string& Title, std::u16string& Forenames,
+                      const std::u16string& Surname, std::u16string& Gender, const std::u16string& DateOfBirth,
+                      const std::u16string& Honours, int32_t Status, const std::u16string& Comments,
+                      const std::u16string& PreviousSurname, const std::u16string& Overseas,
+                      const std::u16string& ExlcudeDirectMailing, int32_t IndividualType,
+                      const std::u16string& NINumber, const std::u16string& ConectionString,
+                      const std::u16string& Salutation) {
     shared::adopt_connection_string(ConectionString);
     if (Gender.empty() && !Title.empty()) {
         std::u16string gender = gender_from_title(Title);
@@ -68,17 +68,17 @@ int32_t address::AddIndividual(const std::u16string& Title, std::u16string& Fore
     sql += text_value(Overseas);
     sql += ExlcudeDirectMailing.empty() ? u"null," : text_value(ExlcudeDirectMailing);
     sql += number_value(IndividualType);
-    sql += NINumber.empty() ? u"null) " : u"'" + shared::SqlQuote(NINumber) + u"')";
+    sql += NINumber.empty() ? u"null) " : sql::text(NINumber) + u")";
 
-    int32_t key = records::new_key(shared::InsertAndGetIdentity(sql));
+    int32_t key = new_key(shared::InsertAndGetIdentity(sql));
     if (key != 0) {
-        std::u16string account = has_name ? u"'" + shared::SqlQuote(label_name) + u"'" : u"null";
+        std::u16string account = has_name ? sql::text(label_name) : std::u16string(sql::null);
         sql = u"INSERT INTO member (individual_ref, account_name) VALUES (" + automation::decimal(key) + u"," +
               account + u")";
         shared::ExecuteSql(sql);
     }
-    LastSql = sql;
+    c.LastSql = sql;
     return key;
 }
 
-}  // namespace contacts
+}  // namespace contacts::parties

@@ -1,13 +1,14 @@
 // Creates a contact: a person's role at an organisation, keeping one main contact per
 // organisation and one main organisation per person.
-#include "address/address.h"
-#include "address/records/insert_values.h"
+#include "address/parties/insert_values.h"
+#include "address/parties/party_creation.h"
 #include "automation/convert.h"
 #include "automation/strings.h"
 #include "shared/db_helpers.h"
 #include "shared/page_settings.h"
+#include "shared/sql_literals.h"
 
-namespace contacts {
+namespace contacts::parties {
 
 namespace {
 
@@ -25,19 +26,18 @@ void main_when_first(std::u16string& flag, std::u16string_view condition, int32_
 
 // "GetDate(), " for the server's current time (any letter case), otherwise a text value.
 std::u16string date_value(const std::u16string& date) {
-    if (automation::LCase(date) == u"getdate()") return u"GetDate(), ";
-    return records::text_value(date);
+    if (sql::is_now(date)) return u"GetDate(), ";
+    return text_value(date);
 }
 
 }  // namespace
 
-int32_t address::AddContact(int32_t organisationRef, int32_t individualRef, const std::u16string& DisplayName,
-                            const std::u16string& JobTitle, int32_t ContactStatus, int32_t ContactType,
-                            const std::u16string& ValidFrom, const std::u16string& ValidTo, std::u16string& MainContact,
-                            std::u16string& MainOrganisation, const std::u16string& ExcludeDirectM, int16_t Rank,
-                            const std::u16string& connectionString) {
+int32_t AddContact(const AddressContext& c, int32_t organisationRef, int32_t individualRef,
+                   const std::u16string& DisplayName, const std::u16string& JobTitle, int32_t ContactStatus,
+                   int32_t ContactType, const std::u16string& ValidFrom, const std::u16string& ValidTo,
+                   std::u16string& MainContact, std::u16string& MainOrganisation, const std::u16string& ExcludeDirectM,
+                   int16_t Rank, const std::u16string& connectionString) {
     using automation::decimal;
-    using records::text_value;
     shared::adopt_connection_string(connectionString);
     main_when_first(MainContact, u" main_contact = 'Y' AND organisation_ref = ", organisationRef);
     main_when_first(MainOrganisation, u"main_organisation = 'Y' AND individual_ref = ", individualRef);
@@ -63,18 +63,18 @@ int32_t address::AddContact(int32_t organisationRef, int32_t individualRef, cons
             u"SELECT label_name FROM individual WHERE individual_ref = " + decimal(individualRef));
         sql += label.is_string() ? text_value(label.as_string()) : u"null, ";
     }
-    sql += records::number_value(ContactStatus);
-    sql += records::number_value(ContactType);
+    sql += number_value(ContactStatus);
+    sql += number_value(ContactType);
     sql += date_value(ValidFrom);
     sql += date_value(ValidTo);
-    sql += records::flag_value(MainContact);
-    sql += records::flag_value(MainOrganisation);
+    sql += flag_value(MainContact);
+    sql += flag_value(MainOrganisation);
     sql += ExcludeDirectM == u"Y" ? u"'Y', " : u"'N', ";
     sql += decimal(Rank) + u") ";
 
-    int32_t key = records::new_key(shared::InsertAndGetIdentity(sql));
-    LastSql = sql;
+    int32_t key = new_key(shared::InsertAndGetIdentity(sql));
+    c.LastSql = sql;
     return key;
 }
 
-}  // namespace contacts
+}  // namespace contacts::parties

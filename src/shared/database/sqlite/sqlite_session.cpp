@@ -1,5 +1,7 @@
 // The embedded back end: SQLite files in WAL mode, SQL Server-dialect batches translated
-// statement by statement, prepared statements cached per connection.
+// statement by statement, prepared statements cached per connection. The literals of a batch are
+// bound as parameters, so that batches of one shape share their translation and statements
+// (literal_shapes.h); "Parameterization=None" in the connection string runs every batch as written.
 #include <sqlite3.h>
 
 #include <unordered_map>
@@ -10,6 +12,7 @@
 #include "shared/database/connection_string.h"
 #include "shared/database/emulated_procedures.h"
 #include "shared/database/provider_error.h"
+#include "shared/database/sqlite/literal_shapes.h"
 #include "shared/database/sqlite/nocase_collation.h"
 #include "shared/database/sqlite/sqlite_values.h"
 #include "shared/database/sqlite/writer_turns.h"
@@ -224,6 +227,8 @@ class SqliteSession final : public Session, public StatementRunner {
 public:
     explicit SqliteSession(const std::u16string& connection_string) : core_(std::make_shared<Core>()) {
         auto path = connection_value(connection_string, u"Data Source");
+        if (auto p = connection_value(connection_string, u"Parameterization"))
+            parameterize_ = !automation::equals_ignore_case(*p, u"None");
         if (!path || path->empty())
             raise_provider(kInvalidConnection, u"The SQLite connection string names no Data Source", u"SQLite");
         const int rc = sqlite3_open_v2(automation::to_utf8(*path).c_str(), &core_->db,
@@ -252,50 +257,26 @@ public:
     }
 
     std::unique_ptr<Cursor> Execute(std::u16string_view sql) override {
-        const std::vector<Translated>& statements = translation(sql);
-        // A statement that changes the schema clears the translation cache, which holds the
-        // statements walked here: the clearing waits until the batch is over.
-        struct ForgetAfterBatch {
-            SqliteSession& session;
-            ~ForgetAfterBatch() {
-                if (session.schema_changed_) session.forget_schema();
-            }
-        } forget_after_batch{*this};
-        core_->scope_identity.reset();
-        std::unique_ptr<Cursor> result;
-        for (size_t k = 0; k < statements.size(); ++k) {
-            const Translated& statement = statements[k];
-            if (statement.control != Control::None) {
-                transaction_statement(statement.control);
-                continue;
-            }
-            Core::Node node = core_->checkout(statement.text);
-            const bool last = k + 1 == statements.size();
-            // A write outside a transaction takes its turn for as long as it runs.
-            sqlite::WriterTurn turn;
-            if (!core_->turn.held() && !sqlite3_stmt_readonly(node.mapped().statement))
-                turn = sqlite::WriterTurn(*core_->writers, kWriterWait);
-            if (core_->step(node) == SQLITE_ROW) {
-                if (result) {
-                    while (core_->step(node) == SQLITE_ROW) {
+        if (parameterize_) {
+            const sqlite::RawShape raw = sqlite::raw_shape(sql);
+            if (const std::vector<Shaped>* shaped = shaped_batch(raw)) {
+                return run_batch(shaped->size(), [&](size_t k) {
+                    const Shaped& statement = (*shaped)[k];
+                    Planned planned{statement.control, {}, {}, &statement.statement, &raw.literals};
+                    if (statement.statement.every_slot_bound) {
+                        planned.text = statement.statement.all_bound_text;
+                    } else {
+                        planned.owned = statement.statement.text(raw.literals);
+                        planned.text = planned.owned;
                     }
-                    core_->give_back(std::move(node));
-                } else {
-                    auto cursor = std::make_unique<StatementCursor>(core_, std::move(node));
-                    // Later statements still run, and a write's turn ends with this statement, so
-                    // the rows are read before.
-                    if (last && !turn.held())
-                        result = std::move(cursor);
-                    else
-                        result = BufferedCursor::drain(*cursor);
-                }
-                continue;
+                    return planned;
+                });
             }
-            after_statement(node.mapped());
-            core_->give_back(std::move(node));
         }
-        if (!result) result = std::make_unique<BufferedCursor>();
-        return result;
+        const std::vector<Translated>& statements = translation(sql);
+        return run_batch(statements.size(), [&](size_t k) {
+            return Planned{statements[k].control, statements[k].text, {}, nullptr, nullptr};
+        });
     }
 
     std::unique_ptr<Cursor> Execute(std::u16string_view sql, std::span<const Variant> values) override {
@@ -429,12 +410,19 @@ private:
         Control control = Control::None;
     };
 
+    struct Shaped {
+        sqlite::ShapedStatement statement;
+        Control control;
+    };
+
     std::shared_ptr<Core> core_;
     tsql::Dialect dialect_;
+    bool parameterize_ = true;  // literals lifted into parameters ("Parameterization=None" turns it off)
     TextMap<std::vector<Translated>> translations_;
-    int savepoints_ = 0;                               // of procedures running inside a transaction
-    bool schema_changed_ = false;                      // by a statement of the batch running now
-    TextMap<TextMap<std::u16string>> declared_types_;  // lower-case table, then column
+    TextMap<std::optional<std::vector<Shaped>>> shapes_;  // by RawShape key; nullopt: runs as it is
+    int savepoints_ = 0;                                  // of procedures running inside a transaction
+    bool schema_changed_ = false;                         // by a statement of the batch running now
+    TextMap<TextMap<std::u16string>> declared_types_;     // lower-case table, then column
 
     const std::vector<Translated>& translation(std::u16string_view sql) {
         auto it = translations_.find(sql);
@@ -446,6 +434,90 @@ private:
         }
         if (translations_.size() >= kTranslationCacheSize) translations_.clear();
         return translations_.emplace(std::u16string(sql), std::move(statements)).first->second;
+    }
+
+    // A statement of a batch as it is about to run.
+    struct Planned {
+        Control control;
+        std::u16string_view text;
+        std::u16string owned;  // the text, when it is made for this run
+        const sqlite::ShapedStatement* shaped;
+        const std::vector<sqlite::Literal>* literals;
+    };
+
+    // Runs the statements of a batch in order; the rows are those of the first that returns rows.
+    template <class PlanAt>
+    std::unique_ptr<Cursor> run_batch(size_t count, PlanAt&& plan_at) {
+        // A statement that changes the schema clears the caches, which hold the statements run
+        // here: the clearing waits until the batch is over.
+        struct ForgetAfterBatch {
+            SqliteSession& session;
+            ~ForgetAfterBatch() {
+                if (session.schema_changed_) session.forget_schema();
+            }
+        } forget_after_batch{*this};
+        core_->scope_identity.reset();
+        std::unique_ptr<Cursor> result;
+        for (size_t k = 0; k < count; ++k) {
+            const Planned statement = plan_at(k);
+            if (statement.control != Control::None) {
+                transaction_statement(statement.control);
+                continue;
+            }
+            Core::Node node = core_->checkout(statement.text);
+            if (statement.shaped) {
+                if (int rc = statement.shaped->bind(node.mapped().statement, *statement.literals); rc != SQLITE_OK) {
+                    core_->give_back(std::move(node));
+                    core_->fail(rc);
+                }
+            }
+            const bool last = k + 1 == count;
+            // A write outside a transaction takes its turn for as long as it runs.
+            sqlite::WriterTurn turn;
+            if (!core_->turn.held() && !sqlite3_stmt_readonly(node.mapped().statement))
+                turn = sqlite::WriterTurn(*core_->writers, kWriterWait);
+            if (core_->step(node) == SQLITE_ROW) {
+                if (result) {
+                    while (core_->step(node) == SQLITE_ROW) {
+                    }
+                    core_->give_back(std::move(node));
+                } else {
+                    auto cursor = std::make_unique<StatementCursor>(core_, std::move(node));
+                    // Later statements still run, and a write's turn ends with this statement, so
+                    // the rows are read before.
+                    if (last && !turn.held())
+                        result = std::move(cursor);
+                    else
+                        result = BufferedCursor::drain(*cursor);
+                }
+                continue;
+            }
+            after_statement(node.mapped());
+            core_->give_back(std::move(node));
+        }
+        if (!result) result = std::make_unique<BufferedCursor>();
+        return result;
+    }
+
+    // The batch's shape translated, from the cache or now; nullptr when batches of this shape run
+    // as they are.
+    const std::vector<Shaped>* shaped_batch(const sqlite::RawShape& raw) {
+        if (raw.literals.empty()) return nullptr;  // nothing to lift: the text is its own shape
+        auto it = shapes_.find(raw.key);
+        if (it == shapes_.end()) {
+            std::optional<std::vector<Shaped>> shaped;
+            if (auto statements = sqlite::translate_shape(raw, dialect_)) {
+                shaped.emplace();
+                for (auto& statement : *statements) {
+                    const Control control =
+                        statement.slots.empty() ? control_of(statement.pieces.front()) : Control::None;
+                    shaped->push_back({std::move(statement), control});
+                }
+            }
+            if (shapes_.size() >= kTranslationCacheSize) shapes_.clear();
+            it = shapes_.emplace(raw.key, std::move(shaped)).first;
+        }
+        return it->second ? &*it->second : nullptr;
     }
 
     // BEGIN [TRAN[SACTION]], COMMIT, END, ROLLBACK (not ROLLBACK TO a savepoint).
@@ -485,6 +557,7 @@ private:
     void forget_schema() {
         schema_changed_ = false;
         translations_.clear();
+        shapes_.clear();
         declared_types_.clear();
         core_->clear_cache();
     }

@@ -1,6 +1,7 @@
 // Writers of one SQLite file inside this process take turns on a lock of their own instead of
-// sleeping in SQLite's busy handler: a writer waits until the one before it ends, in the order they
-// asked. The busy handler stays for writers in other processes.
+// sleeping in SQLite's busy handler: a writer waits until the one before it ends and goes on at
+// once. The busy handler stays for writers in other processes. A turn is taken and given back on
+// the same thread (a connection is used by one thread).
 #pragma once
 
 #include <chrono>

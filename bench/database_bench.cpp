@@ -90,7 +90,8 @@ void BM_BareBoundInsert(benchmark::State& state) {
     sqlite3_open_v2(d.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES (?, ?, ?, ?)",
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES (?, ?, ?, ?)",
                        -1, &s, nullptr);
     int i = 0;
     for (auto _ : state) {
@@ -113,13 +114,17 @@ void insert_through_execute_sql(benchmark::State& state, const std::u16string& c
     int i = 0;
     for (auto _ : state) {
         ++i;
-        shared::ExecuteSql(u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES ('Bench', "
-                           u"'Ours " + automation::decimal(i) + u"', " + automation::decimal(i) + u", 'O''Neil " +
-                               automation::decimal(i) + u"')",
-                           connection_string);
+        shared::ExecuteSql(
+            u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES ('Bench', "
+            u"'Ours " +
+                automation::decimal(i) + u"', " + automation::decimal(i) + u", 'O''Neil " + automation::decimal(i) +
+                u"')",
+            connection_string);
     }
 }
-void BM_ExecuteSqlInsert(benchmark::State& state) { insert_through_execute_sql(state, database().cs); }
+void BM_ExecuteSqlInsert(benchmark::State& state) {
+    insert_through_execute_sql(state, database().cs);
+}
 BENCHMARK(BM_ExecuteSqlInsert)->Iterations(kRuns)->Unit(benchmark::kMicrosecond);
 void BM_ExecuteSqlInsertWritten(benchmark::State& state) {
     insert_through_execute_sql(state, database().cs + u";Parameterization=None");
@@ -155,7 +160,9 @@ void select_through_get_single_value(benchmark::State& state, const std::u16stri
             u"SELECT web_text FROM web_text WHERE web_text_ref = " + automation::decimal(i++ % 200 + 1),
             connection_string));
 }
-void BM_GetSingleValueVarying(benchmark::State& state) { select_through_get_single_value(state, database().cs); }
+void BM_GetSingleValueVarying(benchmark::State& state) {
+    select_through_get_single_value(state, database().cs);
+}
 BENCHMARK(BM_GetSingleValueVarying)->Iterations(kRuns)->Unit(benchmark::kMicrosecond);
 void BM_GetSingleValueVaryingWritten(benchmark::State& state) {
     select_through_get_single_value(state, database().cs + u";Parameterization=None");

@@ -203,8 +203,9 @@ int main(int argc, char** argv) {
                      turns = reporter.rate("BM_OwnConnectionsTakingTurns", threads),
                      shared = reporter.rate("BM_OneSharedWriterConnection", threads),
                      ours = reporter.rate("BM_FormValidatorCommit", threads);
-        std::printf("%d threads, forms/s: busy handler %.0f, own connections taking turns %.0f, one shared writer "
-                    "%.0f (shared / own %.2f); FormValidator.Commit %.0f (/ bare own connections %.2f)\n",
-                    threads, busy, turns, shared, turns > 0 ? shared / turns : 0, ours, turns > 0 ? ours / turns : 0);
+        std::printf(
+            "%d threads, forms/s: busy handler %.0f, own connections taking turns %.0f, one shared writer "
+            "%.0f (shared / own %.2f); FormValidator.Commit %.0f (/ bare own connections %.2f)\n",
+            threads, busy, turns, shared, turns > 0 ? shared / turns : 0, ours, turns > 0 ? ours / turns : 0);
     }
 }

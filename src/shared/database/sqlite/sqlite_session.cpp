@@ -258,15 +258,16 @@ public:
 
     std::unique_ptr<Cursor> Execute(std::u16string_view sql) override {
         if (parameterize_) {
-            const sqlite::RawShape raw = sqlite::raw_shape(sql);
-            if (const std::vector<Shaped>* shaped = shaped_batch(raw)) {
+            const Lifted& lifted = lifted_batch(sql);
+            if (std::shared_ptr<const std::vector<Shaped>> shaped = lifted.shaped) {
+                const std::vector<sqlite::Literal>& literals = lifted.literals;
                 return run_batch(shaped->size(), [&](size_t k) {
                     const Shaped& statement = (*shaped)[k];
-                    Planned planned{statement.control, {}, {}, &statement.statement, &raw.literals};
+                    Planned planned{statement.control, {}, {}, &statement.statement, &literals};
                     if (statement.statement.every_slot_bound) {
                         planned.text = statement.statement.all_bound_text;
                     } else {
-                        planned.owned = statement.statement.text(raw.literals);
+                        planned.owned = statement.statement.text(literals);
                         planned.text = planned.owned;
                     }
                     return planned;
@@ -419,10 +420,15 @@ private:
     tsql::Dialect dialect_;
     bool parameterize_ = true;  // literals lifted into parameters ("Parameterization=None" turns it off)
     TextMap<std::vector<Translated>> translations_;
-    TextMap<std::optional<std::vector<Shaped>>> shapes_;  // by RawShape key; nullopt: runs as it is
-    int savepoints_ = 0;                                  // of procedures running inside a transaction
-    bool schema_changed_ = false;                         // by a statement of the batch running now
-    TextMap<TextMap<std::u16string>> declared_types_;     // lower-case table, then column
+    struct Lifted {
+        std::shared_ptr<const std::vector<Shaped>> shaped;  // null: the batch runs as it is
+        std::vector<sqlite::Literal> literals;
+    };
+    TextMap<std::shared_ptr<const std::vector<Shaped>>> shapes_;  // by RawShape key; null: runs as it is
+    TextMap<Lifted> recent_;                                      // by the batch's own text
+    int savepoints_ = 0;                                          // of procedures running inside a transaction
+    bool schema_changed_ = false;                                 // by a statement of the batch running now
+    TextMap<TextMap<std::u16string>> declared_types_;             // lower-case table, then column
 
     const std::vector<Translated>& translation(std::u16string_view sql) {
         auto it = translations_.find(sql);
@@ -499,15 +505,24 @@ private:
         return result;
     }
 
-    // The batch's shape translated, from the cache or now; nullptr when batches of this shape run
-    // as they are.
-    const std::vector<Shaped>* shaped_batch(const sqlite::RawShape& raw) {
+    // A batch's literals and its shape translated: a text run again is found as it is, any other
+    // is split into shape and literals and the shape found or translated now.
+    const Lifted& lifted_batch(std::u16string_view sql) {
+        if (auto it = recent_.find(sql); it != recent_.end()) return it->second;
+        sqlite::RawShape raw = sqlite::raw_shape(sql);
+        Lifted lifted{shaped_batch(raw), std::move(raw.literals)};
+        if (recent_.size() >= kTranslationCacheSize) recent_.clear();
+        return recent_.emplace(std::u16string(sql), std::move(lifted)).first->second;
+    }
+
+    // The shape translated, from the cache or now; null when batches of this shape run as they are.
+    std::shared_ptr<const std::vector<Shaped>> shaped_batch(const sqlite::RawShape& raw) {
         if (raw.literals.empty()) return nullptr;  // nothing to lift: the text is its own shape
         auto it = shapes_.find(raw.key);
         if (it == shapes_.end()) {
-            std::optional<std::vector<Shaped>> shaped;
+            std::shared_ptr<std::vector<Shaped>> shaped;
             if (auto statements = sqlite::translate_shape(raw, dialect_)) {
-                shaped.emplace();
+                shaped = std::make_shared<std::vector<Shaped>>();
                 for (auto& statement : *statements) {
                     const Control control =
                         statement.slots.empty() ? control_of(statement.pieces.front()) : Control::None;
@@ -517,7 +532,7 @@ private:
             if (shapes_.size() >= kTranslationCacheSize) shapes_.clear();
             it = shapes_.emplace(raw.key, std::move(shaped)).first;
         }
-        return it->second ? &*it->second : nullptr;
+        return it->second;
     }
 
     // BEGIN [TRAN[SACTION]], COMMIT, END, ROLLBACK (not ROLLBACK TO a savepoint).
@@ -558,6 +573,7 @@ private:
         schema_changed_ = false;
         translations_.clear();
         shapes_.clear();
+        recent_.clear();
         declared_types_.clear();
         core_->clear_cache();
     }

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "host/http_server.h"
 #include "host_options.h"
+#include "shared/database/wal_checkpoints.h"
 
 namespace app {
 
@@ -47,6 +48,8 @@ int serve_command(const Args& args) {
         std::fprintf(stderr, "tamberlo257 serve: '%s' is not a folder\n", server.root.string().c_str());
         return 2;
     }
+    // The SQLite logs are checkpointed on a thread of their own while the server runs.
+    db::BackgroundCheckpoints checkpoints;
     return host::serve(server);
 }
 

@@ -4,6 +4,7 @@
 // (literal_shapes.h); "Parameterization=None" in the connection string runs every batch as written.
 #include <sqlite3.h>
 
+#include <thread>
 #include <unordered_map>
 
 #include "automation/strings.h"
@@ -17,6 +18,7 @@
 #include "shared/database/sqlite/sqlite_values.h"
 #include "shared/database/sqlite/writer_turns.h"
 #include "shared/database/tsql/tokenizer.h"
+#include "shared/database/wal_checkpoints.h"
 
 namespace db {
 
@@ -56,6 +58,7 @@ struct Core {
     size_t checked_out = 0;                        // statements lent out and not yet given back
     std::shared_ptr<sqlite::WriterTurns> writers;  // of this database file
     sqlite::WriterTurn turn;                       // held while a transaction is open
+    int64_t page_size = 4096;
 
     using Node = TextMap<Prepared>::node_type;
 
@@ -215,6 +218,22 @@ private:
     std::shared_ptr<const std::vector<std::u16string>> columns_;  // kept once the statement has gone back
 };
 
+// After each commit, with the pages now in the log.
+int wal_hook(void* core, sqlite3* db, const char* name, int pages) {
+    const int64_t bytes = int64_t{pages} * static_cast<Core*>(core)->page_size;
+    if (bytes > kWalHardLimit) {
+        // The background could not keep up: this writer (holding the writers' turn) waits until
+        // the log is truncated, also while the background's own checkpoint is still running.
+        for (int tries = 0; tries < 2000; ++tries) {
+            if (sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_BUSY) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    } else if (bytes > kCheckpointAt) {
+        BackgroundCheckpoints::nudge();
+    }
+    return SQLITE_OK;
+}
+
 void scope_identity_function(sqlite3_context* context, int, sqlite3_value**) {
     auto core = static_cast<Core*>(sqlite3_user_data(context));
     if (core->scope_identity)
@@ -245,6 +264,14 @@ public:
             file && *file ? std::string(file) : "memory:" + std::to_string(reinterpret_cast<uintptr_t>(core_->db)));
         sqlite3_busy_timeout(core_->db, kBusyTimeoutMs);
         core_->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        const std::string limit = "PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimit);
+        core_->exec(limit.c_str());
+        // The background checkpoints run them off the request path, not inside this one's COMMIT
+        // (the hook takes the place of SQLite's automatic checkpoints).
+        if (BackgroundCheckpoints::running()) {
+            core_->page_size = first_integer("PRAGMA page_size");
+            sqlite3_wal_hook(core_->db, wal_hook, core_.get());
+        }
         if (int r = sqlite::register_nocase_collation(core_->db); r != SQLITE_OK) core_->fail(r);
         if (int r = sqlite3_create_function_v2(core_->db, "scope_identity", 0, SQLITE_UTF8, core_.get(),
                                                scope_identity_function, nullptr, nullptr, nullptr);
@@ -576,6 +603,15 @@ private:
         recent_.clear();
         declared_types_.clear();
         core_->clear_cache();
+    }
+
+    int64_t first_integer(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        int64_t value = 0;
+        if (sqlite3_prepare_v2(core_->db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            value = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return value;
     }
 
     std::u16string declared_type(std::u16string_view table, std::u16string_view column) {

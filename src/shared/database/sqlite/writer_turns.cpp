@@ -20,9 +20,28 @@ struct WriterTurns::State {
 
 WriterTurns::WriterTurns() : state_(std::make_shared<State>()) {}
 
+namespace {
+
+std::mutex registry_mutex;
+std::unordered_map<std::string, std::weak_ptr<WriterTurns>> registry;
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::shared_ptr<WriterTurns>>> WriterTurns::open_files() {
+    std::lock_guard lock(registry_mutex);
+    std::vector<std::pair<std::string, std::shared_ptr<WriterTurns>>> files;
+    for (auto it = registry.begin(); it != registry.end();) {
+        if (auto turns = it->second.lock()) {
+            files.emplace_back(it->first, std::move(turns));
+            ++it;
+        } else {
+            it = registry.erase(it);
+        }
+    }
+    return files;
+}
+
 std::shared_ptr<WriterTurns> WriterTurns::of_file(const std::string& path) {
-    static std::mutex registry_mutex;
-    static std::unordered_map<std::string, std::weak_ptr<WriterTurns>> registry;
     std::lock_guard lock(registry_mutex);
     std::weak_ptr<WriterTurns>& slot = registry[path];
     if (auto turns = slot.lock()) return turns;

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace db::sqlite {
 
@@ -14,6 +16,8 @@ class WriterTurns {
 public:
     // The turns of one database file, shared by every connection of this process to it.
     static std::shared_ptr<WriterTurns> of_file(const std::string& path);
+    // The files some connection of this process has open, with their turns.
+    static std::vector<std::pair<std::string, std::shared_ptr<WriterTurns>>> open_files();
 
     // Waits for this thread's turn; error 5 "database is locked" after timeout, or at once when this
     // thread already holds the turn through another connection (it would wait for itself).

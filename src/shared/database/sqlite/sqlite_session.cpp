@@ -11,6 +11,7 @@
 #include "shared/database/backends.h"
 #include "shared/database/column_types.h"
 #include "shared/database/connection_string.h"
+#include "shared/database/database_file.h"
 #include "shared/database/emulated_procedures.h"
 #include "shared/database/provider_error.h"
 #include "shared/database/sqlite/literal_shapes.h"
@@ -250,8 +251,11 @@ public:
             parameterize_ = !automation::equals_ignore_case(*p, u"None");
         if (!path || path->empty())
             raise_provider(kInvalidConnection, u"The SQLite connection string names no Data Source", u"SQLite");
+        // Existing files only: init-db creates them.
+        require_existing_database(connection_string);
+        const int create = *path == u":memory:" ? SQLITE_OPEN_CREATE : 0;
         const int rc = sqlite3_open_v2(automation::to_utf8(*path).c_str(), &core_->db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                       SQLITE_OPEN_READWRITE | create | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             std::u16string message = u"Cannot open the SQLite database: " +
                                      automation::ascii(core_->db ? sqlite3_errmsg(core_->db) : sqlite3_errstr(rc));

@@ -3,18 +3,16 @@
 // on a connection with the same settings); prints the ratio of the times per round trip.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "automation/strings.h"
+#include "bench_database.h"
 #include "formvalidator/form_validator.h"
 #include "host/scripting_context.h"
 #include "ratio_reporter.h"
 #include "shared/database/database.h"
-#include "shared/database/database_setup.h"
 #include "shared/database/tsql/translator.h"
 #include "shared/identifiers.h"
 #include "shared/module_state.h"
@@ -22,7 +20,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using automation::decimal;
 
 constexpr int kEntries = 50;
@@ -35,34 +32,10 @@ std::u16string field_value(int i) {
     return u"Value O'Neil " + decimal(i) + u" \u00e9";
 }
 
-// A fresh database file that becomes this thread's connection string while it lives.
-class BenchDatabase {
-public:
-    BenchDatabase() {
-        static int counter = 0;
-        folder_ = fs::temp_directory_path() /
-                  ("tamberlo257-fvbench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        file_ = (folder_ / "bench.db").string();
-        connection_string_ = u"Provider=SQLite;Data Source=" + automation::from_utf8(file_);
-        db::initialise_database(connection_string_, db::find_db_folder(TAMBERLO257_SOURCE_DIR), false);
-        shared::SetSharedConnectionString(connection_string_);
-    }
-    ~BenchDatabase() {
-        db::Connection::CloseIdle(connection_string_);
-        fs::remove_all(folder_);
-    }
-    const std::string& file() const { return file_; }
-
-private:
-    fs::path folder_;
-    std::string file_;
-    std::u16string connection_string_;
-};
+using Database = bench::BenchDatabase;
 
 void BM_FormValidatorRoundTrip(benchmark::State& state) {
-    BenchDatabase database;
+    Database database("fvbench");
     host::RequestData post;
     post.form.emplace_back(u"FormGuid", u"");
     for (int i = 0; i < kEntries; ++i) post.form.emplace_back(field_name(i), field_value(i));
@@ -119,7 +92,7 @@ std::u16string column_text(sqlite3_stmt* stmt, int i) {
 }
 
 void BM_BareSqlite(benchmark::State& state) {
-    BenchDatabase database;
+    Database database("fvbench");
     BareConnection connection(database.file());
     const std::u16string now(db::tsql::kNowExpression);
     for (auto _ : state) {

@@ -408,3 +408,18 @@ CREATE TABLE sys_procedure (
     parameters varchar(4000) NOT NULL DEFAULT '',
     body text NOT NULL
 );
+
+-- Postcode lookup of the demo site's address forms: the addresses of each postcode, found by the
+-- postcode in upper case without blanks (postcode_key).
+CREATE TABLE postcode (
+    postcode_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    postcode_key varchar(15) NOT NULL COLLATE NOCASE,
+    address1 varchar(100) NULL COLLATE NOCASE,
+    address2 varchar(100) NULL COLLATE NOCASE,
+    address3 varchar(100) NULL COLLATE NOCASE,
+    town varchar(60) NULL COLLATE NOCASE,
+    county varchar(60) NULL COLLATE NOCASE,
+    postcode varchar(15) NOT NULL COLLATE NOCASE,
+    country varchar(100) NULL COLLATE NOCASE
+);
+CREATE INDEX ix_postcode_key ON postcode (postcode_key);

@@ -476,3 +476,20 @@ CREATE UNIQUE INDEX ux_report_page_instance_parameter
 GO
 CREATE INDEX ix_report_page_instance_parameter_param ON report_page_instance_parameter (ReportParameter_REF)
 GO
+
+-- Postcode lookup of the demo site's address forms: the addresses of each postcode, found by the
+-- postcode in upper case without blanks (postcode_key).
+CREATE TABLE postcode (
+    postcode_ref int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    postcode_key varchar(15) NOT NULL,
+    address1 varchar(100) NULL,
+    address2 varchar(100) NULL,
+    address3 varchar(100) NULL,
+    town varchar(60) NULL,
+    county varchar(60) NULL,
+    postcode varchar(15) NOT NULL,
+    country varchar(100) NULL
+)
+GO
+CREATE INDEX ix_postcode_key ON postcode (postcode_key)
+GO

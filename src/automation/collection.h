@@ -5,21 +5,22 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "automation/dispatch.h"
+#include "automation/keyed_list.h"
 
 namespace automation {
 
 class Collection final : public Dispatch {
 public:
-    void Add(Variant item, std::optional<std::u16string> key = std::nullopt);
+    void Add(Variant item, std::optional<std::u16string> key = std::nullopt) {
+        items_.add(std::move(item), std::move(key));
+    }
     // By position (a number) or by key (a text).
-    const Variant& Item(const Variant& index) const;
-    void Remove(const Variant& index);
+    const Variant& Item(const Variant& index) const { return items_.item(index); }
+    void Remove(const Variant& index) { items_.remove(index); }
     int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-    bool Contains(std::u16string_view key) const;
+    bool Contains(std::u16string_view key) const { return items_.contains_key(key); }
 
     std::u16string ClassName() const override { return u"Collection"; }
     Variant Invoke(std::u16string_view member, CallKind kind, std::span<Variant> args) override;
@@ -27,14 +28,7 @@ public:
     std::unique_ptr<Enumerator> NewEnum() override;
 
 private:
-    size_t position_of(const Variant& index) const;
-    void reindex();
-    struct Entry {
-        Variant item;
-        std::optional<std::u16string> key;  // folded
-    };
-    std::vector<Entry> items_;
-    std::unordered_map<std::u16string, size_t> keys_;  // folded key -> 0-based position
+    KeyedList<Variant> items_;
 };
 
 }  // namespace automation

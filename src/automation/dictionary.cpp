@@ -23,14 +23,23 @@ void check_key(const Variant& key) {
 }  // namespace
 
 std::vector<std::pair<Variant, Variant>>::const_iterator Dictionary::find(const Variant& key) const {
+    if (key.is_string()) {
+        auto it = text_positions_.find(key.as_string());
+        return it == text_positions_.end() ? entries_.end() : entries_.begin() + static_cast<ptrdiff_t>(it->second);
+    }
     return std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return same_key(e.first, key); });
+}
+
+void Dictionary::append(const Variant& key, Variant item) {
+    if (key.is_string()) text_positions_.emplace(key.as_string(), entries_.size());
+    entries_.emplace_back(key, std::move(item));
 }
 
 void Dictionary::Add(const Variant& key, Variant item) {
     check_key(key);
     if (find(key) != entries_.end())
         raise(err::DuplicateKey, u"the key '" + CStr(key) + u"' is already in the dictionary");
-    entries_.emplace_back(key, std::move(item));
+    append(key, std::move(item));
 }
 
 bool Dictionary::Exists(const Variant& key) const { return find(key) != entries_.end(); }
@@ -43,14 +52,14 @@ const Variant* Dictionary::Find(const Variant& key) const {
 Variant Dictionary::Item(const Variant& key) {
     check_key(key);
     if (const Variant* v = Find(key)) return *v;
-    entries_.emplace_back(key, Variant());
+    append(key, Variant());
     return {};
 }
 
 void Dictionary::SetItem(const Variant& key, Variant item) {
     check_key(key);
     auto it = find(key);
-    if (it == entries_.end()) entries_.emplace_back(key, std::move(item));
+    if (it == entries_.end()) append(key, std::move(item));
     else entries_[static_cast<size_t>(it - entries_.begin())].second = std::move(item);
 }
 
@@ -70,9 +79,16 @@ void Dictionary::Remove(const Variant& key) {
     auto it = find(key);
     if (it == entries_.end()) raise(err::InvalidCall, u"the dictionary has no key '" + CStr(key) + u"'");
     entries_.erase(it);
+    // Later entries moved up one place.
+    text_positions_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].first.is_string()) text_positions_.emplace(entries_[i].first.as_string(), i);
 }
 
-void Dictionary::RemoveAll() { entries_.clear(); }
+void Dictionary::RemoveAll() {
+    entries_.clear();
+    text_positions_.clear();
+}
 
 MemberFlags Dictionary::Member(std::u16string_view m) const {
     if (m.empty() || is_member(m, u"Item")) return {true, true, true};

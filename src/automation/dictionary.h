@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "automation/dispatch.h"
@@ -34,7 +35,11 @@ public:
 private:
     // Keys compare by type family and value: numbers by value, texts exactly.
     std::vector<std::pair<Variant, Variant>>::const_iterator find(const Variant& key) const;
+    void append(const Variant& key, Variant item);
     std::vector<std::pair<Variant, Variant>> entries_;
+    // The position of each text key: pages pass dictionaries of hundreds of labels, looked up once
+    // per label. Texts only ever equal texts, so other keys are found by a walk.
+    std::unordered_map<std::u16string, size_t> text_positions_;
 };
 
 // An array of values as a collection object (what Keys and Items return to a page).

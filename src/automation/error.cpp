@@ -20,19 +20,21 @@ void Error::prefix_description(const std::u16string& prefix) {
 
 std::u16string standard_description(int32_t number) {
     switch (number) {
-    case err::InvalidCall: return u"Invalid procedure call or argument";
-    case err::Overflow: return u"Overflow";
-    case err::SubscriptOutOfRange: return u"Subscript out of range";
-    case err::TypeMismatch: return u"Type mismatch";
-    case err::ObjectNotSet: return u"Object variable not set";
-    case err::InvalidUseOfNull: return u"Invalid use of Null";
-    case err::ObjectRequired: return u"Object required";
-    case err::CannotCreateObject: return u"ActiveX component can't create object";
-    case err::NoSuchMember: return u"Object doesn't support this property or method";
-    case err::ArgumentNotOptional: return u"Argument not optional";
-    case err::WrongArgumentCount: return u"Wrong number of arguments or invalid property assignment";
-    case err::DuplicateKey: return u"This key is already associated with an element of this collection";
-    default: return u"Application-defined or object-defined error";
+        case err::InvalidCall: return u"Invalid procedure call or argument";
+        case err::Overflow: return u"Overflow";
+        case err::SubscriptOutOfRange: return u"Subscript out of range";
+        case err::TypeMismatch: return u"Type mismatch";
+        case err::FileNotFound: return u"File not found";
+        case err::PathFileAccess: return u"Path/File access error";
+        case err::ObjectNotSet: return u"Object variable not set";
+        case err::InvalidUseOfNull: return u"Invalid use of Null";
+        case err::ObjectRequired: return u"Object required";
+        case err::CannotCreateObject: return u"ActiveX component can't create object";
+        case err::NoSuchMember: return u"Object doesn't support this property or method";
+        case err::ArgumentNotOptional: return u"Argument not optional";
+        case err::WrongArgumentCount: return u"Wrong number of arguments or invalid property assignment";
+        case err::DuplicateKey: return u"This key is already associated with an element of this collection";
+        default: return u"Application-defined or object-defined error";
     }
 }
 

@@ -10,10 +10,12 @@ namespace automation {
 
 // The scripting platform's error numbers used across the library.
 namespace err {
-inline constexpr int32_t InvalidCall = 5;         // invalid procedure call or argument
+inline constexpr int32_t InvalidCall = 5;  // invalid procedure call or argument
 inline constexpr int32_t Overflow = 6;
 inline constexpr int32_t SubscriptOutOfRange = 9;
 inline constexpr int32_t TypeMismatch = 13;
+inline constexpr int32_t FileNotFound = 53;
+inline constexpr int32_t PathFileAccess = 75;  // path/file access error
 inline constexpr int32_t ObjectNotSet = 91;
 inline constexpr int32_t InvalidUseOfNull = 94;
 inline constexpr int32_t ObjectRequired = 424;

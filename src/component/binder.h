@@ -230,6 +230,7 @@ struct ClassInfo {
     std::unordered_map<std::u16string, Slots, detail::NameHash, detail::NameEqual> members;
     std::u16string default_member;
     std::function<std::unique_ptr<automation::Enumerator>(T&)> enumerate;
+    bool creatable = true;  // false: objects only come from other objects' members
 
     static ClassInfo*& current() {
         static ClassInfo* info = nullptr;
@@ -289,12 +290,21 @@ public:
         return add(CallKind::Method, std::move(name), std::function<R(T&, A...)>(fn), std::move(params));
     }
     template <class R, class... A>
+    ClassBuilder& method(std::u16string name, R (T::*fn)(A...) const, std::vector<Param> params = {}) {
+        return add(CallKind::Method, std::move(name), std::function<R(T&, A...)>(fn), std::move(params));
+    }
+    template <class R, class... A>
     ClassBuilder& get(std::u16string name, R (T::*fn)(A...), std::vector<Param> params = {}) {
         return add(CallKind::PropertyGet, std::move(name), std::function<R(T&, A...)>(fn), std::move(params));
     }
     template <class R, class... A>
     ClassBuilder& get(std::u16string name, R (T::*fn)(A...) const, std::vector<Param> params = {}) {
         return add(CallKind::PropertyGet, std::move(name), std::function<R(T&, A...)>(fn), std::move(params));
+    }
+    // A read-only property made by the binding itself (an enumeration of wrapped objects).
+    template <class R>
+    ClassBuilder& get(std::u16string name, std::function<R(T&)> fn) {
+        return add(CallKind::PropertyGet, std::move(name), std::move(fn), {});
     }
     // The last argument of a property let is the value assigned.
     template <class R, class... A>
@@ -320,6 +330,11 @@ public:
     }
     ClassBuilder& enumerate(std::function<std::unique_ptr<automation::Enumerator>(T&)> fn) {
         info_->enumerate = std::move(fn);
+        return *this;
+    }
+    // Bound for the objects other members hand out, but not created by name.
+    ClassBuilder& not_creatable() {
+        info_->creatable = false;
         return *this;
     }
 
@@ -411,9 +426,11 @@ template <class T>
 bool register_class(ClassBuilder<T>& builder) {
     auto info = builder.build();
     std::u16string prog_id = info->prog_id, class_id = info->class_id;
+    const bool creatable = info->creatable;
     ClassInfo<T>::current() = info.release();  // lives as long as the library
-    automation::Factory::instance().add(
-        prog_id, [] { return wrap(std::make_shared<T>()); }, std::move(class_id));
+    if (creatable)
+        automation::Factory::instance().add(
+            prog_id, [] { return wrap(std::make_shared<T>()); }, std::move(class_id));
     return true;
 }
 template <class T>

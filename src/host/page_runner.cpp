@@ -43,7 +43,7 @@ PageResult run_with_objects(const std::filesystem::path& root, const std::string
     result.content_type = automation::to_utf8(response->content_type());
     for (const auto& [name, value] : response->headers())
         result.headers.emplace_back(automation::to_utf8(name), automation::to_utf8(value));
-    result.body = automation::to_utf8(response->body());
+    result.body = response->body_bytes();
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "automation/error.h"
 #include "automation/platform_members.h"
 #include "automation/strings.h"
+#include "shared/file_contents.h"
 
 namespace host {
 
@@ -26,6 +27,16 @@ void Response::Write(const Variant& value) {
     // Null and Empty write nothing, as the platform's Response.Write does.
     if (value.is_absent()) return;
     body_ += automation::CStr(value);
+}
+
+void Response::TransmitFile(const std::u16string& path) {
+    auto bytes = path.empty() ? std::nullopt : shared::read_file_contents(automation::to_utf8(path));
+    if (!bytes) automation::raise(automation::err::FileNotFound, u"Response.TransmitFile: cannot read '" + path + u"'");
+    file_bytes_ += *bytes;
+}
+
+std::string Response::body_bytes() const {
+    return automation::to_utf8(body_) + file_bytes_;
 }
 
 void Response::Redirect(const std::u16string& url) {
@@ -57,7 +68,7 @@ void Response::AddHeader(const std::u16string& name, const std::u16string& value
 
 automation::MemberFlags Response::Member(std::u16string_view m) const {
     if (is_member(m, u"Write") || is_member(m, u"Redirect") || is_member(m, u"End") || is_member(m, u"Clear") ||
-        is_member(m, u"AddHeader"))
+        is_member(m, u"AddHeader") || is_member(m, u"TransmitFile"))
         return {true, false, false};
     if (is_member(m, u"ContentType") || is_member(m, u"Status")) return {false, true, true};
     return {};
@@ -81,6 +92,12 @@ Variant Response::Invoke(std::u16string_view m, CallKind kind, std::span<Variant
         if (is_member(m, u"Clear")) {
             automation::check_arguments(u"Response.Clear", args, 0, 0);
             body_.clear();
+            file_bytes_.clear();
+            return {};
+        }
+        if (is_member(m, u"TransmitFile")) {
+            automation::check_arguments(u"Response.TransmitFile", args, 1, 1);
+            TransmitFile(automation::CStr(args[0]));
             return {};
         }
         if (is_member(m, u"AddHeader")) {

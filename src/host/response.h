@@ -1,6 +1,7 @@
 // The page's Response object: the body it writes, its status, content type and headers.
 //   Response.Write(value), Response.Redirect(url), Response.End(), Response.Clear(),
-//   Response.AddHeader(name, value), Response.ContentType, Response.Status ("404 Not Found" or 404)
+//   Response.AddHeader(name, value), Response.ContentType, Response.Status ("404 Not Found" or 404),
+//   Response.TransmitFile(path): the bytes of a file (a download) after the text written so far
 #pragma once
 
 #include <string>
@@ -21,8 +22,12 @@ public:
     [[noreturn]] void Redirect(const std::u16string& url);
     [[noreturn]] void End() { throw ResponseEnd{}; }
     void SetStatus(const automation::Variant& status);
+    // Error 53 when the file cannot be read.
+    void TransmitFile(const std::u16string& path);
 
     const std::u16string& body() const { return body_; }
+    // The body as sent: the text in UTF-8, then the bytes of transmitted files.
+    std::string body_bytes() const;
     int status_code() const { return status_code_; }
     const std::u16string& status_text() const { return status_text_; }
     const std::u16string& content_type() const { return content_type_; }
@@ -36,6 +41,7 @@ public:
 private:
     void AddHeader(const std::u16string& name, const std::u16string& value);
     std::u16string body_;
+    std::string file_bytes_;
     int status_code_ = 200;
     std::u16string status_text_ = u"200 OK";
     std::u16string content_type_ = u"text/html";

@@ -8,8 +8,10 @@
 #include "automation/factory.h"
 #include "automation/platform_members.h"
 #include "automation/strings.h"
+#include "host/page_database.h"
 #include "host/scripting_context.h"
 #include "host/site_paths.h"
+#include "shared/module_state.h"
 
 namespace host {
 
@@ -22,6 +24,7 @@ void register_platform_classes() {
     std::call_once(once, [] {
         automation::Factory::instance().add(u"Scripting.Dictionary",
                                             [] { return std::make_shared<automation::Dictionary>(); });
+        automation::Factory::instance().add(u"ADODB.Connection", [] { return new_page_connection(); });
     });
 }
 
@@ -87,6 +90,7 @@ automation::MemberFlags Server::Member(std::u16string_view m) const {
     if (is_member(m, u"CreateObject") || is_member(m, u"HTMLEncode") || is_member(m, u"URLEncode") ||
         is_member(m, u"MapPath"))
         return {true, false, false};
+    if (is_member(m, u"ConnectionString")) return {false, true, false};
     return {};
 }
 
@@ -110,6 +114,10 @@ Variant Server::Invoke(std::u16string_view m, CallKind kind, std::span<Variant> 
             automation::check_arguments(u"Server.MapPath", args, 1, 1);
             return MapPath(automation::CStr(args[0]));
         }
+    }
+    if (kind == CallKind::PropertyGet && is_member(m, u"ConnectionString")) {
+        automation::check_arguments(u"Server.ConnectionString", args, 0, 0);
+        return shared::GetConnectionString();
     }
     automation::no_such_member(ClassName(), m);
 }

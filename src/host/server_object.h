@@ -5,6 +5,8 @@
 //   Server.HTMLEncode(text)     "&", "<", ">" and '"' as entities
 //   Server.URLEncode(text)      UTF-8 bytes, letters and digits kept, blanks as "+"
 //   Server.MapPath(path)        the file of a site path ("/x" from the root, "x" from the page's folder)
+//   Server.ConnectionString     the connection string the host serves with, for the components that
+//                               take one of their own (a page must never write it out)
 #pragma once
 
 #include <filesystem>

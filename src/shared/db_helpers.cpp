@@ -3,6 +3,7 @@
 #include <array>
 
 #include "automation/convert.h"
+#include "automation/dictionary.h"
 #include "automation/dispatch.h"
 #include "automation/error.h"
 #include "automation/strings.h"
@@ -59,9 +60,8 @@ Variant GetConfigSetting(const std::u16string& name, int16_t type) {
     ModuleState& state = module_state();
     Variant value;
     bool nothing_found = false;
-    if (dictionary_count(state.web_config) > 0 && dictionary_exists(state.web_config, name)) {
-        value = dictionary_item(state.web_config, name);
-        if (value.is_null()) value = Variant(std::u16string());
+    if (const std::optional<Variant> entry = dictionary_entry(state.web_config, name)) {
+        value = entry->is_null() ? Variant(std::u16string()) : *entry;
     } else {
         value = GetSingleValue(u"SELECT setting FROM web_config WHERE global_config = " + sql::text(name));
         nothing_found = value.type() == automation::VarType::Boolean;
@@ -82,20 +82,18 @@ db::Connection OpenConnection(const std::u16string& connection_string) {
     return db::Connection::Open(GetConnectionString());
 }
 
-int32_t dictionary_count(const automation::Object& dictionary) {
-    if (!dictionary) return 0;
-    return automation::CLng(automation::call(dictionary, u"Count", {}, automation::CallKind::PropertyGet));
-}
-
-bool dictionary_exists(const automation::Object& dictionary, const std::u16string& key) {
-    if (!dictionary) return false;
+std::optional<Variant> dictionary_entry(const automation::Object& dictionary, const std::u16string& key) {
+    if (!dictionary) return std::nullopt;
+    // The platform's own dictionary is read directly: labels and settings are read this way once
+    // per label, hundreds of times per form. Any other object through its late-bound members.
+    if (const auto* d = dynamic_cast<const automation::Dictionary*>(dictionary.get())) {
+        const Variant* item = d->Find(Variant(key));
+        return item ? std::optional<Variant>(*item) : std::nullopt;
+    }
+    if (automation::CLng(automation::call(dictionary, u"Count", {}, automation::CallKind::PropertyGet)) <= 0)
+        return std::nullopt;
     std::array<Variant, 1> args{Variant(key)};
-    return automation::CBool(automation::call(dictionary, u"Exists", args));
-}
-
-Variant dictionary_item(const automation::Object& dictionary, const std::u16string& key) {
-    if (!dictionary) return Variant();
-    std::array<Variant, 1> args{Variant(key)};
+    if (!automation::CBool(automation::call(dictionary, u"Exists", args))) return std::nullopt;
     return automation::call(dictionary, u"Item", args, automation::CallKind::PropertyGet);
 }
 

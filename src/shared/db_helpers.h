@@ -2,6 +2,7 @@
 // for the thread's SharedConnectionString; a non-empty one replaces it first.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "automation/variant.h"
@@ -28,8 +29,8 @@ Variant GetConfigSetting(const std::u16string& name, int16_t type);
 db::Connection OpenConnection(const std::u16string& connection_string);
 
 // The page-supplied dictionaries through their three operations (absent behaves as empty).
-int32_t dictionary_count(const automation::Object& dictionary);
-bool dictionary_exists(const automation::Object& dictionary, const std::u16string& key);
-Variant dictionary_item(const automation::Object& dictionary, const std::u16string& key);
+// The item of key in a page-supplied dictionary (Count, Exists, Item) that holds it; nothing when
+// the dictionary is absent, empty or without the key.
+std::optional<Variant> dictionary_entry(const automation::Object& dictionary, const std::u16string& key);
 
 }  // namespace shared

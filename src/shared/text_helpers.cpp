@@ -1,5 +1,7 @@
 #include "shared/text_helpers.h"
 
+#include <optional>
+
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
@@ -13,11 +15,24 @@ using automation::Variant;
 
 namespace {
 
-bool label_mode() {
+// Set while a LabelModeOnce lives and the settings have been read.
+struct LabelModeMemo {
+    bool active = false;
+    std::optional<bool> value;
+};
+thread_local LabelModeMemo label_mode_memo;
+
+bool read_label_mode() {
     if (!automation::CBool(GetConfigSetting(u"globalShowLabel", 4))) return false;
     if (!automation::CBool(GetConfigSetting(u"globalLabelsMyIPOnly", 4))) return true;
     const std::u16string allowed = automation::CStr(GetConfigSetting(u"globalLablesIPAddress", 3));
     return automation::Trim(module_state().RemoteHostIP) == automation::Trim(allowed);
+}
+
+bool label_mode() {
+    if (!label_mode_memo.active) return read_label_mode();
+    if (!label_mode_memo.value) label_mode_memo.value = read_label_mode();
+    return *label_mode_memo.value;
 }
 
 // The text to show: dictionary first, then the text table; "" or false when there is none.
@@ -25,10 +40,8 @@ Variant stored_wording(const std::u16string& area, const std::u16string& label) 
     ModuleState& state = module_state();
     const std::u16string text_id = automation::decimal(state.TextID);
     const std::u16string key = area + label + text_id;
-    if (dictionary_count(state.show_text) > 0 && dictionary_exists(state.show_text, key)) {
-        Variant item = dictionary_item(state.show_text, key);
-        return item.is_null() ? Variant(std::u16string()) : item;
-    }
+    if (const std::optional<Variant> entry = dictionary_entry(state.show_text, key))
+        return entry->is_null() ? Variant(std::u16string()) : *entry;
     return GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_area = " + sql::text(area) +
                           u" AND web_text_label = " + sql::text(label) + u" AND text_id = " + text_id);
 }
@@ -42,6 +55,14 @@ void register_missing_label(const std::u16string& area, const std::u16string& la
 }
 
 }  // namespace
+
+LabelModeOnce::LabelModeOnce() : outermost_(!label_mode_memo.active) {
+    label_mode_memo.active = true;
+}
+
+LabelModeOnce::~LabelModeOnce() {
+    if (outermost_) label_mode_memo = {};
+}
 
 Variant GetWebText(const std::u16string& area, const std::u16string& label, const std::u16string& default_text) {
     const bool show_labels = label_mode();
@@ -100,5 +121,7 @@ std::u16string HTMLEncode(std::u16string_view text) {
 std::u16string SqlQuote(std::u16string_view text) {
     return automation::Replace(text, u"'", u"''");
 }
+
+std::u16string SqlUnquote(std::u16string_view text) { return automation::Replace(text, u"''", u"'"); }
 
 }  // namespace shared

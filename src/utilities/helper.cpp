@@ -1,6 +1,5 @@
 #include "utilities/helper.h"
 
-#include "automation/strings.h"
 #include "shared/text_helpers.h"
 
 namespace utilities {
@@ -10,7 +9,7 @@ std::u16string Helper::returnSQLFriendlyString(std::u16string theString) {
 }
 
 std::u16string Helper::returnDisplayFriendlyStringFromSQL(std::u16string theString) {
-    return automation::Replace(theString, u"''", u"'");
+    return shared::SqlUnquote(theString);
 }
 
 }  // namespace utilities

@@ -46,6 +46,9 @@ TEST(Dictionary, InsertionOrderedCaseSensitive) {
     EXPECT_EQ(test_support::error_number_of([&] { d->Remove(u"zz"); }), err::InvalidCall);
     d->Remove(u"b");
     EXPECT_EQ(d->Keys()[0], Variant(u"B"));
+    // The later entries moved up: a text key still finds its own entry.
+    EXPECT_EQ(*d->Find(u"B"), Variant(int32_t{2}));
+    EXPECT_EQ(*d->Find(int32_t{3}), Variant(u"three"));
 
     // Through the late-bound interface, as a page uses it.
     Variant args[] = {Variant(u"B")};
@@ -55,5 +58,7 @@ TEST(Dictionary, InsertionOrderedCaseSensitive) {
     EXPECT_EQ(d->Invoke(u"COUNT", CallKind::PropertyGet, {}), Variant(int32_t{3}));
     d->Invoke(u"RemoveAll", CallKind::Method, {});
     EXPECT_EQ(d->Count(), 0);
+    d->Add(u"B", int32_t{5});  // a key of the emptied dictionary is new again
+    EXPECT_EQ(d->Item(u"B"), Variant(int32_t{5}));
     EXPECT_EQ(test_support::error_number_of([&] { d->Invoke(u"Nope", CallKind::Method, {}); }), err::NoSuchMember);
 }

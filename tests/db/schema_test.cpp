@@ -251,6 +251,11 @@ TEST(DatabaseScripts, ComponentStatementsFindEveryTableAndColumn) {
         "co.object_ref = cs.object_ref, cpd_course cc WHERE cp.period_ref = ip.period_ref AND cc.course_ref = "
         "ic.course_ref AND ip.ind_period_ref = ic.ind_period_ref AND ip.ind_prog_ref = 1 ORDER BY ip.start_date asc, "
         "ip.end_date asc, ic.start_date asc, ic.end_date asc",
+        // type drop-downs and the postcode lookup, with bound values
+        "SELECT lookup_ref, lookup_full_desc FROM lookup WHERE lookup_ref IN (?, ?) AND (lookup_code IS NULL OR "
+        "lookup_code NOT LIKE ? ESCAPE '\\') ORDER BY lookup_full_desc",
+        "SELECT address1, address2, address3, town, county, postcode, country FROM postcode WHERE postcode_key = ? "
+        "ORDER BY address1",
     };
     for (const char* sql : statements) {
         sqlite3_stmt* statement = nullptr;
@@ -275,7 +280,7 @@ TEST(DatabaseScripts, EveryProcedureRunsAndGivesTheColumnsItsCallersRead) {
          {{"ReportRef", int64_t{1}}},
          {"ReportParameterDefinition_REF", "ParameterName", "ParameterDefaultValue", "ParameterPrompt",
           "ParameterValueType"},
-         3},
+         5},
         {"usp_getReportParameterPropsFromPageInstanceRef",
          {{"PageInstanceRef", int64_t{1}}},
          {"ReportParameterDefinition_REF", "rpParameterUserDefined", "rpParametername", "rpparametervalue",
@@ -290,12 +295,12 @@ TEST(DatabaseScripts, EveryProcedureRunsAndGivesTheColumnsItsCallersRead) {
          {{"ReportRef", int64_t{1}}},
          {"ReportName", "ReportFileNameOld", "ReportFileNameNew", "ReportStatus", "ASPFileNameNew"},
          1},
-        {"usp_getReportPageInstsRefFromReportRef", {{"ReportRef", int64_t{1}}}, {"ReportPageInstance_Ref"}, 1},
+        {"usp_getReportPageInstsRefFromReportRef", {{"ReportRef", int64_t{1}}}, {"ReportPageInstance_Ref"}, 2},
         {"usp_getReportDefParamPropsFromReportRef",
          {{"ReportRef", int64_t{1}}},
          {"ReportParameterDefinition_REF", "Report_REF", "parameterpassname", "Parametername", "ParameterDefaultValue",
           "ParameterValueType", "ParameterOrder", "ParameterPrompt"},
-         3},
+         5},
         {"usp_getnextPageInstanceRefFromReportRef", {{"ReportRef", int64_t{1}}}, {"maxPageReport_Ref"}, 1},
         {"usp_getReportPageInstanceFromRptPgInstanceRef",
          {{"PageInstanceRef", int64_t{1}}},
@@ -354,7 +359,7 @@ TEST(DatabaseScripts, EveryProcedureRunsAndGivesTheColumnsItsCallersRead) {
                                                                     {"ParameterContextRef", std::string("u")},
                                                                     {"ParameterPublic", int64_t{1}}});
     EXPECT_TRUE(parameter.columns.empty());
-    EXPECT_EQ(parameter.return_value, std::optional<int64_t>(3));
+    EXPECT_EQ(parameter.return_value, std::optional<int64_t>(7));
 
     // Every procedure the callers use exists, and no other.
     EXPECT_EQ(db.single("SELECT count(*) FROM sys_procedure"), "14");
@@ -407,15 +412,16 @@ TEST(DatabaseScripts, APageInstanceHoldsOneSavedValuePerDefinition) {
     EXPECT_EQ(saved.rows[0][0], "1");
     EXPECT_EQ(saved.rows[0][3], "Hull");
     EXPECT_EQ(saved.rows[0][7], "1");  // a true flag of any value is stored as 1
-    // The parameter rows that were replaced can no longer be reached and are gone.
-    EXPECT_EQ(db.single("SELECT count(*) FROM report_parameter"), "2");
+    // The parameter rows that were replaced can no longer be reached and are gone (the other four
+    // belong to page instance 2).
+    EXPECT_EQ(db.single("SELECT count(*) FROM report_parameter"), "6");
 }
 
 TEST(DatabaseScripts, NextPageNumberStartsFromZero) {
     ScriptDatabase db(true);
     db.exec("INSERT INTO report (Report_REF, ReportName) VALUES (2, 'Empty')");
     EXPECT_EQ(db.call("usp_getnextPageInstanceRefFromReportRef", {{"ReportRef", int64_t{2}}}).rows.at(0).at(0), "0");
-    EXPECT_EQ(db.call("usp_getnextPageInstanceRefFromReportRef", {{"ReportRef", int64_t{1}}}).rows.at(0).at(0), "1");
+    EXPECT_EQ(db.call("usp_getnextPageInstanceRefFromReportRef", {{"ReportRef", int64_t{1}}}).rows.at(0).at(0), "2");
 }
 
 TEST(DatabaseScripts, DemoDataHoldsWhatTheFormsAndSettingsNeed) {
@@ -445,7 +451,7 @@ TEST(DatabaseScripts, DemoDataHoldsWhatTheFormsAndSettingsNeed) {
         {"SELECT account_name FROM member WHERE member_ref = 4", "Ms Z \xC3\x85kesson"},
         {"SELECT count(*) FROM web_mailmerge m JOIN web_mailmerge_permission p ON p.web_mailmerge_ref = "
          "m.web_mailmerge_ref AND web_mailmerge_group_ref = 1",
-         "6"},
+         "7"},
     };
     for (const auto& [sql, expected] : checks) EXPECT_EQ(db.single(sql), expected) << sql;
 

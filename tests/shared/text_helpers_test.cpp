@@ -3,6 +3,7 @@
 #include "automation/convert.h"
 #include "automation/dictionary.h"
 #include "automation/error.h"
+#include "shared/database/database.h"
 #include "shared/db_helpers.h"
 #include "shared/module_state.h"
 #include "shared/text_helpers.h"
@@ -99,6 +100,30 @@ TEST_F(WebText, LabelModeOnlyForTheConfiguredAddress) {
     EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"Your name"));
     module_state().RemoteHostIP = u" 10.0.0.1 ";
     EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"(General/Name)Your name"));
+}
+
+TEST_F(WebText, LabelModeSettingsReadOncePerScope) {
+    label_mode();
+    auto statements_of = [](auto&& fn) {
+        const uint64_t before = db::statements_run();
+        fn();
+        return db::statements_run() - before;
+    };
+    const uint64_t alone = statements_of([] { GetWebText(u"General", u"Name", u"d"); });
+    uint64_t twice = 0;
+    {
+        LabelModeOnce once;
+        twice = statements_of([] {
+            EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"(General/Name)Your name"));
+            LabelModeOnce nested;  // an inner scope keeps the outer one's reading
+            EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"(General/Name)Your name"));
+        });
+    }
+    // The second label ran no query for the two label-mode settings; both read their wording.
+    EXPECT_EQ(twice, alone + (alone - 2));
+    // Outside the scope the settings are read again: a changed setting counts at once.
+    db_.exec(u"UPDATE web_config SET setting = 'false' WHERE global_config = 'globalShowLabel'");
+    EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"Your name"));
 }
 
 }  // namespace

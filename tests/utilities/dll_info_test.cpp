@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
+#include "automation/factory.h"
 #include "automation/strings.h"
 #include "late_bound.h"
 #include "shared/file_contents.h"
@@ -83,6 +85,39 @@ TEST_F(Registration, InProcessServerAloneAndMissingOrMalformedRegistries) {
                "\n\x01\x02 garbage [ line\n[unclosed\n";
     EXPECT_EQ(info(u"DllPath", u"x.Y"), automation::from_utf8(shared::library_file().string()));
     EXPECT_EQ(info(u"VersionInfo", u"x.Y"), automation::ascii(TAMBERLO257_TEST_VERSION));
+}
+
+TEST(ClassIdentifiers, EveryCreatableClassHasItsOwn) {
+    const auto& factory = automation::Factory::instance();
+    std::set<std::u16string> seen;
+    for (const char16_t* cls : {u"address",
+                                u"FormValidator",
+                                u"MailMerge",
+                                u"dedupe",
+                                u"WordDoc",
+                                u"Report",
+                                u"ReportPageInstance",
+                                u"ReportParameter",
+                                u"ReportOriginalParameter",
+                                u"ReportPageInstanceTpParam",
+                                u"PostcodeLookup",
+                                u"cMD5",
+                                u"decrypt",
+                                u"Encoder",
+                                u"cccheck",
+                                u"Helper",
+                                u"OleDB",
+                                u"InIPrefs",
+                                u"dllInfo",
+                                u"orderNumber",
+                                u"RegEx",
+                                u"Codes"}) {
+        const std::u16string name = u"tamberlo257." + std::u16string(cls);
+        ASSERT_TRUE(factory.has(name)) << automation::to_utf8(name);
+        const std::u16string id = factory.class_id(name);
+        EXPECT_EQ(id.size(), 38u) << automation::to_utf8(name) << " has no class identifier";
+        EXPECT_TRUE(seen.insert(id).second) << automation::to_utf8(name) << " shares its class identifier";
+    }
 }
 
 TEST(file_version, ReadsTheRecordWithoutLoadingTheFile) {

@@ -400,3 +400,76 @@ INSERT INTO report_page_instance_parameter (ReportPageInstance_Ref, ReportParame
     (1, 1, 1, 'demo', '2024-01-15T09:30:00.000'),
     (1, 2, 2, 'demo', '2024-01-15T09:30:00.000')
 GO
+
+-- Reports demo site: a second page instance, number and date-time definitions, the render page ---
+
+UPDATE report SET ASPFileNameNew = '/reports/render.page' WHERE Report_REF = 1
+GO
+
+-- Value types: 1 number, 2 date-time.
+SET IDENTITY_INSERT report_parameter_definition ON
+INSERT INTO report_parameter_definition (ReportParameterDefinition_REF, Report_REF, ParameterName,
+                                         ParameterPassName, ParameterDefaultValue, ParameterValueType,
+                                         ParameterOrder, ParameterPrompt) VALUES
+    (4, 1, 'Minimum Points', 'pPoints', '10', 1, 4, 'Members with at least these points'),
+    (5, 1, 'Run At', 'pRunAt', '15/01/2024 09:30:00', 2, 5, 'Figures as at')
+SET IDENTITY_INSERT report_parameter_definition OFF
+GO
+
+SET IDENTITY_INSERT report_page_instance ON
+INSERT INTO report_page_instance (ReportPageInstance_Ref, Report_REF, PageName, PageReport_REF, PageReportStatus,
+                                  ContextUser, UpdatedDateTime) VALUES
+    (2, 1, 'York & District', 2, 1, 'demo', '2024-01-16T10:00:00.000')
+SET IDENTITY_INSERT report_page_instance OFF
+GO
+
+SET IDENTITY_INSERT report_parameter ON
+INSERT INTO report_parameter (ReportParameter_REF, ParameterName, ParameterValue, ParameterPrompt,
+                              ParameterUserDefined, ParameterValueType, ParameterContextRef, ParameterPublic,
+                              UpdatedDateTime) VALUES
+    (3, 'Town', 'York', 'Town to list', 0, 3, 'demo', 1, '2024-01-16T10:00:00.000'),
+    (4, 'Joined After', '2004-03-05', 'Members who joined after', 0, 6, 'demo', 1, '2024-01-16T10:00:00.000'),
+    (5, 'Minimum Points', '25', 'Members with at least these points', 0, 1, 'demo', 1, '2024-01-16T10:00:00.000'),
+    (6, 'Run At', '05/03/2004 14:30:00', 'Figures as at', 0, 2, 'demo', 1, '2024-01-16T10:00:00.000')
+SET IDENTITY_INSERT report_parameter OFF
+GO
+
+INSERT INTO report_page_instance_parameter (ReportPageInstance_Ref, ReportParameterDefinition_REF,
+                                            ReportParameter_REF, UserContext, UpdatedDateTime) VALUES
+    (2, 1, 3, 'demo', '2024-01-16T10:00:00.000'),
+    (2, 2, 4, 'demo', '2024-01-16T10:00:00.000'),
+    (2, 4, 5, 'demo', '2024-01-16T10:00:00.000'),
+    (2, 5, 6, 'demo', '2024-01-16T10:00:00.000')
+
+-- Postcode lookup of the address forms: a dozen addresses the lookup window offers -----------
+
+INSERT INTO postcode (postcode_key, address1, address2, address3, town, county, postcode, country) VALUES
+    ('SW1A1AA', 'Buckingham Palace', NULL, NULL, 'London', NULL, 'SW1A 1AA', 'United Kingdom'),
+    ('LS14AB', '10 High Street', NULL, NULL, 'Leeds', 'West Yorkshire', 'LS1 4AB', 'United Kingdom'),
+    ('LS14AB', '12 High Street', 'Rose Cottage', NULL, 'Leeds', 'West Yorkshire', 'LS1 4AB', 'United Kingdom'),
+    ('LS14AB', '14 High Street', NULL, NULL, 'Leeds', 'West Yorkshire', 'LS1 4AB', 'United Kingdom'),
+    ('KT12NU', '13 The Road', NULL, NULL, 'Surbiton', 'Surrey', 'KT1 2NU', 'United Kingdom'),
+    ('KT12NU', '15 The Road', NULL, NULL, 'Surbiton', 'Surrey', 'KT1 2NU', 'United Kingdom'),
+    ('BA11AA', '2 Abbey Green', NULL, NULL, 'Bath', 'Somerset', 'BA1 1AA', 'United Kingdom'),
+    ('YO17HH', '1 Charity Lane', NULL, NULL, 'York', 'North Yorkshire', 'YO1 7HH', 'United Kingdom'),
+    ('M14BT', 'Flat 4, 22 Portland Street', 'Piccadilly', NULL, 'Manchester', 'Greater Manchester', 'M1 4BT', 'United Kingdom'),
+    ('EH11YZ', '7 Royal Mile', 'Old Town', NULL, 'Edinburgh', 'Midlothian', 'EH1 1YZ', 'United Kingdom'),
+    ('CF101AA', '3 St Mary''s Street', NULL, NULL, 'Cardiff', 'South Glamorgan', 'CF10 1AA', 'United Kingdom'),
+    ('BT11AA', '5 Donegall Place', NULL, NULL, 'Belfast', 'County Antrim', 'BT1 1AA', 'United Kingdom'),
+    ('S91XX', 'Unit 7 Riverside Park', 'Meadowhall Road', NULL, 'Sheffield', 'South Yorkshire', 'S9 1XX', 'United Kingdom')
+GO
+
+-- Mail merge: the company of the recipient's member record (an organisation's own name, or the
+-- main organisation of an individual), for group 1, with its label.
+SET IDENTITY_INSERT web_mailmerge ON
+INSERT INTO web_mailmerge (web_mailmerge_ref, merge_field, merge_description, merge_sql) VALUES
+    (7, '[/COMPANY]', 'Company',
+     'SELECT COALESCE(o.company_name, c.company_name) FROM member m LEFT OUTER JOIN organisation o ON o.organisation_ref = m.organisation_ref LEFT OUTER JOIN contact k ON k.individual_ref = m.individual_ref AND k.main_organisation = ''Y'' LEFT OUTER JOIN organisation c ON c.organisation_ref = k.organisation_ref WHERE m.member_ref = [/MEM]')
+SET IDENTITY_INSERT web_mailmerge OFF
+GO
+
+INSERT INTO web_mailmerge_permission (web_mailmerge_ref, web_mailmerge_group_ref) VALUES
+    (7, 1)
+INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES
+    ('MailMerge', '[/COMPANY]', 1, 'Company')
+GO

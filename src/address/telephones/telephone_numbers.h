@@ -1,6 +1,7 @@
 // Telephone and fax numbers of individuals, organisations and contacts. An owner has at most one main
 // telephone number and one main fax number: storing a number as main ("Y" in any letter case) first
-// demotes the owner's other numbers of the same kind. Failures reach the caller.
+// demotes the owner's other numbers of the same kind. Each call is one transaction; failures reach
+// the caller and leave the table as it was.
 #pragma once
 
 #include <cstdint>

@@ -136,6 +136,11 @@ TEST_F(TelephoneNumbers, FailuresReachTheCaller) {
         .session()
         .ExecuteScript(u"CREATE TRIGGER refuse BEFORE INSERT ON telephone BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     EXPECT_NE(number_of([&] { insert(kHome, 1, 0, u"1"); }), 0);
+    // The demotion that ran before the refused insert is undone with it.
+    const std::u16string before = main_flags(u"individual_ref = 1");
+    ASSERT_NE(before.find(u'Y'), std::u16string::npos);
+    EXPECT_NE(number_of([&] { insert(kHome, 1, 0, u"1", u"Y"); }), 0);
+    EXPECT_EQ(main_flags(u"individual_ref = 1"), before);
     std::vector<Variant> too_few{Variant(int32_t{1})};
     EXPECT_EQ(number_of([&] { update(too_few); }), automation::err::WrongArgumentCount);
 }

@@ -1,0 +1,191 @@
+// The address edit round trip of a page: BuildAddress with the page's FormValidator and Commit, then,
+// on the post-back, IsValid and AmmendLocation with one changed field (the town, which the demo
+// address type updates in place). The baseline runs the same SQL statements, captured from one
+// round trip in SQLite's form, bare through prepared sqlite3 statements in one transaction.
+// Prints microseconds per round trip, the ratio, and the statements per round trip.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "address/address.h"
+#include "automation/strings.h"
+#include "bench_database.h"
+#include "formvalidator/form_validator.h"
+#include "host/scripting_context.h"
+#include "ratio_reporter.h"
+#include "shared/database/database.h"
+
+namespace {
+
+constexpr int32_t kSecurita = 7;
+constexpr int32_t kIndividual = 2;  // the demo's Mrs O'Brien, her home address link 3 (type 20)
+constexpr int32_t kLink = 3;
+const std::u16string kTowns[2] = {u"London", u"Londinium"};
+
+// Every statement SQLite runs on any connection of the process while recording is on, as run.
+struct Capture {
+    bool recording = false;
+    std::vector<std::string> statements;
+};
+Capture& capture() {
+    static Capture c;
+    return c;
+}
+
+int trace(unsigned, void*, void* p, void*) {
+    if (!capture().recording) return 0;
+    auto* stmt = static_cast<sqlite3_stmt*>(p);
+    char* sql = sqlite3_expanded_sql(stmt);
+    std::string text = sql ? sql : "";
+    sqlite3_free(sql);
+    // Transaction control is the baseline's own; trigger programs are not statements.
+    for (const char* skip : {"BEGIN", "COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE", "PRAGMA", "--"})
+        if (text.rfind(skip, 0) == 0) return 0;
+    capture().statements.push_back(text);
+    return 0;
+}
+
+int install_trace(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, trace, nullptr);
+    return SQLITE_OK;
+}
+
+// One round trip with the town set to town; false when the post was refused or nothing was saved.
+bool round_trip(const std::u16string& town) {
+    auto rendering = std::make_shared<formvalidator::FormValidator>();
+    rendering->Securita(automation::Variant(kSecurita));
+    contacts::address form;
+    std::u16string country_ref = u"1";
+    form.BuildAddress(int16_t{2044}, int16_t{64}, u"", u"", u"Flat 3, 45 King's Road", u"Chelsea", u"", u"London", u"",
+                      u"SW3 4ND", u"United Kingdom", country_ref, 20, u"20,21", u"Y", true, u"INDIVIDUAL", kIndividual,
+                      kLink, u"", u"", u"", rendering);
+    rendering->Commit();
+
+    host::RequestData post;
+    post.form.emplace_back(u"FormGuid", rendering->sFormGuid);
+    for (const auto& entry : rendering->Entries().entries()) post.form.emplace_back(entry.name, entry.value);
+    automation::Object context = std::make_shared<host::ScriptingContext>(post);
+    formvalidator::FormValidator posted;
+    posted.OnStartPage(context);
+    posted.Securita(automation::Variant(kSecurita));
+    automation::Variant reason;
+    if (!posted.IsValid(reason)) return false;
+
+    contacts::address save;
+    int32_t link = kLink;
+    return save.AmmendLocation(u"INDIVIDUAL", kIndividual, link, u"", u"", u"Flat 3, 45 King's Road", u"Chelsea", u"",
+                               town, u"", u"SW3 4ND", u"United Kingdom", 1, u"Y", 20, u"Add1,Address:|", false, false,
+                               0, 0, 0, 0, u"", u"") == kLink;
+}
+
+void BM_AddressRoundTrip(benchmark::State& state) {
+    bench::BenchDatabase database("addrbench", true);
+    int i = 0;
+    for (auto _ : state)
+        if (!round_trip(kTowns[++i % 2])) state.SkipWithError("the round trip failed");
+}
+
+uint64_t contract_calls_per_round_trip = 0;
+
+// The statements of one round trip per town, captured from the library's own run.
+std::vector<std::string> captured_round_trip(const std::u16string& town) {
+    capture().statements.clear();
+    capture().recording = true;
+    const uint64_t calls_before = db::statements_run();
+    const bool ok = round_trip(town);
+    contract_calls_per_round_trip = db::statements_run() - calls_before;
+    capture().recording = false;
+    if (!ok) return {};
+    return capture().statements;
+}
+
+class BareConnection {
+public:
+    explicit BareConnection(const std::string& file) {
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    }
+    ~BareConnection() {
+        for (auto& [sql, stmt] : prepared_) sqlite3_finalize(stmt);
+        sqlite3_close_v2(db_);
+    }
+    // Runs the statements in one transaction, each prepared once and reused.
+    bool run_all(const std::vector<std::string>& statements) {
+        bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const std::string& sql : statements) ok = ok && run(sql);
+        return sqlite3_exec(db_, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    }
+
+private:
+    bool run(const std::string& sql) {
+        sqlite3_stmt*& stmt = prepared_[sql];
+        if (!stmt && sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+            return false;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        }
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE;
+    }
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> prepared_;
+};
+
+size_t statements_per_round_trip = 0;
+
+void BM_BareSqlite(benchmark::State& state) {
+    bench::BenchDatabase database("addrbench", true);
+    // The form identifiers of the captured statements are unique keys: the baseline writes a fresh
+    // one each time, so those statements are prepared anew, as their texts differ.
+    // The stored town is kTowns[0]: the first round trip changes it to kTowns[1], the second back.
+    std::vector<std::string> trips[2];
+    trips[1] = captured_round_trip(kTowns[1]);
+    trips[0] = captured_round_trip(kTowns[0]);
+    if (trips[0].empty() || trips[1].empty()) {
+        state.SkipWithError("no statements captured");
+        return;
+    }
+    statements_per_round_trip = trips[0].size();
+    std::string guids[2];
+    for (int t = 0; t < 2; ++t)
+        for (const std::string& sql : trips[t])
+            if (auto at = sql.find("INSERT INTO FormValidator (FormGuid"); at != std::string::npos)
+                guids[t] = sql.substr(sql.find('\'', at) + 1, 36);
+    BareConnection connection(database.file());
+    int i = 0;
+    for (auto _ : state) {
+        const int t = ++i % 2;
+        std::vector<std::string> statements = trips[t];
+        // A new identifier of the same shape, 36 characters.
+        std::string fresh = std::to_string(1000000000 + i) + "-0000-0000-0000-000000000000";
+        fresh.resize(36);
+        for (std::string& sql : statements)
+            for (size_t at = 0; !guids[t].empty() && (at = sql.find(guids[t], at)) != std::string::npos;)
+                sql.replace(at, guids[t].size(), fresh);
+        if (!connection.run_all(statements)) state.SkipWithError("the baseline statements failed");
+    }
+}
+
+BENCHMARK(BM_AddressRoundTrip)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK(BM_BareSqlite)->Unit(benchmark::kMicrosecond)->Iterations(400);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(install_trace));
+    double ratio = bench::run_and_compare(argc, argv, "BM_AddressRoundTrip", "BM_BareSqlite");
+    std::printf("statements per round trip: %zu SQLite statements from %llu calls through the database contract\n",
+                statements_per_round_trip, static_cast<unsigned long long>(contract_calls_per_round_trip));
+    if (ratio > 0)
+        std::printf(
+            "ratio: BuildAddress + Commit + IsValid + AmmendLocation = %.2f x the bare SQLite statements "
+            "(aim <= 1.3)\n",
+            ratio);
+}

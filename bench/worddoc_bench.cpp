@@ -1,0 +1,128 @@
+// GenerateCPDDocument for a programme of 10 periods of 20 courses on the sample template, against
+// the floor of any engine working on the file: copying the template plus one pugixml parse and
+// save of its document part. Prints the ratio at the end.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <pugixml.hpp>
+#include <sstream>
+#include <string>
+
+#include "automation/strings.h"
+#include "ratio_reporter.h"
+#include "shared/database/database.h"
+#include "shared/database/database_setup.h"
+#include "shared/file_contents.h"
+#include "worddoc/word_doc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using automation::decimal;
+
+constexpr int kProgramme = 10, kPeriods = 10, kCourses = 20;
+
+const fs::path kTemplate = fs::path(TAMBERLO257_SOURCE_DIR) / "site/cpd/statement-template.docx";
+
+struct Database {
+    fs::path folder = fs::temp_directory_path() / ("tamberlo257-worddoc-bench-" + std::to_string(::getpid()));
+    fs::path file = folder / "bench.db";
+    std::u16string cs;
+    Database() {
+        fs::create_directories(folder);
+        cs = u"Provider=SQLite;Data Source=" + automation::from_utf8(file.string());
+        db::initialise_database(cs, db::find_db_folder(TAMBERLO257_SOURCE_DIR), true);
+        auto c = db::Connection::Open(cs);
+        c.Execute(
+            u"INSERT INTO ind_programme (ind_prog_ref, individual_ref, programme_ref, value, start_date, "
+            u"end_date, status, grade_ref) VALUES (" +
+            decimal(kProgramme) + u", 1, 1, 400, '2010-01-01', '2019-12-31', 80, 1)");
+        for (int p = 0; p < kPeriods; ++p) {
+            const std::u16string period = decimal(100 + p), year = decimal(2010 + p);
+            c.Execute(u"INSERT INTO cpd_period (period_ref, programme_ref, description) VALUES (" + period +
+                      u", 1, 'Year " + decimal(p + 1) + u"')");
+            c.Execute(
+                u"INSERT INTO ind_period (ind_period_ref, ind_prog_ref, period_ref, value, start_date, end_date, "
+                u"grade_ref) VALUES (" +
+                period + u", " + decimal(kProgramme) + u", " + period + u", 40, '" + year + u"-01-01', '" + year +
+                u"-12-31', 2)");
+            for (int k = 0; k < kCourses; ++k) {
+                const std::u16string key = decimal(1000 + p * kCourses + k);
+                c.Execute(
+                    u"INSERT INTO ind_cpd (ind_CPD_ref, ind_period_ref, course_ref, value, detail, start_date, "
+                    u"end_date) VALUES (" +
+                    key + u", " + period + u", " + decimal(1 + k % 3) + u", 2, 'Session " + decimal(k + 1) +
+                    u" of the year', '" + year + u"-02-" + decimal(10 + k % 18) + u"', '" + year + u"-02-" +
+                    decimal(10 + k % 18) + u"')");
+                if (k % 2 == 0) c.Execute(u"INSERT INTO cpd_source (ind_cpd_ref, object_ref) VALUES (" + key + u", 1)");
+            }
+        }
+    }
+    ~Database() {
+        db::Connection::CloseIdle();
+        fs::remove_all(folder);
+    }
+};
+
+// Made in main: the thread's connection pool must still exist when the database is removed.
+Database* the_database = nullptr;
+Database& database() {
+    return *the_database;
+}
+
+void BM_GenerateCPDDocument(benchmark::State& state) {
+    Database& d = database();
+    worddoc::WordDoc doc;
+    doc.DNSConnectionString = d.cs;
+    doc.IndProgrammeRef = kProgramme;
+    doc.LetWordTableFormat(1);
+    doc.AddSqlBookMark(u"SELECT label_name AS member_name, 1 AS HomeAddress FROM individual WHERE individual_ref = 1");
+    const std::u16string templ = automation::from_utf8(kTemplate.string());
+    const std::u16string out = automation::from_utf8((d.folder / "statement.docx").string());
+    for (auto _ : state) {
+        if (!doc.GenerateCPDDocument(templ, out, u"", automation::Variant::missing()))
+            state.SkipWithError(automation::to_utf8(doc.ErrDesc).c_str());
+    }
+}
+BENCHMARK(BM_GenerateCPDDocument)->Unit(benchmark::kMillisecond);
+
+// The floor: copy the template, read its document part from the zip, parse it and write it out.
+void BM_CopyAndParseTemplate(benchmark::State& state) {
+    Database& d = database();
+    const fs::path out = d.folder / "copy.docx";
+    for (auto _ : state) {
+        fs::copy_file(kTemplate, out, fs::copy_options::overwrite_existing);
+        std::string bytes = *shared::read_file_contents(kTemplate);
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+        zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+        zip_stat_t stat;
+        zip_stat(archive, "word/document.xml", 0, &stat);
+        std::string xml(stat.size, '\0');
+        zip_file_t* entry = zip_fopen(archive, "word/document.xml", 0);
+        zip_fread(entry, xml.data(), xml.size());
+        zip_fclose(entry);
+        zip_discard(archive);
+        zip_error_fini(&error);
+        pugi::xml_document document;
+        document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+        std::ostringstream saved;
+        document.save(saved, "", pugi::format_raw);
+        benchmark::DoNotOptimize(saved.str());
+    }
+}
+BENCHMARK(BM_CopyAndParseTemplate)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Database database;
+    the_database = &database;
+    bench::TimesReporter reporter;
+    bench::run_all(argc, argv, reporter);
+    reporter.print_ratio("BM_GenerateCPDDocument", "BM_CopyAndParseTemplate");
+    return 0;
+}

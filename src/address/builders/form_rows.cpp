@@ -1,0 +1,85 @@
+#include "address/builders/form_rows.h"
+
+#include "automation/convert.h"
+#include "shared/identifiers.h"
+#include "shared/text_helpers.h"
+
+namespace contacts::builders {
+
+bool Masks::shows(int16_t flag) const {
+    return shared::BitIsSet(shown, flag);
+}
+
+bool Masks::needs(int16_t flag) const {
+    return shows(flag) && shared::BitIsSet(mandatory, flag);
+}
+
+std::u16string label(std::u16string_view key, std::u16string_view fallback) {
+    return label(u"General", key, fallback);
+}
+
+std::u16string label(std::u16string_view area, std::u16string_view key, std::u16string_view fallback) {
+    return automation::text_or_empty(
+        shared::GetWebText(std::u16string(area), std::u16string(key), std::u16string(fallback)));
+}
+
+std::u16string_view marker(bool mandatory) {
+    return mandatory ? u"*" : u"&nbsp;";
+}
+
+std::u16string cell(std::u16string_view content, std::u16string_view open) {
+    std::u16string out(open);
+    out.append(content).append(u"   </td>\r\n");
+    return out;
+}
+
+std::u16string label_cell(std::u16string_view label_text, std::u16string_view open) {
+    return cell(std::u16string(label_text) + u"&nbsp;&nbsp;", open);
+}
+
+std::u16string row(std::u16string_view cells, std::u16string_view end) {
+    std::u16string out = u"<tr>\r\n";
+    out.append(cells).append(end);
+    return out;
+}
+
+std::u16string field_row(std::u16string_view marker_text, std::u16string_view label_text, std::u16string_view control,
+                         std::u16string_view end) {
+    return row(cell(marker_text) + label_cell(label_text) + cell(control), end);
+}
+
+namespace {
+
+std::u16string input_with(std::u16string_view cls, std::u16string_view id, std::u16string_view name,
+                          std::u16string_view sizes, std::u16string_view value, std::u16string_view extra) {
+    std::u16string out = u"<input class=\"";
+    out.append(cls).append(u"\" type=\"text\" id=\"").append(id).append(u"\" name=\"").append(name);
+    out.append(u"\" ").append(sizes).append(u" value=\"");
+    out.append(shared::HTMLEncode(value)).append(u"\"").append(extra).append(u">");
+    return out;
+}
+
+}  // namespace
+
+std::u16string text_input(std::u16string_view cls, std::u16string_view id, std::u16string_view name,
+                          std::u16string_view maxlength, std::u16string_view value) {
+    return input_with(cls, id, name, u"maxlength=" + std::u16string(maxlength) + u" size=40", value, {});
+}
+
+std::u16string input_markup(std::u16string_view cls, std::u16string_view name, std::u16string_view sizes,
+                            std::u16string_view value, std::u16string_view extra) {
+    return input_with(cls, name, name, sizes, value, extra);
+}
+
+void MandatoryList::add(std::u16string_view field, std::u16string_view label_text) {
+    text_.append(field).append(u",").append(label_text).append(u"|");
+}
+
+std::u16string_view mark(const Masks& masks, MandatoryList& list, int16_t flag, std::u16string_view list_name,
+                         std::u16string_view list_label) {
+    const bool mandatory = masks.needs(flag);
+    if (mandatory) list.add(list_name, list_label);
+    return marker(mandatory);
+}
+
+}  // namespace contacts::builders

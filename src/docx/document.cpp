@@ -1,0 +1,294 @@
+#include "docx/document.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "automation/error.h"
+#include "automation/strings.h"
+#include "docx/atomic_file.h"
+#include "docx/runs.h"
+
+namespace docx {
+
+namespace {
+
+using automation::from_utf8;
+
+bool is_ancestor(pugi::xml_node ancestor, pugi::xml_node node) {
+    for (; node; node = node.parent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+pugi::xml_node ancestor_named(pugi::xml_node node, const std::string& name) {
+    for (node = node.parent(); node; node = node.parent())
+        if (name == node.name()) return node;
+    return {};
+}
+
+// Property elements (w:pPr, w:tcPr, w:sdtPr, ...) and grids belong to their container, not to
+// the content a bookmark spans.
+bool is_properties(const pugi::xml_node& node) {
+    std::string_view n = node.name();
+    return n.ends_with("Pr") || n.ends_with("tblGrid") || n.ends_with("sdtEndPr");
+}
+
+int int_attribute(pugi::xml_node node, const std::string& name, int fallback) {
+    pugi::xml_attribute a = node.attribute(name.c_str());
+    return a ? a.as_int(fallback) : fallback;
+}
+
+}  // namespace
+
+Document::Document(std::unique_ptr<Package> package) : package_(std::move(package)) {
+    main_part_ = package_->related_part("/", rel::office_document);
+    pugi::xml_node root = package_->xml(main_part_).document_element();
+    wml_ = std::make_unique<Wml>(Wml::of(root));
+    body_ = root.child(wml_->body.c_str());
+    if (!body_) automation::raise(automation::err::InvalidCall, u"the main document part has no body");
+}
+
+Document Document::open(const std::filesystem::path& template_file) {
+    return Document(std::make_unique<Package>(Package::open(template_file)));
+}
+
+Document Document::from_bytes(const std::string& bytes, const std::u16string& label) {
+    return Document(std::make_unique<Package>(Package::from_bytes(bytes, label)));
+}
+
+std::vector<std::u16string> Document::bookmark_names() {
+    std::vector<std::u16string> names;
+    for (auto n : body_.select_nodes(("//" + wml_->bookmarkStart).c_str()))
+        names.push_back(from_utf8(n.node().attribute(wml_->nameAttr.c_str()).value()));
+    return names;
+}
+
+std::optional<Document::Bookmark> Document::find_bookmark(std::u16string_view name) {
+    const Wml& w = *wml_;
+    pugi::xml_node start = body_.find_node([&](pugi::xml_node n) {
+        return w.is(n, w.bookmarkStart) &&
+               automation::equals_ignore_case(from_utf8(n.attribute(w.nameAttr.c_str()).value()), name);
+    });
+    if (!start) return std::nullopt;
+    std::string id = start.attribute(w.id.c_str()).value();
+    // The end follows the start in document order.
+    pugi::xml_node end;
+    for (pugi::xml_node n = start; n && !end;) {
+        if (w.is(n, w.bookmarkEnd) && id == n.attribute(w.id.c_str()).value())
+            end = n;
+        else if (n.first_child())
+            n = n.first_child();
+        else {
+            while (n && !n.next_sibling() && n != body_) n = n.parent();
+            n = (n && n != body_) ? n.next_sibling() : pugi::xml_node();
+        }
+    }
+    if (!end) {
+        // A start without an end marks a point: give it an end right after it.
+        end = start.parent().insert_child_after(w.bookmarkEnd.c_str(), start);
+        end.append_attribute(w.id.c_str()) = id.c_str();
+    }
+    return Bookmark{start, end};
+}
+
+bool Document::has_bookmark(std::u16string_view name) {
+    return find_bookmark(name).has_value();
+}
+
+bool Document::set_bookmark_text(std::u16string_view name, std::u16string_view text) {
+    auto bookmark = find_bookmark(name);
+    if (!bookmark) return false;
+    const Wml& w = *wml_;
+    const pugi::xml_node start = bookmark->start, end = bookmark->end;
+
+    // Everything between start and end in document order goes: whole nodes where a node lies
+    // entirely inside, the content of the containers that hold the end. Cells are kept (a table's
+    // shape does not change) and so are the markers of other bookmarks.
+    std::vector<pugi::xml_node> doomed;
+    std::vector<pugi::xml_node> touched_cells;
+    bool inside = false, done = false;
+    std::function<void(pugi::xml_node)> visit = [&](pugi::xml_node container) {
+        for (pugi::xml_node c = container.first_child(); c && !done; c = c.next_sibling()) {
+            if (c == start) {
+                inside = true;
+            } else if (c == end) {
+                done = true;
+            } else if (!inside) {
+                if (is_ancestor(c, start)) visit(c);
+            } else if (is_ancestor(c, end) || w.is(c, w.tc)) {
+                if (w.is(c, w.tc)) touched_cells.push_back(c);
+                visit(c);
+            } else if (!is_properties(c)) {
+                doomed.push_back(c);
+            }
+        }
+    };
+    visit(package_->xml(main_part_));
+
+    pugi::xml_node properties;
+    std::vector<pugi::xml_node> markers;
+    for (auto n : doomed) {
+        if (!properties) {
+            pugi::xml_node run = w.is(n, w.r) ? n : n.find_node([&](pugi::xml_node x) { return w.is(x, w.r); });
+            if (run) properties = run.child(w.rPr.c_str());
+        }
+        if (w.is(n, w.bookmarkStart) || w.is(n, w.bookmarkEnd))
+            markers.push_back(n);
+        else
+            for (auto m : n.select_nodes((".//" + w.bookmarkStart + "|.//" + w.bookmarkEnd).c_str()))
+                markers.push_back(m.node());
+    }
+    pugi::xml_document scratch;  // the first run's properties outlive the removal
+    pugi::xml_node kept_properties;
+    if (properties) {
+        kept_properties = scratch.append_copy(properties);
+        // The placeholder look of a content control does not carry over to the value.
+        for (pugi::xml_node s = kept_properties.child(w.rStyle.c_str()); s; s = s.next_sibling(w.rStyle.c_str()))
+            if (std::string_view(s.attribute(w.val.c_str()).value()) == "PlaceholderText") {
+                kept_properties.remove_child(s);
+                break;
+            }
+    }
+    pugi::xml_node after = start;
+    for (auto m : markers) after = start.parent().insert_move_after(m, after);
+    for (auto n : doomed)
+        if (std::find(markers.begin(), markers.end(), n) == markers.end()) n.parent().remove_child(n);
+    for (auto cell : touched_cells)
+        if (!cell.child(w.p.c_str())) cell.append_child(w.p.c_str());
+
+    // A bookmark over several paragraphs leaves one: the end's paragraph joins the start's.
+    pugi::xml_node start_p = ancestor_named(start, w.p), end_p = ancestor_named(end, w.p);
+    if (start_p && end_p && start_p != end_p && start_p.parent() == end_p.parent()) {
+        for (pugi::xml_node c = end_p.first_child(); c;) {
+            pugi::xml_node next = c.next_sibling();
+            if (!w.is(c, w.pPr)) start_p.append_move(c);
+            c = next;
+        }
+        end_p.parent().remove_child(end_p);
+        end_p = start_p;
+    }
+    // A content control that held the bookmark now shows a value, not its placeholder.
+    for (auto marker : {start, end})
+        for (pugi::xml_node sdt = ancestor_named(marker, w.sdt); sdt; sdt = ancestor_named(sdt, w.sdt))
+            sdt.child(w.sdtPr.c_str()).remove_child(w.showingPlcHdr.c_str());
+
+    if (text.empty()) return true;
+    if (start_p) {
+        append_runs(w, start.parent(), text, kept_properties, start.next_sibling());
+    } else if (end_p) {
+        append_runs(w, end.parent(), text, kept_properties, end);
+    } else {
+        pugi::xml_node p = start.parent().insert_child_after(w.p.c_str(), start);
+        append_runs(w, p, text, kept_properties);
+    }
+    return true;
+}
+
+std::optional<std::u16string> Document::bookmark_text(std::u16string_view name) {
+    auto bookmark = find_bookmark(name);
+    if (!bookmark) return std::nullopt;
+    const Wml& w = *wml_;
+    std::u16string text;
+    bool inside = false, done = false;
+    bool paragraph_open = false;
+    std::function<void(pugi::xml_node)> visit = [&](pugi::xml_node container) {
+        for (pugi::xml_node c = container.first_child(); c && !done; c = c.next_sibling()) {
+            if (c == bookmark->start) {
+                inside = true;
+            } else if (c == bookmark->end) {
+                done = true;
+            } else if (inside && w.is(c, w.r)) {
+                text += text_of(w, c);
+            } else if (c.type() == pugi::node_element) {
+                bool is_p = w.is(c, w.p);
+                if (inside && is_p && paragraph_open) text += u"\n";
+                visit(c);
+                if (inside && is_p) paragraph_open = true;
+            }
+        }
+    };
+    visit(package_->xml(main_part_));
+    return text;
+}
+
+Insertion Document::insertion_at_bookmark(std::u16string_view name) {
+    auto bookmark = find_bookmark(name);
+    if (!bookmark)
+        automation::raise(automation::err::InvalidCall,
+                          u"the document has no bookmark '" + std::u16string(name) + u"'");
+    pugi::xml_node p = ancestor_named(bookmark->start, wml_->p);
+    return Insertion(*this, p ? p : bookmark->start);
+}
+
+int Document::text_width() const {
+    const Wml& w = *wml_;
+    pugi::xml_node section = body_.child(w.sectPr.c_str());
+    int page = int_attribute(section.child(w.pgSz.c_str()), w.w, 11906);
+    pugi::xml_node margins = section.child(w.pgMar.c_str());
+    int width = page - int_attribute(margins, w.name("left"), 1440) - int_attribute(margins, w.name("right"), 1440);
+    return width > 720 ? width : 9026;
+}
+
+// A table must be followed by a paragraph in a cell, and the body's last block before its section
+// properties is a paragraph too.
+void Document::close_tables() {
+    const Wml& w = *wml_;
+    for (auto found : body_.select_nodes((".//" + w.tbl).c_str())) {
+        pugi::xml_node table = found.node();
+        pugi::xml_node next = table.next_sibling();
+        while (next && next.type() != pugi::node_element) next = next.next_sibling();
+        if (!next || w.is(next, w.sectPr)) table.parent().insert_child_after(w.p.c_str(), table);
+    }
+}
+
+void Document::save(const std::filesystem::path& file) {
+    write_file_atomically(file, to_bytes());
+}
+
+std::string Document::to_bytes() {
+    close_tables();
+    std::string type = package_->content_type(main_part_);
+    if (type == content::template_document) package_->set_content_type(main_part_, content::document);
+    if (type == content::macro_template) package_->set_content_type(main_part_, content::macro_document);
+    return package_->to_bytes();
+}
+
+std::u16string Document::text() {
+    return text_of(*wml_, body_);
+}
+
+std::vector<TableContent> Document::tables() {
+    const Wml& w = *wml_;
+    std::vector<TableContent> result;
+    for (auto found : body_.select_nodes((".//" + w.tbl).c_str())) {
+        pugi::xml_node table = found.node();
+        TableContent content;
+        pugi::xml_node pr = table.child(w.tblPr.c_str());
+        content.style = pr.child(w.tblStyle.c_str()).attribute(w.val.c_str()).value();
+        if (pugi::xml_node look = pr.child(w.tblLook.c_str())) {
+            for (const char* flag : {"firstRow", "lastRow", "firstColumn", "lastColumn"}) {
+                if (!content.look.empty()) content.look += " ";
+                content.look += std::string(flag) + "=" + look.attribute(w.name(flag).c_str()).value();
+            }
+        }
+        for (auto row : table.children(w.tr.c_str())) {
+            std::vector<CellContent> cells;
+            for (auto cell : row.children(w.tc.c_str())) {
+                CellContent c{text_of(w, cell), false};
+                bool any = false, all = true;
+                for (auto r : cell.select_nodes((".//" + w.r).c_str())) {
+                    if (!r.node().child(w.t.c_str())) continue;
+                    any = true;
+                    all = all && run_is_bold(w, r.node());
+                }
+                c.bold = any && all;
+                cells.push_back(std::move(c));
+            }
+            content.rows.push_back(std::move(cells));
+        }
+        result.push_back(std::move(content));
+    }
+    return result;
+}
+
+}  // namespace docx

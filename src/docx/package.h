@@ -1,0 +1,76 @@
+// An Open Packaging Conventions package (the zip container of a .docx): its parts by name, the XML
+// of the parts being changed, content types and relationships. Parts nobody parsed are written back
+// byte for byte.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+namespace docx {
+
+class Package {
+public:
+    // Error 53 when the file is missing, 5 when it is not a zip package with a main document part.
+    static Package open(const std::filesystem::path& file);
+    static Package from_bytes(const std::string& bytes, const std::u16string& label);
+
+    // Part names are absolute ("/word/document.xml").
+    bool has_part(const std::string& name) const;
+    // The parsed XML of a part, parsed on first use and written back on save; error 5 when the part
+    // is not well-formed XML.
+    pugi::xml_document& xml(const std::string& name);
+    // Adds a new XML part with its content type (an Override in [Content_Types].xml).
+    pugi::xml_document& add_xml_part(const std::string& name, const std::string& content_type);
+
+    // The part a relationship of the given type points to from source ("/" for the package itself),
+    // or "" when there is none.
+    std::string related_part(const std::string& source, const std::string& type);
+    // Adds a relationship from source to target (an absolute part name).
+    void add_relationship(const std::string& source, const std::string& type, const std::string& target);
+
+    // The content type of a part ("" when none applies).
+    std::string content_type(const std::string& name);
+    // Sets the Override content type of a part.
+    void set_content_type(const std::string& name, const std::string& content_type);
+
+    // The whole package as zip bytes.
+    std::string to_bytes();
+
+private:
+    struct Part {
+        std::string name;
+        std::string bytes;
+        std::unique_ptr<pugi::xml_document> xml;  // set once parsed; then it is the content
+    };
+    Part* find(const std::string& name);
+    const Part* find(const std::string& name) const;
+    std::string rels_name(const std::string& source) const;
+
+    std::vector<Part> parts_;  // in the archive's order
+    std::u16string label_;     // the file, for error messages
+};
+
+// Relationship types and content types of the word-processor parts.
+namespace rel {
+inline constexpr const char* office_document =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+inline constexpr const char* styles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+inline constexpr const char* settings = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
+}  // namespace rel
+
+namespace content {
+inline constexpr const char* document =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+inline constexpr const char* template_document =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml";
+inline constexpr const char* macro_document = "application/vnd.ms-word.document.macroEnabled.main+xml";
+inline constexpr const char* macro_template = "application/vnd.ms-word.template.macroEnabledTemplate.main+xml";
+inline constexpr const char* styles = "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
+inline constexpr const char* settings = "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
+}  // namespace content
+
+}  // namespace docx

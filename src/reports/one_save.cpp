@@ -1,0 +1,40 @@
+#include "reports/one_save.h"
+
+#include <utility>
+#include <vector>
+
+namespace reports {
+
+namespace {
+
+struct SaveState {
+    int depth = 0;
+    std::vector<std::pair<int16_t*, int16_t>> assigned;  // key and its value before the save
+};
+
+SaveState& save_state() {
+    thread_local SaveState state;
+    return state;
+}
+
+}  // namespace
+
+void assign_key(int16_t& key, int16_t value) {
+    SaveState& s = save_state();
+    if (s.depth > 0) s.assigned.emplace_back(&key, key);
+    key = value;
+}
+
+SaveScope::SaveScope() {
+    ++save_state().depth;
+}
+
+SaveScope::~SaveScope() {
+    SaveState& s = save_state();
+    if (--s.depth > 0) return;
+    if (!succeeded_)
+        for (auto it = s.assigned.rbegin(); it != s.assigned.rend(); ++it) *it->first = it->second;
+    s.assigned.clear();
+}
+
+}  // namespace reports

@@ -1,0 +1,37 @@
+// One save of the report classes: its writes run in one transaction of the thread's shared
+// connection string (nested saves join it; the outermost commits). The keys a save gives objects in
+// memory (a new page instance's reference, a new parameter's reference) are recorded with
+// assign_key; when the outermost save fails they are taken back, so the objects describe the
+// database as the rollback left it.
+#pragma once
+
+#include <cstdint>
+
+#include "shared/unit_of_work.h"
+
+namespace reports {
+
+// Sets key to value, to be restored if the outermost save on this thread fails; the object holding
+// key must outlive that save.
+void assign_key(int16_t& key, int16_t value);
+
+class SaveScope {
+public:
+    SaveScope();
+    ~SaveScope();  // the outermost scope restores the recorded keys unless it succeeded
+    SaveScope(const SaveScope&) = delete;
+    SaveScope& operator=(const SaveScope&) = delete;
+    void succeeded() { succeeded_ = true; }
+
+private:
+    bool succeeded_ = false;
+};
+
+template <class Body>
+void one_save(Body&& body) {
+    SaveScope scope;
+    shared::in_one_transaction(u"", body);
+    scope.succeeded();
+}
+
+}  // namespace reports

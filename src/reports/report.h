@@ -1,0 +1,81 @@
+// Report: a report definition with its saved page instances (keyed by the decimal text of their
+// reference) and its parameter definitions (keyed by the decimal text of the definition
+// reference); loads and saves them and builds the render link of a page instance.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "automation/keyed_list.h"
+#include "reports/report_page_instance.h"
+#include "reports/report_parameter.h"
+
+namespace reports {
+
+class Report {
+public:
+    using PageInstances = automation::KeyedList<std::shared_ptr<ReportPageInstance>>;
+    using Definitions = automation::KeyedList<std::shared_ptr<ReportOriginalParameter>>;
+
+    Report();
+
+    int16_t Report_REF() const { return report_ref_; }
+    std::u16string ReportName;  // as stored, no un-doubling
+    const std::u16string& ReportFileNameOld() const { return file_name_old_; }
+    const std::u16string& ReportFileNameNew() const { return file_name_new_; }
+    int32_t ReportStatus = 0;
+    int16_t PageInstanceCount() const;
+    const PageInstances& page_instances() const { return page_instances_; }
+    std::u16string ReportUserContext;  // as stored
+    // Error 91 until a load, a new page instance or a set-up has made the definitions.
+    int16_t OriginalParameterCount() const;
+    std::shared_ptr<ReportOriginalParameter> OriginalParameterItem(const Variant& vIndex) const;
+    std::shared_ptr<ReportPageInstance> CurrentPageInstance() const;
+    // Loads the report for rendering and makes theReportPageRef the current page instance.
+    void SetupReportToRender(int16_t theReportRef, int16_t theReportPageRef, const std::u16string& strConnectionString);
+    // RenderPageName "?" the parameters of the page instance with their checksums "&ParamCount=" n;
+    // ReportPageInstanceRef 0 stands for the current page instance.
+    std::u16string ReportRenderURL(const std::u16string& theGlobalHashKey, int16_t ReportPageInstanceRef) const;
+    std::shared_ptr<ReportPageInstance> PageInstanceItem(const Variant& vIndex) const;
+    // Replaces the whole content of the object by the report theReportRef; an empty user context
+    // becomes "Unknown", a non-empty connection string becomes the thread's shared one.
+    void LoadReport(int16_t theReportRef, const std::u16string& theUserContext,
+                    const std::u16string& theConnectionString);
+    // Loads the report, adds a new saved page instance numbered after the last, makes it current
+    // and saves the report; one transaction.
+    void CreateNewPageInstance(int16_t theReportRef, const std::u16string& thePageName,
+                               const std::u16string& theUserContext, const std::u16string& theConnectionString);
+    // Writes the report row and every page instance held, in one transaction.
+    void SaveReport();
+
+    // Members without a property.
+    const std::u16string& RenderPageName() const { return render_page_name_; }
+    int16_t CurrentPageInstanceRef() const { return current_page_instance_ref_; }
+
+    // Letters and digits kept, a blank as "+", anything else "%" and its two-digit Windows-1252 code.
+    static std::u16string EncodeUrlValue(std::u16string_view text);
+    // The day, month and year pairs of a date value with their checksums, and the date-check flag.
+    static std::u16string BuildDateCheck(automation::Date value, int16_t position, std::u16string_view pass_name,
+                                         std::u16string_view key);
+
+private:
+    void ResetReport();
+    void AddPageInstance(int16_t ref);
+    void AddOriginalParameter(int16_t definition_ref, int16_t report_ref, std::u16string pass_name, std::u16string name,
+                              std::u16string default_value, int32_t value_type, int16_t order, std::u16string prompt);
+    void save_rows();
+    void add_new_page_instance(ReportPageInstance& fresh, int16_t theReportRef, const std::u16string& thePageName,
+                               const std::u16string& theUserContext);
+    const Definitions& definitions() const;
+
+    int16_t report_ref_ = 0;
+    std::u16string file_name_old_, file_name_new_, render_page_name_;
+    int16_t current_page_instance_ref_ = 0;
+    PageInstances page_instances_;
+    std::optional<Definitions> definitions_;  // made by ResetReport
+};
+
+}  // namespace reports

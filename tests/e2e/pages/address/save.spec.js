@@ -1,0 +1,71 @@
+'use strict';
+const { test, expect } = require('../../support/fixtures');
+
+// Each test saves a different owner of the demo data, so the tests can run side by side.
+
+async function save(page) {
+  await Promise.all([page.waitForNavigation(), page.click('#submit')]);
+  await expect(page.locator('#result')).toHaveText('The address form was accepted.');
+}
+
+// The links of an owner as the links page lists them.
+async function linksOf(page, query, table) {
+  await page.goto(`/address/links.page?${query}`);
+  return page.locator(`#${table} tr.Link`).evaluateAll((rows) => rows.map((r) => ({
+    link: r.dataset.link,
+    location: r.dataset.location,
+    text: r.cells[0].textContent.trim(),
+    main: r.querySelector('.main').textContent.trim(),
+    validTo: r.querySelector('.valid-to').textContent.trim(),
+  })));
+}
+
+test('a changed town is saved in place: the same link and the same location', async ({ page }) => {
+  // Mrs O'Brien's home address; the site updates home addresses in place.
+  const before = await linksOf(page, 'individual=2', 'individual-links');
+  expect(before).toHaveLength(1);
+  await page.goto('/address/edit.page?entity=INDIVIDUAL&owner=2&link=3');
+  await page.fill('#Town', 'Kensington');
+  await save(page);
+  await expect(page.locator('#saved-link')).toHaveText('3');
+
+  const after = await linksOf(page, 'individual=2', 'individual-links');
+  expect(after).toHaveLength(1);
+  expect(after[0]).toMatchObject({ link: before[0].link, location: before[0].location, main: 'Yes', validTo: '' });
+  expect(after[0].text).toContain('Kensington');
+});
+
+test('three changed fields end the old link and link a new address as main', async ({ page }) => {
+  // Northern Trust's work address: three changes reach the site's threshold for a new address.
+  const before = await linksOf(page, 'organisation=2', 'organisation-links');
+  expect(before).toHaveLength(1);
+  await page.goto('/address/edit.page?entity=ORGANISATION&owner=2&link=2');
+  await page.fill('#Add1', "2 Bishop's Wharf");
+  await page.fill('#Town', 'Whitby');
+  await page.fill('#PostCode', 'yo21 1aa');
+  await save(page);
+  await expect(page.locator('#saved-link')).toHaveText('2');
+
+  const after = await linksOf(page, 'organisation=2', 'organisation-links');
+  expect(after).toHaveLength(2);
+  const old = after.find((l) => l.link === before[0].link);
+  const added = after.find((l) => l.link !== before[0].link);
+  expect(old).toMatchObject({ location: before[0].location, main: 'No' });
+  expect(old.validTo).not.toBe('');
+  expect(added).toMatchObject({ main: 'Yes', validTo: '' });
+  expect(added.location).not.toBe(before[0].location);
+  expect(added.text).toBe("2 Bishop's Wharf, Whitby, NORTH YORKSHIRE");
+});
+
+test('empty mandatory fields are reported and nothing is stored', async ({ page }) => {
+  // Miss Jones has no address yet: a new one without town and postcode.
+  await page.goto('/address/edit.page?entity=INDIVIDUAL&owner=5&link=0');
+  await page.fill('#Add1', '7 Quay Street');
+  await save(page);
+  await expect(page.locator('#save-result')).toHaveText('The address was not saved:');
+  await expect(page.locator('#messages li')).toHaveText([
+    'Town: is a mandatory field.',
+    'Postcode: is a mandatory field.',
+  ]);
+  expect(await linksOf(page, 'individual=5', 'individual-links')).toHaveLength(0);
+});

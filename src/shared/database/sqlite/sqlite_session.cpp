@@ -295,12 +295,10 @@ public:
                 return run_batch(shaped->size(), [&](size_t k) {
                     const Shaped& statement = (*shaped)[k];
                     Planned planned{statement.control, {}, {}, &statement.statement, &literals};
-                    if (statement.statement.every_slot_bound) {
-                        planned.text = statement.statement.all_bound_text;
-                    } else {
+                    if (statement.statement.every_slot_bound)
+                        planned.view = statement.statement.all_bound_text;
+                    else
                         planned.owned = statement.statement.text(literals);
-                        planned.text = planned.owned;
-                    }
                     return planned;
                 });
             }
@@ -476,10 +474,11 @@ private:
     // A statement of a batch as it is about to run.
     struct Planned {
         Control control;
-        std::u16string_view text;
-        std::u16string owned;  // the text, when it is made for this run
+        std::u16string_view view;  // the text, when it is kept elsewhere
+        std::u16string owned;      // the text, when it is made for this run
         const sqlite::ShapedStatement* shaped;
         const std::vector<sqlite::Literal>* literals;
+        std::u16string_view text() const { return owned.empty() ? view : std::u16string_view(owned); }
     };
 
     // Runs the statements of a batch in order; the rows are those of the first that returns rows.
@@ -501,7 +500,7 @@ private:
                 transaction_statement(statement.control);
                 continue;
             }
-            Core::Node node = core_->checkout(statement.text);
+            Core::Node node = core_->checkout(statement.text());
             if (statement.shaped) {
                 if (int rc = statement.shaped->bind(node.mapped().statement, *statement.literals); rc != SQLITE_OK) {
                     core_->give_back(std::move(node));

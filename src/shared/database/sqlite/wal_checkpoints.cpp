@@ -23,7 +23,7 @@ BackgroundCheckpoints::Worker* active = nullptr;  // the one nudges go to
 constexpr auto kLookEvery = std::chrono::milliseconds(200);
 // How long a checkpoint waits for the writers of this process and for readers to move on.
 constexpr auto kWriterWait = std::chrono::milliseconds(100);
-constexpr int kReaderWaitMs = 1000;
+constexpr int kReaderWaitMs = 100;
 
 int64_t wal_size(const std::string& file) {
     std::error_code error;
@@ -79,13 +79,11 @@ struct BackgroundCheckpoints::Worker {
                 "PRAGMA journal_mode=WAL; PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimit);
             sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr);
         }
-        // First what can be copied beside the writers; the next writer then starts the log
-        // again from its beginning when no reader still needs it.
-        int in_log = 0, copied = 0;
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &in_log, &copied);
-        if (in_log >= 0 && copied >= in_log) return;
+        // First the bulk of the log, copied beside the writers; then, with the writers' turn, the
+        // little they added meanwhile, and the log truncated (it would otherwise only be started
+        // again from its beginning once a checkpoint caught up between two transactions).
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         try {
-            // Readers kept old frames: with the writers' turn, wait for them and truncate the log.
             sqlite::WriterTurn turn(turns, kWriterWait);
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         } catch (...) {

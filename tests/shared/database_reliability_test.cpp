@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "automation/convert.h"
@@ -40,8 +41,10 @@ TEST_F(Reliability, EightThreadsInsertAndReadWithoutLossOrLocking) {
                         ++failures;
                         continue;
                     }
-                    Variant back = GetSingleValue(u"SELECT web_text_area || '/' || text_id FROM web_text WHERE "
-                                                  u"web_text_ref = " + automation::CStr(id));
+                    Variant back = GetSingleValue(
+                        u"SELECT web_text_area || '/' || text_id FROM web_text WHERE "
+                        u"web_text_ref = " +
+                        automation::CStr(id));
                     if (back != Variant(area + u"/" + automation::decimal(i)) || module_state().TextID != t) ++failures;
                 } catch (const automation::Error&) {
                     ++failures;
@@ -70,18 +73,40 @@ TEST_F(Reliability, FailingStatementLeavesNoTransactionOpen) {
     EXPECT_EQ(db_.value(u"SELECT global_config FROM web_config"), Variant(u"b"));
 }
 
+// A thread that writes through a second connection while its first holds a transaction would wait
+// for itself: it is told at once, and the first connection's transaction is untouched.
+TEST_F(Reliability, WritingBesideOwnOpenTransactionFailsAtOnce) {
+    db::Connection first = db::Connection::Open(db_.connection_string());
+    first.BeginTrans();
+    first.Execute(u"INSERT INTO web_config (global_config) VALUES ('first')");
+    db::Connection second = db::Connection::Open(db_.connection_string());
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        second.Execute(u"INSERT INTO web_config (global_config) VALUES ('second')");
+        ADD_FAILURE() << "the second write did not fail";
+    } catch (const automation::Error& e) {
+        EXPECT_EQ(e.number(), 5);
+        EXPECT_NE(e.description().find(u"database is locked"), std::u16string::npos);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    first.CommitTrans();
+    EXPECT_EQ(db_.value(u"SELECT group_concat(global_config) FROM web_config"), Variant(u"first"));
+}
+
 TEST_F(Reliability, AwkwardTextsRoundTripThroughEveryHelper) {
-    const std::u16string texts[] = {u"O'Brien", u"a -- b", u"x; DROP TABLE web_text; --", u"\"quoted\" 'both'",
-                                    u"Zoë Ж 中文 😀", u"[/VAR] + 'x' + isNull(a,b)"};
+    const std::u16string texts[] = {u"O'Brien",           u"a -- b",       u"x; DROP TABLE web_text; --",
+                                    u"\"quoted\" 'both'", u"Zoë Ж 中文 😀", u"[/VAR] + 'x' + isNull(a,b)"};
     module_state().TextID = 1;
     int n = 0;
     for (const auto& text : texts) {
         const std::u16string key = u"k" + automation::decimal(n++);
-        Variant id = InsertAndGetIdentity(u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) "
-                                          u"VALUES ('" + SqlQuote(text) + u"', '" + key + u"', 1, '" + SqlQuote(text) +
-                                          u"')");
+        Variant id = InsertAndGetIdentity(
+            u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) "
+            u"VALUES ('" +
+            SqlQuote(text) + u"', '" + key + u"', 1, '" + SqlQuote(text) + u"')");
         ASSERT_TRUE(id.is_numeric_type()) << automation::to_utf8(text);
-        ExecuteSql(u"UPDATE web_text SET web_text_label = '" + SqlQuote(text) + u"' WHERE web_text_label = '" + key + u"'");
+        ExecuteSql(u"UPDATE web_text SET web_text_label = '" + SqlQuote(text) + u"' WHERE web_text_label = '" + key +
+                   u"'");
         EXPECT_EQ(GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_ref = " + automation::CStr(id)),
                   Variant(text));
         EXPECT_EQ(LookupValue(u"SELECT web_text_area FROM web_text WHERE web_text_label = '" + SqlQuote(text) + u"'"),

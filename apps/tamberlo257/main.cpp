@@ -20,8 +20,9 @@ const char* const kUsage =
     "  register [--unregister]        record the library's classes in the class registry (or remove them)\n"
     "  run PAGE [--form N=V]... [--query N=V]... [--remote-addr IP] [--connection CS]\n"
     "                                 run one page and write the response body to standard output\n"
-    "  serve --root DIR [--listen 127.0.0.1:8080] [--connection CS] [--threads N]\n"
-    "                                 serve the pages and files of DIR over HTTP\n"
+    "  serve --root DIR [--listen 127.0.0.1:8080] [--connection CS] [--threads N] [--io-threads N]\n"
+    "        [--head-timeout 10] [--body-timeout 30] [--idle-timeout 5] [--max-body 1048576]\n"
+    "                                 serve the pages and files of DIR over HTTP (timeouts in seconds)\n"
     "  --help                         show this text\n";
 
 }  // namespace

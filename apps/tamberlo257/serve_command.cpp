@@ -1,4 +1,5 @@
-// tamberlo257 serve --root DIR [--listen 127.0.0.1:8080] [--connection CS] [--threads N]
+// tamberlo257 serve --root DIR [--listen 127.0.0.1:8080] [--connection CS] [--threads N] [--io-threads N]
+//   [--head-timeout S] [--body-timeout S] [--idle-timeout S] [--max-body BYTES]
 #include <cstdio>
 #include <filesystem>
 
@@ -8,6 +9,28 @@
 #include "shared/database/wal_checkpoints.h"
 
 namespace app {
+
+namespace {
+
+long long whole_number(const std::string& option, const std::string& text, long long low, long long high) {
+    size_t used = 0;
+    long long n = 0;
+    try {
+        n = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size()) throw UsageError{option + ": '" + text + "' is not a whole number"};
+    if (n < low || n > high)
+        throw UsageError{option + " takes " + std::to_string(low) + " to " + std::to_string(high) + ", not " + text};
+    return n;
+}
+
+std::chrono::milliseconds seconds(const std::string& option, const std::string& text) {
+    return std::chrono::seconds(whole_number(option, text, 1, 3600));
+}
+
+}  // namespace
 
 int serve_command(const Args& args) {
     host::ServerOptions server;
@@ -23,22 +46,21 @@ int serve_command(const Args& args) {
             size_t colon = listen.rfind(':');
             if (colon == std::string::npos) throw UsageError{"--listen takes HOST:PORT, not '" + listen + "'"};
             server.host = listen.substr(0, colon);
-            try {
-                server.port = std::stoi(listen.substr(colon + 1));
-            } catch (const std::exception&) {
-                throw UsageError{"--listen: '" + listen.substr(colon + 1) + "' is not a port"};
-            }
-            if (server.port < 0 || server.port > 65535) throw UsageError{"--listen: port out of range"};
+            server.port = static_cast<int>(whole_number("--listen port", listen.substr(colon + 1), 0, 65535));
         } else if (arg == "--connection") {
             server.connection_string = options.value(arg);
         } else if (arg == "--threads") {
-            std::string n = options.value(arg);
-            try {
-                server.threads = std::stoi(n);
-            } catch (const std::exception&) {
-                throw UsageError{"--threads: '" + n + "' is not a number"};
-            }
-            if (server.threads < 1 || server.threads > 256) throw UsageError{"--threads takes 1 to 256"};
+            server.threads = static_cast<int>(whole_number(arg, options.value(arg), 1, 256));
+        } else if (arg == "--io-threads") {
+            server.io_threads = static_cast<int>(whole_number(arg, options.value(arg), 1, 64));
+        } else if (arg == "--head-timeout") {
+            server.head_timeout = seconds(arg, options.value(arg));
+        } else if (arg == "--body-timeout") {
+            server.body_timeout = seconds(arg, options.value(arg));
+        } else if (arg == "--idle-timeout") {
+            server.idle_timeout = seconds(arg, options.value(arg));
+        } else if (arg == "--max-body") {
+            server.max_body = static_cast<size_t>(whole_number(arg, options.value(arg), 0, 1LL << 30));
         } else {
             throw UsageError{"unexpected argument '" + arg + "'"};
         }

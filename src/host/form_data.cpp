@@ -17,12 +17,18 @@ int hex_pair(std::string_view text, size_t at) {
 }
 
 std::u16string decode(std::string_view text) {
+    return automation::from_utf8(percent_decode(text, true));
+}
+
+}  // namespace
+
+std::string percent_decode(std::string_view text, bool plus_is_space) {
     std::string bytes;
     bytes.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         int escaped = c == '%' ? hex_pair(text, i + 1) : -1;
-        if (c == '+') {
+        if (c == '+' && plus_is_space) {
             bytes += ' ';
         } else if (escaped >= 0) {
             bytes += static_cast<char>(escaped);
@@ -31,10 +37,8 @@ std::u16string decode(std::string_view text) {
             bytes += c;  // a stray "%" stays as it is
         }
     }
-    return automation::from_utf8(bytes);
+    return bytes;
 }
-
-}  // namespace
 
 RequestData::Pairs parse_form_urlencoded(std::string_view text) {
     RequestData::Pairs pairs;

@@ -1,130 +1,110 @@
 #include "host/http_server.h"
 
-#include <httplib.h>
 #include <signal.h>
 
-#include <chrono>
+#include <algorithm>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "automation/strings.h"
-#include "host/site_handler.h"
+#include "host/http_session.h"
+#include "host/worker_pool.h"
 #include "shared/module_state.h"
 
 namespace host {
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-thread_local Clock::time_point request_started;
-thread_local bool request_timed = false;
-
-// A worker thread's module state starts with the server's connection string; after that it is
-// whatever the pages on that thread leave.
-void prepare_thread(const std::string& connection_string) {
-    thread_local bool prepared = false;
-    if (prepared) return;
-    prepared = true;
-    if (!connection_string.empty())
-        shared::SetSharedConnectionString(automation::from_utf8(connection_string));
-}
-
-// A decoded path may hold line breaks and other control characters; the log shows them as "?" so a
-// request cannot write lines of its own into the log.
-std::string printable(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return text;
-}
-
-void log_request(const httplib::Request& req, const httplib::Response& res) {
-    double ms = request_timed ? std::chrono::duration<double, std::milli>(Clock::now() - request_started).count() : 0;
-    request_timed = false;
-    std::fprintf(stderr, "%s %s %d %.1fms\n", printable(req.method).c_str(), printable(req.path).c_str(), res.status,
-                 ms);
-}
-
-std::string query_of(const std::string& target) {
-    size_t question = target.find('?');
-    return question == std::string::npos ? std::string() : target.substr(question + 1);
-}
-
-void answer(const ServerOptions& options, const httplib::Request& req, httplib::Response& res) {
-    prepare_thread(options.connection_string);
-    SiteRequest request;
-    request.method = req.method;
-    request.path = req.path;
-    request.query = query_of(req.target);
-    request.body = req.body;
-    request.content_type = req.get_header_value("Content-Type");
-    request.remote_addr = req.remote_addr;
-    for (const auto& [header, variable] : {std::pair{"User-Agent", "HTTP_USER_AGENT"},
-                                           {"Referer", "HTTP_REFERER"},
-                                           {"Host", "HTTP_HOST"},
-                                           {"Cookie", "HTTP_COOKIE"}})
-        if (req.has_header(header)) request.server_variables[variable] = req.get_header_value(header);
-    request.server_variables["SERVER_NAME"] = options.host;
-    SiteResponse response = handle_site_request(options.root, request);
-    res.status = response.status;
-    for (const auto& [name, value] : response.headers) res.set_header(name, value);
-    res.set_content(std::move(response.body), response.content_type);
-}
-
-}  // namespace
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
 
 struct HttpSite::Impl {
+    explicit Impl(ServerOptions o)
+        : options(std::move(o)),
+          io(make_io(options.io_threads)),
+          acceptor(*io.front()),
+          retry(*io.front()),
+          // A worker thread's module state starts with the server's connection string; after that it
+          // is whatever the pages on that thread leave.
+          pages(options.threads,
+                [cs = options.connection_string] {
+                    if (!cs.empty()) shared::SetSharedConnectionString(automation::from_utf8(cs));
+                }),
+          context{options, pages} {}
+
+    // One event loop per I/O thread: a connection stays on the loop that accepted it, so its
+    // handlers never run at once and the loops share no queue.
+    static std::vector<std::unique_ptr<asio::io_context>> make_io(int threads) {
+        std::vector<std::unique_ptr<asio::io_context>> loops;
+        for (int i = 0; i < std::max(1, threads); ++i) loops.push_back(std::make_unique<asio::io_context>(1));
+        return loops;
+    }
+
+    void accept() {
+        asio::io_context& loop = *io[next_loop++ % io.size()];
+        acceptor.async_accept(loop, [this](boost::system::error_code ec, tcp::socket socket) {
+            if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+            if (!ec) {
+                start_session(std::move(socket), context);
+                return accept();
+            }
+            // Out of descriptors and the like: try again shortly rather than spinning.
+            retry.expires_after(std::chrono::milliseconds(50));
+            retry.async_wait([this](boost::system::error_code) { accept(); });
+        });
+    }
+
     ServerOptions options;
-    httplib::Server server;
+    // Declared before the pool: pages still running when it stops post their answers to these.
+    std::vector<std::unique_ptr<asio::io_context>> io;
+    tcp::acceptor acceptor;
+    asio::steady_timer retry;
+    size_t next_loop = 0;
+    WorkerPool pages;
+    SessionContext context;
 };
 
-HttpSite::HttpSite(ServerOptions options) : impl_(std::make_unique<Impl>()) {
-    impl_->options = std::move(options);
-    ServerOptions& o = impl_->options;
-    httplib::Server& s = impl_->server;
-    int threads = o.threads;
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    s.set_payload_max_length(kMaxRequestBody);
-    s.set_keep_alive_max_count(1000);
-    // Headers and body go out in separate writes; without this each response waits for a delayed ACK.
-    s.set_tcp_nodelay(true);
-    s.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        request_started = Clock::now();
-        request_timed = true;
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    if (o.log) s.set_logger(log_request);
-    auto handler = [&o](const httplib::Request& req, httplib::Response& res) { answer(o, req, res); };
-    s.Get(R"(/.*)", handler);
-    s.Post(R"(/.*)", handler);
-    s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        // Statuses the library sets itself (400, 413, 404 for other methods) get a small page.
-        if (!res.body.empty()) return;
-        const char* reason = res.status == 413 ? "Payload Too Large" : res.status == 404 ? "Not Found" : "Error";
-        SiteResponse page = status_page(res.status, reason);
-        res.set_content(page.body, page.content_type);
-    });
-    s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        SiteResponse page = status_page(500, "Internal Server Error");
-        res.status = 500;
-        res.set_content(page.body, page.content_type);
-    });
-}
+HttpSite::HttpSite(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 HttpSite::~HttpSite() = default;
 
 int HttpSite::bind() {
     ServerOptions& o = impl_->options;
-    if (o.port == 0) return impl_->server.bind_to_any_port(o.host);
-    return impl_->server.bind_to_port(o.host, o.port) ? o.port : -1;
+    boost::system::error_code ec;
+    tcp::endpoint endpoint(asio::ip::make_address(o.host, ec), static_cast<unsigned short>(o.port));
+    if (ec) return -1;
+    tcp::acceptor& a = impl_->acceptor;
+    a.open(endpoint.protocol(), ec);
+    if (!ec) a.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) a.bind(endpoint, ec);
+    if (!ec) a.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        a.close(ec);
+        return -1;
+    }
+    return a.local_endpoint().port();
 }
 
 bool HttpSite::listen() {
-    return impl_->server.listen_after_bind();
+    if (!impl_->acceptor.is_open()) return false;
+    impl_->accept();
+    // Each loop waits on its sockets until stop(), even while it has none.
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep;
+    for (auto& loop : impl_->io) keep.push_back(asio::make_work_guard(*loop));
+    std::vector<std::thread> others;
+    for (size_t i = 1; i < impl_->io.size(); ++i) others.emplace_back([this, i] { impl_->io[i]->run(); });
+    impl_->io.front()->run();
+    for (std::thread& t : others) t.join();
+    return true;
 }
 
 void HttpSite::stop() {
-    impl_->server.stop();
+    for (auto& loop : impl_->io) loop->stop();
 }
 
 int serve(const ServerOptions& options) {

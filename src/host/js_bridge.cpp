@@ -3,6 +3,10 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "automation/convert.h"
@@ -38,8 +42,40 @@ std::u16string string_at(duk_context* ctx, duk_idx_t index) {
 }
 
 void push_string(duk_context* ctx, std::u16string_view text) {
-    std::string engine = to_engine(text);
+    thread_local std::string engine;  // reused: the engine copies the text
+    to_engine(text, engine);
     duk_push_lstring(ctx, engine.data(), engine.size());
+}
+
+// What a property name stands for on the objects of one class. A class's members are fixed (Member
+// answers alike for every object of a class), so each name is converted and looked up once per class
+// and thread, not at every access. Entries live as long as the thread, so method functions of the
+// thread's heap may point at them.
+struct MemberName {
+    automation::MemberFlags flags;
+    std::u16string name;
+    std::string method_key;  // the hidden property caching the method function on a proxy's target
+};
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+const MemberName& member_name(duk_context* ctx, const automation::Dispatch& object, duk_idx_t key) {
+    using Names = std::unordered_map<std::string, MemberName, NameHash, std::equal_to<>>;
+    thread_local std::unordered_map<std::type_index, Names> classes;
+    duk_size_t length = 0;
+    const char* text = duk_get_lstring(ctx, key, &length);
+    std::string_view engine_name(text ? text : "", length);
+    Names& names = classes[std::type_index(typeid(object))];
+    auto found = names.find(engine_name);
+    if (found != names.end()) return found->second;
+    MemberName entry;
+    entry.name = from_engine(engine_name);
+    entry.flags = object.Member(entry.name);
+    entry.method_key = std::string(DUK_HIDDEN_SYMBOL("m:")).append(engine_name);
+    return names.emplace(std::string(engine_name), std::move(entry)).first->second;
 }
 
 void push_stash_value(duk_context* ctx, const char* key) {
@@ -86,11 +122,46 @@ Object* object_pointer(duk_context* ctx, duk_idx_t index, const char* key) {
     return p;
 }
 
+// The native values this thread's heap holds for the request that runs: the boxes of the objects
+// handed to the page and the enumerators' states. end_request_objects lets go of what they hold, so
+// every object of a page ends with its request even when the page's JavaScript values wait for a
+// later collection (functions closing over the page's scope form cycles reference counting misses).
+struct EnumState;
+struct HeldByHeap {
+    std::unordered_set<Object*> boxes;
+    std::unordered_set<EnumState*> walks;
+};
+HeldByHeap& held() {
+    thread_local HeldByHeap h;
+    return h;
+}
+
+Object* new_box(const Object& object) {
+    auto* box = new Object(object);
+    held().boxes.insert(box);
+    return box;
+}
+
+void forget(Object* box) {
+    held().boxes.erase(box);
+}
+void forget(EnumState* walk);
+
+// The object behind a proxy or method function; error 424 once its request has ended.
+Object live_object(duk_context* ctx, duk_idx_t index, const char* key) {
+    Object* box = object_pointer(ctx, index, key);
+    if (!box || !*box)
+        automation::raise(automation::err::ObjectRequired, u"the object belongs to a request that has ended");
+    return *box;
+}
+
 // A finalizer: deletes the T the finalized value (argument 0) holds under key, and clears the key.
 template <class T, const char* const& key>
 duk_ret_t release(duk_context* ctx) {
     duk_get_prop_string(ctx, 0, key);
-    delete static_cast<T*>(duk_get_pointer(ctx, -1));
+    auto* value = static_cast<T*>(duk_get_pointer(ctx, -1));
+    if (value) forget(value);
+    delete value;
     duk_pop(ctx);
     duk_push_pointer(ctx, nullptr);
     duk_put_prop_string(ctx, 0, key);
@@ -173,11 +244,11 @@ duk_ret_t invoke_and_push(duk_context* ctx, const Object& object, std::u16string
 duk_ret_t call_method(duk_context* ctx) {
     return guarded(ctx, [&] {
         duk_push_current_function(ctx);
-        Object object = *object_pointer(ctx, -1, kMethodObject);
+        Object object = live_object(ctx, -1, kMethodObject);
         duk_get_prop_string(ctx, -1, kMethodName);
-        std::u16string name = string_at(ctx, -1);
+        const auto* member = static_cast<const MemberName*>(duk_get_pointer(ctx, -1));
         duk_pop_2(ctx);
-        return invoke_and_push(ctx, object, name);
+        return invoke_and_push(ctx, object, member->name);
     });
 }
 
@@ -185,7 +256,7 @@ duk_ret_t call_method(duk_context* ctx) {
 duk_ret_t call_default(duk_context* ctx) {
     return guarded(ctx, [&] {
         duk_push_current_function(ctx);
-        Object object = *object_pointer(ctx, -1, kObject);
+        Object object = live_object(ctx, -1, kObject);
         duk_pop(ctx);
         if (duk_get_top(ctx) == 0 && !object->Member(u"").exists()) {
             push_variant(ctx, object);
@@ -195,19 +266,19 @@ duk_ret_t call_default(duk_context* ctx) {
     });
 }
 
-void push_method(duk_context* ctx, duk_idx_t target, const Object& object, std::u16string_view name) {
-    std::string cache_key = std::string(DUK_HIDDEN_SYMBOL("m:")) + to_engine(name);
-    if (duk_get_prop_string(ctx, target, cache_key.c_str())) return;
+void push_method(duk_context* ctx, duk_idx_t target, const Object& object, const MemberName& member) {
+    const std::string& cache_key = member.method_key;
+    if (duk_get_prop_lstring(ctx, target, cache_key.data(), cache_key.size())) return;
     duk_pop(ctx);
     duk_push_c_function(ctx, call_method, DUK_VARARGS);
-    duk_push_pointer(ctx, new Object(object));
+    duk_push_pointer(ctx, new_box(object));
     duk_put_prop_string(ctx, -2, kMethodObject);
-    push_string(ctx, name);
+    duk_push_pointer(ctx, const_cast<MemberName*>(&member));
     duk_put_prop_string(ctx, -2, kMethodName);
     duk_push_c_function(ctx, (release<Object, kMethodObject>), 1);
     duk_set_finalizer(ctx, -2);
     duk_dup(ctx, -1);
-    duk_put_prop_string(ctx, target, cache_key.c_str());
+    duk_put_prop_lstring(ctx, target, cache_key.data(), cache_key.size());
 }
 
 bool needs_arguments(const automation::Error& e) {
@@ -222,9 +293,10 @@ duk_ret_t trap_get(duk_context* ctx) {
             duk_push_undefined(ctx);
             return 1;
         }
-        Object object = *object_pointer(ctx, 0, kObject);
-        std::u16string name = string_at(ctx, 1);
-        automation::MemberFlags flags = object->Member(name);
+        Object object = live_object(ctx, 0, kObject);
+        const MemberName& member = member_name(ctx, *object, 1);
+        const std::u16string& name = member.name;
+        const automation::MemberFlags flags = member.flags;
         if (!flags.exists() && (name == u"toString" || name == u"valueOf")) {
             push_stash_value(ctx, name == u"toString" ? kToString : kValueOf);
             return 1;
@@ -240,7 +312,7 @@ duk_ret_t trap_get(duk_context* ctx) {
                 if (!needs_arguments(e)) throw;
             }
         }
-        push_method(ctx, 0, object, name);
+        push_method(ctx, 0, object, member);
         return 1;
     });
 }
@@ -248,8 +320,8 @@ duk_ret_t trap_get(duk_context* ctx) {
 // set trap (target, key, value, receiver): a property let.
 duk_ret_t trap_set(duk_context* ctx) {
     return guarded(ctx, [&] {
-        Object object = *object_pointer(ctx, 0, kObject);
-        std::u16string name = string_at(ctx, 1);
+        Object object = live_object(ctx, 0, kObject);
+        const std::u16string& name = member_name(ctx, *object, 1).name;
         Variant value[] = {to_variant(ctx, 2)};
         object->Invoke(name, CallKind::PropertyPut, value);
         duk_push_true(ctx);
@@ -259,8 +331,8 @@ duk_ret_t trap_set(duk_context* ctx) {
 
 duk_ret_t trap_has(duk_context* ctx) {
     return guarded(ctx, [&] {
-        Object object = *object_pointer(ctx, 0, kObject);
-        duk_push_boolean(ctx, !duk_is_symbol(ctx, 1) && object->Member(string_at(ctx, 1)).exists());
+        Object object = live_object(ctx, 0, kObject);
+        duk_push_boolean(ctx, !duk_is_symbol(ctx, 1) && member_name(ctx, *object, 1).flags.exists());
         return 1;
     });
 }
@@ -269,11 +341,12 @@ duk_ret_t trap_has(duk_context* ctx) {
 duk_ret_t object_to_primitive(duk_context* ctx) {
     return guarded(ctx, [&] {
         duk_push_this(ctx);
-        Object* object = object_pointer(ctx, -1, kObject);
-        if (!object) {
+        if (!object_pointer(ctx, -1, kObject)) {
             duk_push_string(ctx, "[object]");
             return 1;
         }
+        Object live = live_object(ctx, -1, kObject);
+        const Object* object = &live;
         if (!(*object)->Member(u"").exists()) {
             push_string(ctx, u"[object " + (*object)->ClassName() + u"]");
             return 1;
@@ -301,12 +374,19 @@ struct EnumState {
     void next() { at_end = !walk->Next(current); }
 };
 
+void forget(EnumState* walk) {
+    held().walks.erase(walk);
+}
+
 EnumState* enum_state(duk_context* ctx) {
     duk_push_this(ctx);
     duk_get_prop_string(ctx, -1, kEnumState);
     auto* state = static_cast<EnumState*>(duk_get_pointer(ctx, -1));
     duk_pop_2(ctx);
     if (!state) automation::raise(automation::err::ObjectRequired, u"Enumerator: not made with new Enumerator(...)");
+    if (!state->collection)
+        automation::raise(automation::err::ObjectRequired,
+                          u"Enumerator: its collection belongs to a request that has ended");
     return state;
 }
 
@@ -321,6 +401,7 @@ duk_ret_t enum_construct(duk_context* ctx) {
         state->collection = collection.as_object();
         state->restart();
         duk_push_this(ctx);
+        held().walks.insert(state.get());
         duk_push_pointer(ctx, state.release());
         duk_put_prop_string(ctx, -2, kEnumState);
         duk_push_c_function(ctx, (release<EnumState, kEnumState>), 1);
@@ -361,6 +442,8 @@ void put_function(duk_context* ctx, duk_idx_t object, const char* name, duk_c_fu
 }  // namespace
 
 void install(duk_context* ctx) {
+    // Made before the heap's owner is done, so it outlives the heap, whose finalizers use it.
+    held();
     duk_push_global_stash(ctx);
     duk_push_object(ctx);  // the proxy handler, shared by every automation object
     put_function(ctx, -1, "get", trap_get, 3, 0);
@@ -387,6 +470,14 @@ void install(duk_context* ctx) {
     put_function(ctx, -1, "moveFirst", enum_method, 0, 3);
     duk_put_prop_string(ctx, -2, "prototype");
     duk_put_global_string(ctx, "Enumerator");
+}
+
+void end_request_objects() {
+    HeldByHeap& h = held();
+    for (Object* box : h.boxes) box->reset();
+    for (EnumState* walk : h.walks) *walk = EnumState{};
+    h.boxes.clear();
+    h.walks.clear();
 }
 
 Object object_of(duk_context* ctx, duk_idx_t index) {
@@ -468,7 +559,7 @@ void push_variant(duk_context* ctx, const Variant& value) {
                 return;
             }
             duk_push_c_function(ctx, call_default, DUK_VARARGS);  // the target: callable for obj(...)
-            duk_push_pointer(ctx, new Object(object));
+            duk_push_pointer(ctx, new_box(object));
             duk_put_prop_string(ctx, -2, kObject);
             duk_push_c_function(ctx, (release<Object, kObject>), 1);
             duk_set_finalizer(ctx, -2);

@@ -22,6 +22,10 @@ void push_variant(duk_context* ctx, const automation::Variant& value);
 // The automation object behind a proxy, or nullptr.
 automation::Object object_of(duk_context* ctx, duk_idx_t index);
 
+// Lets go of every object this thread's heap was given since the last call (the page's objects);
+// their JavaScript values then raise 424 "Object required" if used again.
+void end_request_objects();
+
 // True when the value on the stack is the marker Response.End throws.
 bool is_end_marker(duk_context* ctx, duk_idx_t index);
 

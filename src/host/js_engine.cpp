@@ -2,15 +2,18 @@
 
 #include <duktape.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "automation/strings.h"
-#include "shared/file_contents.h"
 #include "host/js_bridge.h"
 #include "host/js_strings.h"
 #include "host/page_error.h"
+#include "shared/file_contents.h"
 
 namespace host {
 
@@ -84,9 +87,46 @@ PageError file_not_found(const std::string& label) {
     return PageError({kFileNotFound, u"File not found: " + automation::from_utf8(label), {}, label, 0});
 }
 
+// The heap's allocations carry their size in front, so the engine knows how large its heap is.
+constexpr size_t kSizeHeader = alignof(std::max_align_t);
+
+void* counted_alloc(void* bytes, duk_size_t size) {
+    if (size == 0) return nullptr;
+    auto* block = static_cast<char*>(std::malloc(size + kSizeHeader));
+    if (!block) return nullptr;
+    *reinterpret_cast<size_t*>(block) = size;
+    *static_cast<size_t*>(bytes) += size;
+    return block + kSizeHeader;
+}
+
+void counted_free(void* bytes, void* ptr) {
+    if (!ptr) return;
+    char* block = static_cast<char*>(ptr) - kSizeHeader;
+    *static_cast<size_t*>(bytes) -= *reinterpret_cast<size_t*>(block);
+    std::free(block);
+}
+
+void* counted_realloc(void* bytes, void* ptr, duk_size_t size) {
+    if (!ptr) return counted_alloc(bytes, size);
+    if (size == 0) {
+        counted_free(bytes, ptr);
+        return nullptr;
+    }
+    char* block = static_cast<char*>(ptr) - kSizeHeader;
+    size_t old = *reinterpret_cast<size_t*>(block);
+    auto* moved = static_cast<char*>(std::realloc(block, size + kSizeHeader));
+    if (!moved) return nullptr;
+    *reinterpret_cast<size_t*>(moved) = size;
+    *static_cast<size_t*>(bytes) += size;
+    *static_cast<size_t*>(bytes) -= old;
+    return moved + kSizeHeader;
+}
+
 }  // namespace
 
-JsEngine::JsEngine() : ctx_(duk_create_heap(nullptr, nullptr, nullptr, nullptr, fatal)) {
+JsEngine::JsEngine()
+    : heap_bytes_(std::make_unique<size_t>(0)),
+      ctx_(duk_create_heap(counted_alloc, counted_realloc, counted_free, heap_bytes_.get(), fatal)) {
     if (!ctx_) fatal(nullptr, "cannot create a heap");
     js::install(ctx_);
 }
@@ -131,9 +171,14 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
     if (failed) failure = failure_of(ctx_, label, entry.page);
     duk_pop(ctx_);
     // Functions a page declares close over its scope, which holds them in turn; reference counting
-    // cannot free such cycles, so the request's objects would wait for an occasional full
-    // collection. Collecting here ends every object of the page with its request.
-    duk_gc(ctx_, 0);
+    // cannot free such cycles. The page's objects end here all the same; the JavaScript values
+    // left in cycles go with the engine's own periodic collection, and with a full one here
+    // should the heap ever grow well past its size after the last one, not after every page.
+    js::end_request_objects();
+    if (*heap_bytes_ > std::max(kCollectFloor, 2 * bytes_after_collect_)) {
+        duk_gc(ctx_, 0);
+        bytes_after_collect_ = *heap_bytes_;
+    }
     if (failure) throw PageError(std::move(*failure));
 }
 

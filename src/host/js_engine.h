@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,11 @@ public:
 
     static JsEngine& this_thread();
 
+    // Bytes the heap holds now.
+    size_t heap_bytes() const { return *heap_bytes_; }
+    // Below this the heap is not collected between pages.
+    static constexpr size_t kCollectFloor = 2 << 20;
+
     // Throws PageError for a page that cannot be read or compiled, or that fails. Response.End and
     // Response.Redirect finish a page normally. label names the page in error reports.
     void run_file(const std::filesystem::path& file, const std::string& label, const PageObjects& objects);
@@ -44,6 +50,8 @@ private:
     void compile(std::string_view page_text, const std::string& label, Compiled& entry);
     void run(const Compiled& entry, const std::string& label, const PageObjects& objects);
 
+    std::unique_ptr<size_t> heap_bytes_;  // counted by the heap's allocator
+    size_t bytes_after_collect_ = 0;
     duk_hthread* ctx_;
     std::unordered_map<std::string, Compiled> cache_;
     unsigned next_key_ = 0;

@@ -37,6 +37,12 @@ std::u16string from_engine(std::string_view text) {
 
 std::string to_engine(std::u16string_view text) {
     std::string out;
+    to_engine(text, out);
+    return out;
+}
+
+void to_engine(std::u16string_view text, std::string& out) {
+    out.clear();
     out.reserve(text.size());
     for (char16_t u : text) {
         if (u < 0x80) {
@@ -50,7 +56,6 @@ std::string to_engine(std::u16string_view text) {
             out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
         }
     }
-    return out;
 }
 
 }  // namespace host

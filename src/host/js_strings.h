@@ -11,5 +11,7 @@ namespace host {
 std::u16string from_engine(std::string_view text);
 // UTF-16 to engine text: every unit on its own, so JavaScript sees the same units and lengths.
 std::string to_engine(std::u16string_view text);
+// The same into out (replacing what it held), so a caller can reuse one buffer.
+void to_engine(std::u16string_view text, std::string& out);
 
 }  // namespace host

@@ -11,6 +11,7 @@
 #include "host/page_database.h"
 #include "host/scripting_context.h"
 #include "host/site_paths.h"
+#include "shared/html_escape.h"
 #include "shared/module_state.h"
 
 namespace host {
@@ -28,19 +29,19 @@ void register_platform_classes() {
     });
 }
 
+// The page's encoder escapes only the markup characters: pages are UTF-8, so other characters are
+// sent as they are. The library's HTMLEncode differs on purpose (single-byte numeric references,
+// its length limit), as the components' output depends on it; both share the scanning core.
 std::u16string html_encode(std::u16string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (char16_t c : text) {
-        switch (c) {
-            case u'&': out += u"&amp;"; break;
-            case u'<': out += u"&lt;"; break;
-            case u'>': out += u"&gt;"; break;
-            case u'"': out += u"&quot;"; break;
-            default: out += c;
+    return shared::escape_runs(text, shared::EscapeSet::Markup, [](std::u16string_view s, size_t at, shared::EscapeWriter& out) -> size_t {
+        switch (s[at]) {
+            case u'&': out.append(u"&amp;"); break;
+            case u'<': out.append(u"&lt;"); break;
+            case u'>': out.append(u"&gt;"); break;
+            default: out.append(u"&quot;");
         }
-    }
-    return out;
+        return 1;
+    });
 }
 
 std::u16string url_encode(std::u16string_view text) {

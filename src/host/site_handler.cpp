@@ -2,11 +2,11 @@
 
 #include "automation/strings.h"
 #include "host/content_types.h"
-#include "shared/file_contents.h"
 #include "host/form_data.h"
 #include "host/page_runner.h"
 #include "host/server_object.h"
 #include "host/site_paths.h"
+#include "shared/file_contents.h"
 
 namespace host {
 
@@ -17,7 +17,7 @@ bool is_page(const std::filesystem::path& file) {
 }
 
 SiteResponse run_page_request(const std::filesystem::path& root, const std::filesystem::path& file,
-                              const SiteRequest& request) {
+                              const std::string& url_path, const SiteRequest& request) {
     using automation::from_utf8;
     RequestData data;
     data.query = parse_form_urlencoded(request.query);
@@ -25,16 +25,16 @@ SiteResponse run_page_request(const std::filesystem::path& root, const std::file
         data.form = parse_form_urlencoded(request.body);
     data.server_variables = {{u"REMOTE_ADDR", from_utf8(request.remote_addr)},
                              {u"REQUEST_METHOD", from_utf8(request.method)},
-                             {u"SCRIPT_NAME", from_utf8(request.path)},
-                             {u"URL", from_utf8(request.path)},
-                             {u"PATH_INFO", from_utf8(request.path)},
+                             {u"SCRIPT_NAME", from_utf8(url_path)},
+                             {u"URL", from_utf8(url_path)},
+                             {u"PATH_INFO", from_utf8(url_path)},
                              {u"QUERY_STRING", from_utf8(request.query)},
                              {u"CONTENT_TYPE", from_utf8(request.content_type)},
                              {u"CONTENT_LENGTH", automation::decimal(static_cast<int64_t>(request.body.size()))}};
     for (const auto& [name, value] : request.server_variables)
         data.server_variables[from_utf8(name)] = from_utf8(value);
 
-    PageResult page = run_page(root, request.path, file, request.path, data);
+    PageResult page = run_page(root, url_path, file, url_path, data);
     SiteResponse response;
     response.status = page.status;
     response.body = std::move(page.body);
@@ -66,12 +66,15 @@ SiteResponse status_page(int status, const std::string& reason) {
     return response;
 }
 
-SiteResponse handle_site_request(const std::filesystem::path& root, const SiteRequest& request) {
+std::variant<SiteResponse, PageTarget> route_site_request(const std::filesystem::path& root,
+                                                          const SiteRequest& request) {
     auto file = resolve_site_path(root, request.path);
     if (!file) return status_page(404, "Not Found");
     std::error_code ec;
-    if (std::filesystem::is_directory(*file, ec)) {
-        if (request.path.empty() || request.path.back() != '/') {
+    bool folder = std::filesystem::is_directory(*file, ec);
+    bool slash = !request.path.empty() && request.path.back() == '/';
+    if (folder) {
+        if (!slash) {
             SiteResponse moved = status_page(301, "Moved Permanently");
             std::string location = request.path + "/";
             if (!request.query.empty()) location += "?" + request.query;
@@ -79,23 +82,31 @@ SiteResponse handle_site_request(const std::filesystem::path& root, const SiteRe
             return moved;
         }
         *file /= "index.page";
+    } else if (slash) {
+        return status_page(404, "Not Found");  // "/x.page/" names no file
     }
     if (!std::filesystem::is_regular_file(*file, ec)) return status_page(404, "Not Found");
     bool page = is_page(*file);
-    bool allowed = request.method == "GET" || request.method == "HEAD" || (page && request.method == "POST");
+    // HEAD of a page is refused rather than run: running it would store what the page stores, and
+    // its headers cannot be known without running it.
+    bool allowed = request.method == "GET" || (page && request.method == "POST") || (!page && request.method == "HEAD");
     if (!allowed) {
         SiteResponse refused = status_page(405, "Method Not Allowed");
-        refused.headers.emplace_back("Allow", page ? "GET, HEAD, POST" : "GET, HEAD");
+        refused.headers.emplace_back("Allow", page ? "GET, POST" : "GET, HEAD");
         return refused;
     }
-    std::string path = request.path;
-    if (path.back() == '/') path += "index.page";
-    if (page) {
-        SiteRequest as_page = request;
-        as_page.path = path;
-        return run_page_request(root, *file, as_page);
-    }
+    if (page) return PageTarget{*file, folder ? request.path + "index.page" : request.path};
     return static_file(*file);
+}
+
+SiteResponse run_site_page(const std::filesystem::path& root, const PageTarget& page, const SiteRequest& request) {
+    return run_page_request(root, page.file, page.url_path, request);
+}
+
+SiteResponse handle_site_request(const std::filesystem::path& root, const SiteRequest& request) {
+    auto target = route_site_request(root, request);
+    if (auto* page = std::get_if<PageTarget>(&target)) return run_site_page(root, *page, request);
+    return std::get<SiteResponse>(std::move(target));
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace host {
@@ -30,6 +31,19 @@ struct SiteResponse {
 // A short HTML page for an HTTP error status ("404 Not Found").
 SiteResponse status_page(int status, const std::string& reason);
 
+// A page a request runs: its file and its URL path ("/sub/index.page" for "/sub/").
+struct PageTarget {
+    std::filesystem::path file;
+    std::string url_path;
+};
+
+// Where a request goes: a page to run, or the answer itself when no page runs (a static file, a
+// redirect, a refusal). Static answers are cheap, so the HTTP front gives them without a worker.
+std::variant<SiteResponse, PageTarget> route_site_request(const std::filesystem::path& root,
+                                                          const SiteRequest& request);
+SiteResponse run_site_page(const std::filesystem::path& root, const PageTarget& page, const SiteRequest& request);
+
+// Both steps on the calling thread.
 SiteResponse handle_site_request(const std::filesystem::path& root, const SiteRequest& request);
 
 }  // namespace host

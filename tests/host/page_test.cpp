@@ -4,6 +4,7 @@
 
 #include "automation/convert.h"
 #include "component/binder.h"
+#include "host/js_engine.h"
 #include "host/page_runner.h"
 
 using namespace automation;
@@ -191,4 +192,36 @@ TEST(PageObjects, ComponentsEndWithTheRequest) {
     EXPECT_EQ(HostProbe::live, 0);
     EXPECT_TRUE(render(std::string(kProbe) + "<% function f() { return p; } throw new Error('x') %>").failure);
     EXPECT_EQ(HostProbe::live, 0);
+}
+
+TEST(PageObjects, ObjectKeptPastItsRequestIsRefusedLater) {
+    // A page that leaves objects in the thread's global scope: the next page on the thread finds
+    // them ended (424) rather than alive or dangling.
+    EXPECT_EQ(
+        body(std::string(kProbe) + "<% kept = p; var d = Server.CreateObject('Scripting.Dictionary'); d.Add('k', 1);"
+                                   " keptWalk = new Enumerator(d); %>ok"),
+        "ok");
+    EXPECT_EQ(HostProbe::live, 0);
+    for (const char* use : {"kept.sLabel", "kept.Kind(1)", "keptWalk.item()"}) {
+        std::string page = std::string("<% try { ") + use + "; %>used<% } catch (e) { %><%= e.number %><% } %>";
+        EXPECT_EQ(body(page), "424") << use;
+    }
+}
+
+TEST(PageObjects, HeapStaysFlatWithoutCollectingEveryPage) {
+    // Every run leaves cycles behind (a compiled page, functions over its scope); the heap is
+    // collected only when it has grown well past its last size, so it must level off.
+    const std::string page = std::string(kProbe) +
+                             "<% var rows = []; function add(i) { rows.push({ i: i, label: p.sLabel + i }); }"
+                             " for (var i = 0; i < 50; i++) add(i); %><%= rows.length %>";
+    auto& engine = host::JsEngine::this_thread();
+    size_t first_peak = 0, later_peak = 0;
+    for (int run = 0; run < 3000; ++run) {
+        ASSERT_EQ(body(page), "50");
+        size_t& peak = run < 1000 ? first_peak : later_peak;
+        peak = std::max(peak, engine.heap_bytes());
+    }
+    EXPECT_EQ(HostProbe::live, 0);
+    EXPECT_LE(later_peak, first_peak + first_peak / 4) << first_peak << " then " << later_peak;
+    EXPECT_LT(later_peak, 4 * host::JsEngine::kCollectFloor);
 }

@@ -1,3 +1,5 @@
+#include "shared/text_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include "automation/convert.h"
@@ -6,7 +8,6 @@
 #include "shared/database/database.h"
 #include "shared/db_helpers.h"
 #include "shared/module_state.h"
-#include "shared/text_helpers.h"
 #include "support/test_database.h"
 
 using automation::Variant;
@@ -22,10 +23,47 @@ TEST(HtmlEncode, EncodesMarkupControlAndHighCodes) {
     EXPECT_EQ(HTMLEncode(u"Жк 'it'"), u"Жк 'it'");  // no single-byte form: left as it is
 }
 
+// The encoder copies runs in blocks of eight characters; every position of a special character in
+// and around a block, and texts of every length up to a few blocks, must give what encoding one
+// character at a time gives.
+TEST(HtmlEncode, RunsGiveWhatOneCharacterAtATimeGives) {
+    auto one_at_a_time = [](std::u16string_view text) {
+        std::u16string out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\u00C2' && i + 1 < text.size() && text[i + 1] == u'\u00A0') {
+                out += u' ';
+                ++i;
+                continue;
+            }
+            out += HTMLEncode(text.substr(i, 1));
+        }
+        return out;
+    };
+    const std::u16string specials[] = {u"<",      u"&",      u"\"",           u">",      u"\n",    u"\u00E9", u"\u20AC",
+                                       u"\u0416", u"\u007F", u"\u00C2\u00A0", u"\u00C2", u"\u00A0"};
+    for (size_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u}) {
+        std::u16string plain(length, u'x');
+        EXPECT_EQ(HTMLEncode(plain), plain);
+        for (const std::u16string& special : specials)
+            for (size_t at = 0; at <= length; ++at) {
+                std::u16string text = plain.substr(0, at) + special + plain.substr(at);
+                EXPECT_EQ(HTMLEncode(text), one_at_a_time(text)) << length << " " << at;
+            }
+    }
+}
+
 TEST(HtmlEncode, SixteenBitLimit) {
     EXPECT_EQ(HTMLEncode(std::u16string(32767, u'a')).size(), 32767u);
     try {
         HTMLEncode(std::u16string(32768, u'a'));
+        FAIL() << "no error";
+    } catch (const automation::Error& e) {
+        EXPECT_EQ(e.number(), automation::err::Overflow);
+    }
+    // The limit counts the text after a misread no-break space became one blank.
+    EXPECT_EQ(HTMLEncode(std::u16string(32766, u'a') + u"\u00C2\u00A0").size(), 32767u);
+    try {
+        HTMLEncode(std::u16string(32767, u'a') + u"\u00C2\u00A0");
         FAIL() << "no error";
     } catch (const automation::Error& e) {
         EXPECT_EQ(e.number(), automation::err::Overflow);
@@ -40,10 +78,11 @@ TEST(SqlQuote, DoublesApostrophes) {
 class WebText : public ::testing::Test {
 protected:
     void SetUp() override {
-        db_.exec(u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES "
-                 u"('General', 'Name', 1, 'Your name'), ('General', 'Blank', 1, '[/BLANK]'), "
-                 u"('General', 'Spaces', 1, '   '), ('General', 'Var', 1, 'Hello [/VAR]'), "
-                 u"('Lookup', 'O''Neil', 1, 'Irish')");
+        db_.exec(
+            u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES "
+            u"('General', 'Name', 1, 'Your name'), ('General', 'Blank', 1, '[/BLANK]'), "
+            u"('General', 'Spaces', 1, '   '), ('General', 'Var', 1, 'Hello [/VAR]'), "
+            u"('Lookup', 'O''Neil', 1, 'Irish')");
         module_state().TextID = 1;
     }
     void label_mode(const char16_t* only_ip = nullptr) {
@@ -55,8 +94,8 @@ protected:
         }
     }
     int32_t rows(const char16_t* label) {
-        return automation::CLng(db_.value(u"SELECT count(*) FROM web_text WHERE web_text_label = '" +
-                                          std::u16string(label) + u"'"));
+        return automation::CLng(
+            db_.value(u"SELECT count(*) FROM web_text WHERE web_text_label = '" + std::u16string(label) + u"'"));
     }
     test_support::TestDatabase db_;
 };

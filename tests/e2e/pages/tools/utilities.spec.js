@@ -46,3 +46,14 @@ test('the pattern test, a bad pattern, the order number and the week code', asyn
   await Promise.all([page.waitForNavigation(), page.click('#pattern-submit')]);
   await expect(page.locator('#utility-error')).toContainText('Error 5017');
 });
+
+test('a text the cipher cannot take shows the component error in the page', async ({ page }) => {
+  await page.goto('/tools/utilities.page');
+  await page.fill('#Text', 'caf\u00e9');
+  await Promise.all([page.waitForNavigation(), page.click('#digest-submit')]);
+  await expect(page.locator('#text-error')).toContainText('Error 5: ');
+  await expect(page.locator('#text-error')).toContainText('Invalid procedure call or argument');
+  await expect(page.locator('#text-results')).toHaveCount(0);
+  // The rest of the page still renders.
+  await expect(page.locator('#order-id')).toHaveText(/^[0-9A-F]{5}\d{14}$/);
+});

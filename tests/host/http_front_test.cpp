@@ -1,0 +1,283 @@
+// The HTTP front of the page host on loopback: HTTP/1.1 answers (pipelining, methods, HEAD, body
+// limits), the deadlines on heads, bodies and idle connections, and the behaviour under crowds of
+// slow and idle clients and under wrk. Every test stops by itself within a few seconds.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "automation/strings.h"
+#include "component/binder.h"
+#include "host/http_server.h"
+#include "support/http_client.h"
+#include "support/test_database.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test_http::Connection;
+using test_http::fetch;
+using test_http::request_text;
+using Clock = std::chrono::steady_clock;
+
+// Counts the pages that ran, so a test can tell a refused request from one that ran its page.
+std::atomic<int> page_runs{0};
+struct HostRunCounter {
+    int Hit() { return ++page_runs; }
+};
+const bool counter_registered = component::register_class<HostRunCounter>(
+    component::ClassBuilder<HostRunCounter>(u"HostRunCounter").method(u"Hit", &HostRunCounter::Hit));
+
+// A server on a free loopback port, serving from its own thread until the object goes.
+class RunningSite {
+public:
+    explicit RunningSite(host::ServerOptions options) : site_(std::move(options)) {
+        port_ = site_.bind();
+        if (port_ > 0) thread_ = std::thread([this] { site_.listen(); });
+    }
+    ~RunningSite() {
+        site_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    int port() const { return port_; }
+
+private:
+    host::HttpSite site_;
+    int port_ = -1;
+    std::thread thread_;
+};
+
+host::ServerOptions options_for(const fs::path& root) {
+    host::ServerOptions o;
+    o.root = root;
+    o.port = 0;
+    o.threads = 4;
+    o.io_threads = 2;
+    o.log = false;
+    return o;
+}
+
+class HttpFront : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(counter_registered);
+        root = fs::temp_directory_path() / ("tamberlo257-front-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(root);
+        write("echo.page",
+              "<% var big = Request.Form('big'); %><%= Request.ServerVariables('REQUEST_METHOD') %> "
+              "<%= Request.QueryString('n') %> <%= Request.Form.Count %> <%= big === undefined ? 0 : big.length %>");
+        write("counted.page", "<%= Server.CreateObject('tamberlo257.HostRunCounter').Hit() %>");
+        write("style.css", ".Text { color: black }");
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void write(const std::string& name, const std::string& text) { std::ofstream(root / name) << text; }
+
+    fs::path root;
+};
+
+std::string form_post(const std::string& path, const std::string& body, const std::string& type, bool close = false) {
+    return request_text("POST", path, body, type, close);
+}
+
+}  // namespace
+
+TEST_F(HttpFront, PipelinedRequestsAreAnsweredInOrder) {
+    RunningSite site(options_for(root));
+    Connection c(site.port());
+    c.send(request_text("GET", "/echo.page?n=1") +
+           form_post("/echo.page?n=2", "a=1&b=2", "application/x-www-form-urlencoded") +
+           request_text("GET", "/style.css") + request_text("GET", "/echo.page?n=3", {}, {}, true));
+    for (const char* expected : {"GET 1 0 0", "POST 2 2 0", ".Text { color: black }", "GET 3 0 0"}) {
+        auto reply = c.read();
+        ASSERT_TRUE(reply) << expected;
+        EXPECT_EQ(reply->body, expected);
+    }
+    EXPECT_TRUE(c.closed_within(2s));
+}
+
+TEST_F(HttpFront, MethodsHeadAndPaths) {
+    RunningSite site(options_for(root));
+    int before = page_runs;
+    struct Case {
+        const char* method;
+        const char* path;
+        int status;
+        const char* allow;
+    };
+    for (const Case& k : {Case{"PUT", "/echo.page", 405, "GET, POST"},
+                          {"DELETE", "/echo.page", 405, "GET, POST"},
+                          {"OPTIONS", "/echo.page", 405, "GET, POST"},
+                          {"PROPFIND", "/counted.page", 405, "GET, POST"},
+                          {"HEAD", "/counted.page", 405, "GET, POST"},
+                          {"PUT", "/style.css", 405, "GET, HEAD"},
+                          {"POST", "/style.css", 405, "GET, HEAD"},
+                          {"GET", "/counted.page/", 404, ""},
+                          {"GET", "/counted.page/more", 404, ""},
+                          {"GET", "/style.css/", 404, ""}}) {
+        auto reply = fetch(site.port(), k.method, k.path);
+        ASSERT_TRUE(reply) << k.method << " " << k.path;
+        EXPECT_EQ(reply->status, k.status) << k.method << " " << k.path;
+        EXPECT_EQ(reply->header("allow"), k.allow) << k.method << " " << k.path;
+    }
+    EXPECT_EQ(page_runs, before);  // none of them ran a page
+
+    // HEAD of a static file: the GET's headers, no body (the next answer on the connection follows).
+    Connection c(site.port());
+    c.send(request_text("HEAD", "/style.css") + request_text("GET", "/echo.page?n=after"));
+    auto head = c.read(true);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_EQ(head->header("content-length"), "22");
+    EXPECT_EQ(head->header("content-type"), "text/css; charset=utf-8");
+    EXPECT_EQ(c.read()->body, "GET after 0 0");
+
+    // Requests that cannot be read get their status and the connection closes.
+    for (const auto& [bytes, status] : {std::pair<std::string, int>{"NOT HTTP AT ALL\r\n\r\n", 400},
+                                        {"GET / HTTP/1.1\r\nX-Long: " + std::string(20000, 'a') + "\r\n\r\n", 431}}) {
+        Connection bad(site.port());
+        bad.send(bytes);
+        auto reply = bad.read();
+        ASSERT_TRUE(reply) << status;
+        EXPECT_EQ(reply->status, status);
+        EXPECT_TRUE(bad.closed_within(3s)) << status;
+    }
+}
+
+TEST_F(HttpFront, BodiesUpToTheLimitForEveryContentType) {
+    RunningSite site(options_for(root));
+    const std::string urlencoded = "application/x-www-form-urlencoded";
+    std::string limit_field = "big=" + std::string(host::kMaxRequestBody - 4, 'x');
+    std::string many_fields;
+    for (int i = 0; i < 10000; ++i) many_fields += (i ? "&f" : "f") + std::to_string(i) + "=" + std::to_string(i);
+
+    auto reply = fetch(site.port(), "POST", "/echo.page", limit_field, urlencoded);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body, "POST  1 " + std::to_string(host::kMaxRequestBody - 4));
+    reply = fetch(site.port(), "POST", "/echo.page", many_fields, urlencoded);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body, "POST  10000 0");
+    reply = fetch(site.port(), "POST", "/echo.page", std::string(host::kMaxRequestBody, 'a'), "text/plain");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+
+    for (const char* type : {"application/x-www-form-urlencoded", "text/plain", "multipart/form-data; boundary=x"}) {
+        reply = fetch(site.port(), "POST", "/echo.page", std::string(host::kMaxRequestBody + 1, 'a'), type);
+        ASSERT_TRUE(reply) << type;
+        EXPECT_EQ(reply->status, 413) << type;
+    }
+    // A client that asks before sending its body hears 100 Continue, or 413 at once.
+    Connection asks(site.port());
+    asks.send("POST /echo.page HTTP/1.1\r\nHost: x\r\nContent-Type: " + urlencoded +
+              "\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n");
+    EXPECT_EQ(asks.read()->status, 100);
+    asks.send("big=1");
+    EXPECT_EQ(asks.read()->body, "POST  1 1");
+    Connection too_big(site.port());
+    too_big.send("POST /echo.page HTTP/1.1\r\nHost: x\r\nContent-Length: 2000000\r\nExpect: 100-continue\r\n\r\n");
+    EXPECT_EQ(too_big.read()->status, 413);
+    EXPECT_TRUE(too_big.closed_within(3s));
+}
+
+TEST_F(HttpFront, DeadlinesCloseSlowAndIdleConnections) {
+    host::ServerOptions o = options_for(root);
+    o.head_timeout = o.body_timeout = o.idle_timeout = 300ms;
+    RunningSite site(o);
+    Connection idle(site.port()), slow_head(site.port()), slow_body(site.port()), silent(site.port());
+    idle.send(request_text("GET", "/style.css"));
+    ASSERT_TRUE(idle.read());
+    slow_head.send("GET /style.css HTTP/1.1\r\nHo");
+    slow_body.send("POST /echo.page HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\nbig");
+    auto started = Clock::now();
+    for (Connection* c : {&idle, &slow_head, &slow_body, &silent}) EXPECT_TRUE(c->closed_within(3s));
+    EXPECT_GE(Clock::now() - started, 250ms);
+    // A connection that keeps asking stays open past the idle limit.
+    Connection busy(site.port());
+    for (int i = 0; i < 5; ++i) {
+        busy.send(request_text("GET", "/style.css"));
+        ASSERT_TRUE(busy.read()) << i;
+        std::this_thread::sleep_for(150ms);
+    }
+}
+
+TEST_F(HttpFront, NormalClientIsAnsweredQuicklyBesideSlowAndIdleCrowds) {
+    host::ServerOptions o = options_for(root);
+    o.idle_timeout = 60s;  // the head and body deadlines stay 10 s and 30 s: the slow clients stay throughout
+    o.threads = 1;         // one worker: a waiting client that held it would stall the normal one
+    RunningSite site(o);
+    std::vector<Connection> idle, slow;
+    for (int i = 0; i < 1000; ++i) {
+        idle.emplace_back(site.port());
+        idle.back().send(request_text("GET", "/style.css"));
+        ASSERT_TRUE(idle.back().read()) << "idle client " << i;
+    }
+    // Half of the slow clients send their head a byte a second, half a page's POST body.
+    const std::string head = request_text("GET", "/style.css");
+    const std::string body = "big=" + std::string(40, 'x');
+    const std::string post = form_post("/echo.page", body, "text/plain");
+    const std::string post_head = post.substr(0, post.size() - body.size());
+    for (int i = 0; i < 200; ++i) {
+        slow.emplace_back(site.port());
+        if (i % 2) slow.back().send(post_head);
+    }
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        for (size_t at = 0; !done && at < head.size(); ++at) {
+            for (size_t i = 0; i < slow.size(); ++i)
+                if (std::string_view part = i % 2 ? body : head; at < part.size())
+                    slow[i].send(std::string(part.substr(at, 1)));
+            for (int i = 0; i < 10 && !done; ++i) std::this_thread::sleep_for(100ms);
+        }
+    });
+    std::vector<double> ms;
+    Connection normal(site.port());
+    auto until = Clock::now() + 2500ms;
+    for (int i = 0; Clock::now() < until; ++i) {
+        auto start = Clock::now();
+        normal.send(request_text("GET", i % 2 ? "/style.css" : "/echo.page?n=1"));
+        ASSERT_TRUE(normal.read(false, 2s)) << "request " << i;
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        std::this_thread::sleep_for(5ms);
+    }
+    done = true;
+    trickle.join();
+    std::sort(ms.begin(), ms.end());
+    double p99 = ms[ms.size() * 99 / 100];
+    EXPECT_LT(p99, 100.0) << ms.size() << " requests";
+    // The crowds are still connected (and the idle ones still served).
+    idle.front().send(request_text("GET", "/style.css"));
+    EXPECT_TRUE(idle.front().read());
+}
+
+TEST(HttpFrontUnderLoad, WrkOnTheProtectedFormLosesNothing) {
+    if (std::system("command -v wrk >/dev/null 2>&1") != 0) GTEST_SKIP() << "wrk is not installed";
+    test_support::TestDatabase db(test_support::Seed::Demo);
+    host::ServerOptions o = options_for(fs::path(TAMBERLO257_SOURCE_DIR) / "site");
+    o.threads = 8;
+    o.connection_string = automation::to_utf8(db.connection_string());
+    std::string output;
+    {
+        RunningSite site(o);
+        std::string command =
+            "wrk -t4 -c256 -d3s http://127.0.0.1:" + std::to_string(site.port()) + "/forms/protected.page 2>&1";
+        FILE* wrk = ::popen(command.c_str(), "r");
+        ASSERT_NE(wrk, nullptr);
+        char chunk[4096];
+        while (size_t n = std::fread(chunk, 1, sizeof chunk, wrk)) output.append(chunk, n);
+        ::pclose(wrk);
+    }
+    ASSERT_NE(output.find("Requests/sec"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Socket errors"), std::string::npos) << output;  // wrk prints the line only for errors
+    EXPECT_EQ(output.find("Non-2xx"), std::string::npos) << output;
+    EXPECT_GT(db.value(u"SELECT count(*) FROM FormValidator").as_long(), 100) << output;
+    EXPECT_EQ(db.value(u"SELECT count(*) FROM FormValidator f WHERE (SELECT count(*) FROM FormValidatorData d "
+                       u"WHERE d.FormGuid = f.FormGuid) <> 5")
+                  .as_long(),
+              0);
+}

@@ -69,9 +69,11 @@ Connection::~Connection() {
 Connection Connection::Open(const std::u16string& connection_string) {
     if (automation::Trim(connection_string).empty())
         raise_provider(kInvalidConnection, u"No connection string has been set for this thread", u"Database");
-    auto& shared = shared_sessions();
-    if (auto it = shared.find(connection_string); it != shared.end() && it->second.second->open)
-        return Connection(connection_string, it->second.first, it->second.second);
+    // Outside units of work the map is empty, and looking costs no hashing.
+    if (auto& shared = shared_sessions(); !shared.empty()) {
+        if (auto it = shared.find(connection_string); it != shared.end() && it->second.second->open)
+            return Connection(connection_string, it->second.first, it->second.second);
+    }
     auto& idle = idle_sessions()[connection_string];
     if (!idle.empty()) {
         auto session = std::move(idle.back());
@@ -197,8 +199,9 @@ void Connection::Close() {
     }
     link_->open = false;
     link_->in_transaction = false;
-    auto& shared = shared_sessions();
-    if (auto it = shared.find(key_); it != shared.end() && it->second.second == link_) shared.erase(it);
+    if (auto& shared = shared_sessions(); !shared.empty()) {
+        if (auto it = shared.find(key_); it != shared.end() && it->second.second == link_) shared.erase(it);
+    }
     link_ = nullptr;
     std::unique_ptr<Session> owned = std::move(owned_);
     try {

@@ -377,8 +377,12 @@ public:
             }
         }
         savepoints_ = 0;
+        // The turn goes back even when the rollback fails (the session is then dropped).
+        struct EndTurn {
+            Core& core;
+            ~EndTurn() { core.turn.reset(); }
+        } end_turn{*core_};
         if (!sqlite3_get_autocommit(core_->db)) core_->exec("ROLLBACK");
-        core_->turn.reset();
     }
 
     // --- StatementRunner, for the emulated procedures ---

@@ -142,6 +142,18 @@ struct Core {
         fail(rc);
     }
 
+    // A write outside a transaction takes its turn for as long as it runs; a statement that cannot
+    // get it goes back to the cache before the error.
+    sqlite::WriterTurn turn_for(Node& node) {
+        if (turn.held() || sqlite3_stmt_readonly(node.mapped().statement)) return {};
+        try {
+            return sqlite::WriterTurn(*writers, kWriterWait);
+        } catch (...) {
+            give_back(std::move(node));
+            throw;
+        }
+    }
+
     // Some failures make SQLite roll the transaction back on its own; its turn ends with it.
     void end_turn_if_no_transaction() {
         if (turn.held() && sqlite3_get_autocommit(db)) turn.reset();
@@ -327,9 +339,7 @@ public:
             }
         }
         core_->scope_identity.reset();
-        // A write outside a transaction takes its turn for as long as it runs.
-        sqlite::WriterTurn turn;
-        if (!core_->turn.held() && !sqlite3_stmt_readonly(s)) turn = sqlite::WriterTurn(*core_->writers, kWriterWait);
+        sqlite::WriterTurn turn = core_->turn_for(node);
         if (core_->step(node) == SQLITE_ROW) {
             auto cursor = std::make_unique<StatementCursor>(core_, std::move(node));
             // The turn ends with this call, so a write's rows are read before.
@@ -512,10 +522,7 @@ private:
                 }
             }
             const bool last = k + 1 == count;
-            // A write outside a transaction takes its turn for as long as it runs.
-            sqlite::WriterTurn turn;
-            if (!core_->turn.held() && !sqlite3_stmt_readonly(node.mapped().statement))
-                turn = sqlite::WriterTurn(*core_->writers, kWriterWait);
+            sqlite::WriterTurn turn = core_->turn_for(node);
             if (core_->step(node) == SQLITE_ROW) {
                 if (result) {
                     while (core_->step(node) == SQLITE_ROW) {

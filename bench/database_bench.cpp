@@ -16,8 +16,8 @@
 #include "shared/database/database.h"
 #include "shared/database/database_setup.h"
 #include "shared/db_helpers.h"
+#include "shared/labels.h"
 #include "shared/module_state.h"
-#include "shared/text_helpers.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "automation/strings.h"
 #include "shared/database/database.h"
 #include "shared/db_helpers.h"
+#include "shared/labels.h"
 #include "shared/module_state.h"
 #include "shared/text_helpers.h"
 #include "support/test_database.h"

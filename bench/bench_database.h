@@ -26,7 +26,7 @@ public:
         file_ = (folder_ / "bench.db").string();
         connection_string_ = u"Provider=SQLite;Data Source=" + automation::from_utf8(file_);
         db::initialise_database(connection_string_, db::find_db_folder(TAMBERLO257_SOURCE_DIR), seed_demo);
-        shared::module_state().SharedConnectionString = connection_string_;
+        shared::SetSharedConnectionString(connection_string_);
     }
     ~BenchDatabase() {
         db::Connection::CloseIdle(connection_string_);

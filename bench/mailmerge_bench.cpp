@@ -85,7 +85,7 @@ struct Database {
         // About 5 KB of text with each of the ten markers in it.
         for (int f = 0; body.size() < 5000; f = (f + 1) % kFields)
             body += u"Lorem ipsum dolor sit amet, consectetur adipiscing elit " + marker(f) + u", sed do eiusmod. ";
-        shared::module_state().SharedConnectionString = cs;
+        shared::SetSharedConnectionString(cs);
     }
     ~Database() {
         db::Connection::CloseIdle();

@@ -62,7 +62,7 @@ struct Database {
                     decimal(p) + u", " + decimal(d) + u", " + decimal(row) + u")");
             }
         }
-        shared::module_state().SharedConnectionString = cs;
+        shared::SetSharedConnectionString(cs);
     }
     ~Database() {
         db::Connection::CloseIdle();

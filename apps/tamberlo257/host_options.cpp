@@ -1,6 +1,10 @@
 #include "host_options.h"
 
+#include <cstdio>
+
+#include "automation/error.h"
 #include "automation/strings.h"
+#include "shared/database/database_file.h"
 #include "shared/module_state.h"
 
 namespace app {
@@ -32,8 +36,18 @@ std::pair<std::string, std::string> name_value(const std::string& option, const 
     return {text.substr(0, equals), text.substr(equals + 1)};
 }
 
+bool check_database(const char* command, const std::string& connection_string) {
+    try {
+        db::require_existing_database(automation::from_utf8(connection_string));
+        return true;
+    } catch (const automation::Error& e) {
+        std::fprintf(stderr, "tamberlo257 %s: %s\n", command, automation::to_utf8(e.description()).c_str());
+        return false;
+    }
+}
+
 void use_connection(const std::string& connection_string) {
-    shared::module_state().SharedConnectionString = automation::from_utf8(connection_string);
+    shared::SetSharedConnectionString(automation::from_utf8(connection_string));
 }
 
 }  // namespace app

@@ -32,7 +32,10 @@ int run_command(const Args& args) {
         }
     }
     if (page.empty()) throw UsageError{"run needs a page"};
-    if (has_connection) use_connection(connection);
+    if (has_connection) {
+        if (!check_database("run", connection)) return 2;
+        use_connection(connection);
+    }
 
     std::filesystem::path file = std::filesystem::absolute(page);
     std::string url_path = "/" + file.filename().string();

@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "host/http_server.h"
 #include "host_options.h"
+#include "shared/database/wal_checkpoints.h"
 
 namespace app {
 
@@ -69,6 +70,9 @@ int serve_command(const Args& args) {
         std::fprintf(stderr, "tamberlo257 serve: '%s' is not a folder\n", server.root.string().c_str());
         return 2;
     }
+    if (!check_database("serve", server.connection_string)) return 2;
+    // The SQLite logs are checkpointed on a thread of their own while the server runs.
+    db::BackgroundCheckpoints checkpoints;
     return host::serve(server);
 }
 

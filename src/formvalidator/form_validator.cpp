@@ -27,7 +27,7 @@ void FormValidator::OnStartPage(Object& PassedScriptingContext) {
 }
 
 void FormValidator::Connection(const Variant& sConnectionString) {
-    shared::module_state().SharedConnectionString = automation::CStr(sConnectionString);
+    shared::SetSharedConnectionString(automation::CStr(sConnectionString));
 }
 
 void FormValidator::Securita(const Variant& iSecuritaLocal) {

@@ -6,8 +6,7 @@
 #include "automation/regexp.h"
 #include "automation/strings.h"
 #include "formvalidator/form_validator.h"
-#include "shared/database/database.h"
-#include "shared/module_state.h"
+#include "shared/db_helpers.h"
 #include "shared/sql_literals.h"
 
 namespace formvalidator {
@@ -64,7 +63,7 @@ bool FormValidator::IsValid(Variant& sName) {
     const std::u16string only_name = requested_name(sName);
     std::vector<StoredEntry> stored;
     {
-        db::Connection connection = db::Connection::Open(shared::module_state().SharedConnectionString);
+        db::Connection connection = shared::OpenConnection(u"");
         db::Recordset found = connection.Execute(
             u"SELECT COUNT('X') AS FormFoundCount "
             u"FROM FormValidator fv "

@@ -33,7 +33,7 @@ struct HttpSite::Impl {
           // is whatever the pages on that thread leave.
           pages(options.threads,
                 [cs = options.connection_string] {
-                    if (!cs.empty()) shared::module_state().SharedConnectionString = automation::from_utf8(cs);
+                    if (!cs.empty()) shared::SetSharedConnectionString(automation::from_utf8(cs));
                 }),
           context{options, pages} {}
 

@@ -97,7 +97,7 @@ std::u16string Server::URLEncode(const Variant& text) const {
 }
 
 std::u16string Server::ConnectionString() const {
-    return shared::module_state().SharedConnectionString;
+    return shared::GetConnectionString();
 }
 
 namespace {

@@ -26,7 +26,7 @@ std::u16string group_fields_query(std::u16string_view column, int32_t group) {
 // Calls add(first column, second column) as texts for every row of sql, in order.
 template <class Add>
 void for_each_pair(const std::u16string& sql, Add&& add) {
-    db::Connection connection = db::Connection::Open(shared::GetConnectionString());
+    db::Connection connection = shared::OpenConnection(u"");
     for (db::Recordset rs = connection.Execute(sql); !rs.EOF(); rs.MoveNext())
         add(automation::text_or_empty(rs.Field(0)), automation::text_or_empty(rs.Field(1)));
 }

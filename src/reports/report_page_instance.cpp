@@ -21,7 +21,7 @@ void ReportPageInstance::SavePageInstance() {
 // The page name and user context are sent as stored, doubled.
 void ReportPageInstance::save_row() {
     using shared::SqlQuote;
-    db::Connection connection = db::Connection::Open(shared::GetConnectionString());
+    db::Connection connection = shared::OpenConnection(u"");
     if (page_instance_ref_ != 0) {
         ProcedureCall(connection, u"usp_updateReportPageInstance")
             .integer(u"ReportPageInstanceRef", page_instance_ref_)
@@ -45,7 +45,7 @@ void ReportPageInstance::save_row() {
 }
 
 void ReportPageInstance::LoadPageInstance(int16_t thePageInstanceRef, const std::u16string& theUserContext) {
-    db::Connection connection = db::Connection::Open(shared::GetConnectionString());
+    db::Connection connection = shared::OpenConnection(u"");
     ProcedureCall call(connection, u"usp_getReportPageInstanceFromRptPgInstanceRef");
     call.integer(u"PageInstanceRef", thePageInstanceRef);
     page_instance_ref_ = thePageInstanceRef;

@@ -107,7 +107,7 @@ void ReportParameterSet::SaveReportParameters() {
 
 void ReportParameterSet::save_rows() {
     using shared::SqlQuote;
-    db::Connection connection = db::Connection::Open(shared::GetConnectionString());
+    db::Connection connection = shared::OpenConnection(u"");
     const int16_t n = ParameterCount();
     for (int16_t i = 1; i <= n; ++i) {
         ReportParameter& p = *parameters_.item(Variant(i));

@@ -10,19 +10,12 @@
 
 namespace reports {
 
-namespace {
-
-void share_connection_string(const std::u16string& connection_string) {
-    if (!connection_string.empty()) shared::module_state().SharedConnectionString = connection_string;
-}
-
-}  // namespace
 
 void Report::LoadReport(int16_t theReportRef, const std::u16string& theUserContext,
                         const std::u16string& theConnectionString) {
     ResetReport();
-    share_connection_string(theConnectionString);
-    db::Connection connection = db::Connection::Open(shared::GetConnectionString());
+    shared::adopt_connection_string(theConnectionString);
+    db::Connection connection = shared::OpenConnection(u"");
 
     ProcedureCall properties(connection, u"usp_getReportPropsFromReportRef");
     properties.integer(u"ReportRef", theReportRef);
@@ -54,7 +47,7 @@ void Report::LoadReport(int16_t theReportRef, const std::u16string& theUserConte
 
 void Report::CreateNewPageInstance(int16_t theReportRef, const std::u16string& thePageName,
                                    const std::u16string& theUserContext, const std::u16string& theConnectionString) {
-    share_connection_string(theConnectionString);
+    shared::adopt_connection_string(theConnectionString);
     ResetReport();
     LoadReport(theReportRef, theUserContext, shared::GetConnectionString());
     ReportPageInstance fresh;  // outlives the save, which may take its new key back
@@ -71,7 +64,7 @@ void Report::CreateNewPageInstance(int16_t theReportRef, const std::u16string& t
 
 void Report::add_new_page_instance(ReportPageInstance& fresh, int16_t theReportRef, const std::u16string& thePageName,
                                    const std::u16string& theUserContext) {
-    db::Connection connection = db::Connection::Open(shared::GetConnectionString());
+    db::Connection connection = shared::OpenConnection(u"");
     db::Recordset row = ProcedureCall(connection, u"usp_getnextPageInstanceRefFromReportRef")
                             .integer(u"ReportRef", theReportRef)
                             .first_row();
@@ -97,7 +90,7 @@ void Report::SaveReport() {
 
 void Report::save_rows() {
     using shared::SqlQuote;
-    db::Connection connection = db::Connection::Open(shared::GetConnectionString());
+    db::Connection connection = shared::OpenConnection(u"");
     ProcedureCall(connection, u"usp_updateReport")
         .integer(u"ReportRef", report_ref_)
         .text(u"ReportName", SqlQuote(ReportName))

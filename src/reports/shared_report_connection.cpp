@@ -23,7 +23,7 @@ ThreadConnection& thread_connection() {
 
 SharedReportConnection::SharedReportConnection() {
     ThreadConnection& t = thread_connection();
-    if (t.holders == 0) t.connection.emplace(db::Connection::Open(shared::GetConnectionString()));
+    if (t.holders == 0) t.connection.emplace(shared::OpenConnection(u""));
     ++t.holders;
 }
 

@@ -15,16 +15,9 @@ namespace shared {
 
 namespace {
 
-// A non-empty argument becomes the thread's connection string; then a connection is opened.
-db::Connection open_connection(const std::u16string& connection_string) {
-    ModuleState& state = module_state();
-    if (!connection_string.empty()) state.SharedConnectionString = connection_string;
-    return db::Connection::Open(state.SharedConnectionString);
-}
-
 // The first field of the first row as trimmed text; nullopt when there is no row.
 std::optional<std::u16string> first_field_text(const std::u16string& sql, const std::u16string& connection_string) {
-    db::Connection connection = open_connection(connection_string);
+    db::Connection connection = OpenConnection(connection_string);
     db::Recordset rs = connection.Execute(sql);
     if (rs.EOF()) return std::nullopt;
     // value & " ", then Trim: a null reads as text.
@@ -34,7 +27,7 @@ std::optional<std::u16string> first_field_text(const std::u16string& sql, const 
 }  // namespace
 
 void ExecuteSql(const std::u16string& sql, const std::u16string& connection_string) {
-    db::Connection connection = open_connection(connection_string);
+    db::Connection connection = OpenConnection(connection_string);
     connection.Execute(sql);
 }
 
@@ -50,7 +43,7 @@ Variant LookupValue(const std::u16string& sql, const std::u16string& connection_
 }
 
 Variant InsertAndGetIdentity(const std::u16string& sql, const std::u16string& connection_string) {
-    db::Connection connection = open_connection(connection_string);
+    db::Connection connection = OpenConnection(connection_string);
     try {
         db::Recordset rs = connection.Execute(u"SET NOCOUNT ON\r\n" + sql + u"\r\nSELECT SCOPE_IDENTITY() as IDENT");
         if (rs.EOF()) return Variant(false);
@@ -84,8 +77,9 @@ Variant GetConfigSetting(const std::u16string& name, int16_t type) {
     }
 }
 
-std::u16string GetConnectionString() {
-    return module_state().SharedConnectionString;
+db::Connection OpenConnection(const std::u16string& connection_string) {
+    adopt_connection_string(connection_string);
+    return db::Connection::Open(GetConnectionString());
 }
 
 std::optional<Variant> dictionary_entry(const automation::Object& dictionary, const std::u16string& key) {

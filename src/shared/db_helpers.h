@@ -6,6 +6,8 @@
 #include <string>
 
 #include "automation/variant.h"
+#include "shared/database/database.h"
+#include "shared/module_state.h"
 
 namespace shared {
 
@@ -20,7 +22,11 @@ Variant LookupValue(const std::u16string& sql, const std::u16string& connection_
 Variant InsertAndGetIdentity(const std::u16string& sql, const std::u16string& connection_string = {});
 // Type 1 Integer, 2 Date, 3 text, 4 Boolean, other: unchanged.
 Variant GetConfigSetting(const std::u16string& name, int16_t type);
-std::u16string GetConnectionString();
+
+// The one way a component opens the shared connection: the connection string rule (a non-empty
+// argument becomes the thread's SharedConnectionString), then a connection on it, which joins the
+// thread's open unit of work.
+db::Connection OpenConnection(const std::u16string& connection_string);
 
 // The page-supplied dictionaries through their three operations (absent behaves as empty).
 // The item of key in a page-supplied dictionary (Count, Exists, Item) that holds it; nothing when

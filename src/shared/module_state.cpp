@@ -7,4 +7,16 @@ ModuleState& module_state() {
     return state;
 }
 
+void SetSharedConnectionString(const std::u16string& connection_string) {
+    module_state().SharedConnectionString = connection_string;
+}
+
+const std::u16string& GetConnectionString() {
+    return module_state().SharedConnectionString;
+}
+
+void adopt_connection_string(const std::u16string& connection_string) {
+    if (!connection_string.empty()) SetSharedConnectionString(connection_string);
+}
+
 }  // namespace shared

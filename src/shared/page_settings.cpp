@@ -17,7 +17,7 @@ void PageSettings::RemoteHostIP(const std::u16string& IPAddress) {
 }
 
 void PageSettings::Connection(const std::u16string& connectionString) {
-    module_state().SharedConnectionString = connectionString;
+    SetSharedConnectionString(connectionString);
 }
 
 void PageSettings::TextID(int32_t TxtID) {
@@ -30,10 +30,6 @@ void PageSettings::appDictShowText(automation::Object dictObjDictShowText) {
 
 void PageSettings::appDictWebConfig(automation::Object dictDictWebConfig) {
     module_state().web_config = std::move(dictDictWebConfig);
-}
-
-void adopt_connection_string(const std::u16string& connection_string) {
-    if (!connection_string.empty()) module_state().SharedConnectionString = connection_string;
 }
 
 }  // namespace shared

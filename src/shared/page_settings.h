@@ -6,6 +6,7 @@
 #include <string>
 
 #include "automation/variant.h"
+#include "shared/module_state.h"
 
 namespace shared {
 
@@ -21,9 +22,5 @@ public:
     void appDictShowText(automation::Object dictObjDictShowText);
     void appDictWebConfig(automation::Object dictDictWebConfig);
 };
-
-// The rule of the methods that take an optional connection string: a non-empty one becomes the
-// thread's shared connection string.
-void adopt_connection_string(const std::u16string& connection_string);
 
 }  // namespace shared

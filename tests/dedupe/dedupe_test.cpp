@@ -177,7 +177,7 @@ TEST_F(DedupeTest, ColumnsAndValuesTheCatalogueRefuses) {
 }
 
 TEST_F(DedupeTest, TheCatalogueReadsShareTheirConnectionString) {
-    shared::module_state().SharedConnectionString.clear();
+    shared::SetSharedConnectionString(u"");
     duplicates::dedupe d = with({{u"individual.surname", u"Jones"}});
     EXPECT_EQ(d.search(), u"5");
     EXPECT_EQ(shared::GetConnectionString(), database.connection_string());

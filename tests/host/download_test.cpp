@@ -39,10 +39,10 @@ TEST(PageDownload, TransmitFileSendsTheBytesAfterTheText) {
 }
 
 TEST(PageDownload, ServerConnectionStringIsTheHosts) {
-    auto saved = shared::module_state().SharedConnectionString;
-    shared::module_state().SharedConnectionString = u"Provider=SQLite;Data Source=site.db";
+    std::u16string saved = shared::GetConnectionString();
+    shared::SetSharedConnectionString(u"Provider=SQLite;Data Source=site.db");
     host::PageResult result = host::run_page_text("<%= Server.ConnectionString %>", ".", "cs.page", {});
-    shared::module_state().SharedConnectionString = saved;
+    shared::SetSharedConnectionString(saved);
     EXPECT_EQ(result.body, "Provider=SQLite;Data Source=site.db");
 }
 

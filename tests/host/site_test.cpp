@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 // Reads and sets this thread's shared connection string, as components do.
 struct HostThreadState {
-    std::u16string Current() { return shared::module_state().SharedConnectionString; }
-    void Use(const std::u16string& cs) { shared::module_state().SharedConnectionString = cs; }
+    std::u16string Current() { return shared::GetConnectionString(); }
+    void Use(const std::u16string& cs) { shared::SetSharedConnectionString(cs); }
 };
 const bool registered =
     component::register_class<HostThreadState>(component::ClassBuilder<HostThreadState>(u"HostThreadState")

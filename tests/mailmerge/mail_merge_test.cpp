@@ -277,7 +277,7 @@ TEST_F(MailMergeTest, SingleAddressesAndTheirIndividuals) {
     EXPECT_TRUE(mm.CheckEmailAddress(u"a@b.co"));
     EXPECT_FALSE(mm.CheckEmailAddress(u"@b.com"));
 
-    shared::module_state().SharedConnectionString = u"Provider=SQLite;Data Source=/nonexistent/folder/x.db";
+    shared::SetSharedConnectionString(u"Provider=SQLite;Data Source=/nonexistent/folder/x.db");
     EXPECT_NE(test_support::error_number_of([&] { mm.GetEmailAddress(1); }), 0);
     trap(true);
     EXPECT_EQ(mm.GetEmailAddress(1), u"");

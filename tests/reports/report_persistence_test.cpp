@@ -25,7 +25,7 @@ class ReportPersistence : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         cs_ = GetParam() == Backend::Sqlite ? db_.connection_string() : db_.odbc_connection_string();
-        shared::module_state().SharedConnectionString = cs_;
+        shared::SetSharedConnectionString(cs_);
     }
     Object load(int16_t ref = 1, std::u16string context = u"") {
         Object report = make(u"Report");

@@ -37,12 +37,21 @@ TEST_F(DbHelpers, SingleValueIsTrimmedTextOrFalse) {
 }
 
 TEST_F(DbHelpers, ConnectionStringCarriesToLaterCalls) {
-    module_state().SharedConnectionString.clear();
+    SetSharedConnectionString(u"");
     EXPECT_THROW(GetSingleValue(u"SELECT 1"), automation::Error);
     EXPECT_EQ(GetSingleValue(u"SELECT 1", db_.connection_string()), Variant(u"1"));
     EXPECT_EQ(GetConnectionString(), db_.connection_string());
     ExecuteSql(u"INSERT INTO web_config (global_config, setting) VALUES ('a', 'b')");
     EXPECT_EQ(LookupValue(u"SELECT setting FROM web_config WHERE global_config = 'a'"), Variant(u"b"));
+}
+
+// A component's own connection follows the same rule as the helpers.
+TEST_F(DbHelpers, OpenConnectionAppliesTheConnectionStringRule) {
+    SetSharedConnectionString(u"");
+    EXPECT_THROW(OpenConnection(u""), automation::Error);
+    db::Connection c = OpenConnection(db_.connection_string());
+    EXPECT_EQ(GetConnectionString(), db_.connection_string());
+    EXPECT_EQ(OpenConnection(u"").Execute(u"SELECT 7").Field(0), Variant(int32_t{7}));
 }
 
 TEST_F(DbHelpers, InsertGivesIdentityOrFalse) {
@@ -53,7 +62,7 @@ TEST_F(DbHelpers, InsertGivesIdentityOrFalse) {
     EXPECT_EQ(InsertAndGetIdentity(u"INSERT INTO no_such_table (a) VALUES (1)"), Variant(false));
     // An insert that adds no row has no identity.
     EXPECT_EQ(InsertAndGetIdentity(u"INSERT INTO web_config (global_config) SELECT 'z' WHERE 1 = 0"), Variant(false));
-    module_state().SharedConnectionString.clear();
+    SetSharedConnectionString(u"");
     EXPECT_THROW(InsertAndGetIdentity(u"INSERT INTO web_config (global_config) VALUES ('q')"), automation::Error);
 }
 

@@ -39,7 +39,7 @@ TEST(PageSettings, SettersWriteTheThreadsModuleState) {
         EXPECT_TRUE(s.SysDebug);
         EXPECT_TRUE(s.OnErrorOnly);
         EXPECT_EQ(s.RemoteHostIP, u"10.0.0.7");
-        EXPECT_EQ(s.SharedConnectionString, u"Provider=SQLite;Data Source=x.db");
+        EXPECT_EQ(shared::GetConnectionString(), u"Provider=SQLite;Data Source=x.db");
         EXPECT_EQ(s.TextID, 4);
         EXPECT_EQ(s.show_text, Object(dict));
         EXPECT_EQ(s.web_config, Object(dict));
@@ -47,7 +47,7 @@ TEST(PageSettings, SettersWriteTheThreadsModuleState) {
     // Another thread starts with its own, empty state.
     std::thread([] {
         EXPECT_FALSE(shared::module_state().SysDebug);
-        EXPECT_EQ(shared::module_state().SharedConnectionString, u"");
+        EXPECT_EQ(shared::GetConnectionString(), u"");
     }).join();
 }
 

@@ -20,12 +20,13 @@ std::string shell_quoted(const std::string& arg) {
 
 }  // namespace
 
-ProgramRun run_program(const std::vector<std::string>& args) {
+ProgramRun run_program(const std::vector<std::string>& args, int timeout_seconds) {
     static int counter = 0;
     const std::filesystem::path err_file =
         std::filesystem::temp_directory_path() /
         ("tamberlo257-stderr-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::string command = shell_quoted(TAMBERLO257_BINARY_DIR "/tamberlo257");
+    std::string command = timeout_seconds > 0 ? "timeout " + std::to_string(timeout_seconds) + " " : "";
+    command += shell_quoted(TAMBERLO257_BINARY_DIR "/tamberlo257");
     for (const auto& a : args) command += " " + shell_quoted(a);
     command += " 2>" + shell_quoted(err_file.string());
     ProgramRun run;

@@ -11,6 +11,8 @@ struct ProgramRun {
     std::string out, err;
 };
 
-ProgramRun run_program(const std::vector<std::string>& args);
+// timeout_seconds > 0: the program is stopped after that long (exit code 124), so a program that
+// should have ended at once cannot hang the test.
+ProgramRun run_program(const std::vector<std::string>& args, int timeout_seconds = 0);
 
 }  // namespace test_support

@@ -28,7 +28,7 @@ TestDatabase::TestDatabase(Seed seed) {
     shared::ModuleState& state = shared::module_state();
     saved_state_ = state;
     state = shared::ModuleState{};
-    state.SharedConnectionString = connection_string_;
+    shared::SetSharedConnectionString(connection_string_);
 }
 
 TestDatabase::~TestDatabase() {

@@ -171,7 +171,7 @@ std::u16string BuildAddress(const AddressContext& c, int16_t detailsbitwise, int
     // 4. The country list, pre-selecting the "UK" country when no country is given.
     if (masks.shows(kCountryList)) {
         if (sfCountryRef.empty()) sfCountryRef = automation::CStr(shared::GetSingleValue(std::u16string(kUkCountry)));
-        db::Connection connection = db::Connection::Open(shared::GetConnectionString());
+        db::Connection connection = shared::OpenConnection(u"");
         db::Recordset countries = connection.Execute(kCountries);
         if (!countries.EOF()) {
             const std::u16string text = label(u"Country", u"Country");

@@ -192,7 +192,7 @@ int32_t amend_location(const AddressContext& c, AmendRequest& f, shared::StepTra
     if (f.sfCheckOnly) return 0;
 
     steps.at(u"3");
-    db::Connection own = db::Connection::Open(shared::GetConnectionString());
+    db::Connection own = shared::OpenConnection(u"");
     const OwnerKind* kind = kind_by_name(f.sfEntityType);
     if (!kind) return f.sfEntLocRef;
     // Past this point only an individual's save moves the step on.

@@ -49,10 +49,7 @@ Connection::Connection(Connection&& other) noexcept
       owned_(std::move(other.owned_)),
       session_(std::exchange(other.session_, nullptr)),
       link_(std::move(other.link_)),
-      joined_levels_(std::exchange(other.joined_levels_, 0)) {
-    other.open_ = std::make_shared<bool>(false);
-    other.link_ = std::make_shared<Link>();
-}
+      joined_levels_(std::exchange(other.joined_levels_, 0)) {}
 Connection& Connection::operator=(Connection&& other) noexcept {
     if (this != &other) {
         Close();
@@ -62,8 +59,6 @@ Connection& Connection::operator=(Connection&& other) noexcept {
         session_ = std::exchange(other.session_, nullptr);
         link_ = std::move(other.link_);
         joined_levels_ = std::exchange(other.joined_levels_, 0);
-        other.open_ = std::make_shared<bool>(false);
-        other.link_ = std::make_shared<Link>();
     }
     return *this;
 }
@@ -74,9 +69,11 @@ Connection::~Connection() {
 Connection Connection::Open(const std::u16string& connection_string) {
     if (automation::Trim(connection_string).empty())
         raise_provider(kInvalidConnection, u"No connection string has been set for this thread", u"Database");
-    auto& shared = shared_sessions();
-    if (auto it = shared.find(connection_string); it != shared.end() && it->second.second->open)
-        return Connection(connection_string, it->second.first, it->second.second);
+    // Outside units of work the map is empty, and looking costs no hashing.
+    if (auto& shared = shared_sessions(); !shared.empty()) {
+        if (auto it = shared.find(connection_string); it != shared.end() && it->second.second->open)
+            return Connection(connection_string, it->second.first, it->second.second);
+    }
     auto& idle = idle_sessions()[connection_string];
     if (!idle.empty()) {
         auto session = std::move(idle.back());
@@ -197,14 +194,15 @@ void Connection::Close() {
         // Levels begun here and never committed roll back with the whole transaction.
         if (joined_levels_ > 0) link_->failed = true;
         joined_levels_ = 0;
-        link_ = std::make_shared<Link>();
+        link_ = nullptr;
         return;
     }
     link_->open = false;
     link_->in_transaction = false;
-    auto& shared = shared_sessions();
-    if (auto it = shared.find(key_); it != shared.end() && it->second.second == link_) shared.erase(it);
-    link_ = std::make_shared<Link>();
+    if (auto& shared = shared_sessions(); !shared.empty()) {
+        if (auto it = shared.find(key_); it != shared.end() && it->second.second == link_) shared.erase(it);
+    }
+    link_ = nullptr;
     std::unique_ptr<Session> owned = std::move(owned_);
     try {
         session->Reset();

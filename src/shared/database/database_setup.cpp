@@ -7,6 +7,7 @@
 #include "automation/strings.h"
 #include "shared/database/connection_string.h"
 #include "shared/database/database.h"
+#include "shared/database/database_file.h"
 #include "shared/file_contents.h"
 
 namespace db {
@@ -38,6 +39,7 @@ void initialise_database(const std::u16string& connection_string, const fs::path
     std::vector<std::u16string> texts;
     for (const auto& script : scripts) texts.push_back(read_script(script));
 
+    create_database_file(connection_string);
     Connection connection = Connection::Open(connection_string);
     // Untranslated on purpose: the catalogue of the engine itself.
     const std::u16string count_tables =

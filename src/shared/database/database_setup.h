@@ -11,7 +11,8 @@ namespace db {
 // The db folder: $TAMBERLO257_DB_DIR when set, otherwise source_dir/db.
 std::filesystem::path find_db_folder(const std::filesystem::path& source_dir);
 
-// Runs schema.sql and procedures.sql (and seed/demo.sql with seed_demo) of the engine's folder.
+// Runs schema.sql and procedures.sql (and seed/demo.sql with seed_demo) of the engine's folder,
+// creating the file of a SQLite database first.
 // Error 5 without touching anything when the database already holds tables, or a script is missing.
 void initialise_database(const std::u16string& connection_string, const std::filesystem::path& db_folder,
                          bool seed_demo);

@@ -193,7 +193,7 @@ TEST_F(AmendTest, EightThreadsAmendingTheSameOwners) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            shared::module_state().SharedConnectionString = database.connection_string();
+            shared::SetSharedConnectionString(database.connection_string());
             contacts::address on;
             try {
                 for (int i = 0; i < kRounds; ++i) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "automation/convert.h"
@@ -71,6 +72,26 @@ TEST_F(Reliability, FailingStatementLeavesNoTransactionOpen) {
     again.Execute(u"INSERT INTO web_config (global_config) VALUES ('b')");
     EXPECT_EQ(automation::CLng(db_.value(u"SELECT count(*) FROM web_config")), 1);
     EXPECT_EQ(db_.value(u"SELECT global_config FROM web_config"), Variant(u"b"));
+}
+
+// A thread that writes through a second connection while its first holds a transaction would wait
+// for itself: it is told at once, and the first connection's transaction is untouched.
+TEST_F(Reliability, WritingBesideOwnOpenTransactionFailsAtOnce) {
+    db::Connection first = db::Connection::Open(db_.connection_string());
+    first.BeginTrans();
+    first.Execute(u"INSERT INTO web_config (global_config) VALUES ('first')");
+    db::Connection second = db::Connection::Open(db_.connection_string());
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        second.Execute(u"INSERT INTO web_config (global_config) VALUES ('second')");
+        ADD_FAILURE() << "the second write did not fail";
+    } catch (const automation::Error& e) {
+        EXPECT_EQ(e.number(), 5);
+        EXPECT_NE(e.description().find(u"database is locked"), std::u16string::npos);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    first.CommitTrans();
+    EXPECT_EQ(db_.value(u"SELECT group_concat(global_config) FROM web_config"), Variant(u"first"));
 }
 
 TEST_F(Reliability, AwkwardTextsRoundTripThroughEveryHelper) {

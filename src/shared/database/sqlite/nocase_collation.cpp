@@ -1,18 +1,19 @@
 #include "shared/database/sqlite/nocase_collation.h"
 
-#include <mutex>
-
 #include <sqlite3.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <mutex>
 #include <string>
 
 namespace db::sqlite {
 
 namespace {
 
-int sign(int r) { return r < 0 ? -1 : (r > 0 ? 1 : 0); }
+int sign(int r) {
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
 
 std::u16string utf16(const char* text, int bytes) {
     std::u16string out(static_cast<size_t>(bytes), u'\0');

@@ -1,19 +1,25 @@
 // The embedded back end: SQLite files in WAL mode, SQL Server-dialect batches translated
-// statement by statement, prepared statements cached per connection.
+// statement by statement, prepared statements cached per connection. The literals of a batch are
+// bound as parameters, so that batches of one shape share their translation and statements
+// (literal_shapes.h); "Parameterization=None" in the connection string runs every batch as written.
 #include <sqlite3.h>
 
+#include <thread>
 #include <unordered_map>
 
 #include "automation/strings.h"
 #include "shared/database/backends.h"
 #include "shared/database/column_types.h"
 #include "shared/database/connection_string.h"
+#include "shared/database/database_file.h"
 #include "shared/database/emulated_procedures.h"
 #include "shared/database/provider_error.h"
+#include "shared/database/sqlite/literal_shapes.h"
 #include "shared/database/sqlite/nocase_collation.h"
 #include "shared/database/sqlite/sqlite_values.h"
 #include "shared/database/sqlite/writer_turns.h"
 #include "shared/database/tsql/tokenizer.h"
+#include "shared/database/wal_checkpoints.h"
 
 namespace db {
 
@@ -53,6 +59,7 @@ struct Core {
     size_t checked_out = 0;                        // statements lent out and not yet given back
     std::shared_ptr<sqlite::WriterTurns> writers;  // of this database file
     sqlite::WriterTurn turn;                       // held while a transaction is open
+    int64_t page_size = 4096;
 
     using Node = TextMap<Prepared>::node_type;
 
@@ -135,6 +142,18 @@ struct Core {
         fail(rc);
     }
 
+    // A write outside a transaction takes its turn for as long as it runs; a statement that cannot
+    // get it goes back to the cache before the error.
+    sqlite::WriterTurn turn_for(Node& node) {
+        if (turn.held() || sqlite3_stmt_readonly(node.mapped().statement)) return {};
+        try {
+            return sqlite::WriterTurn(*writers, kWriterWait);
+        } catch (...) {
+            give_back(std::move(node));
+            throw;
+        }
+    }
+
     // Some failures make SQLite roll the transaction back on its own; its turn ends with it.
     void end_turn_if_no_transaction() {
         if (turn.held() && sqlite3_get_autocommit(db)) turn.reset();
@@ -212,6 +231,22 @@ private:
     std::shared_ptr<const std::vector<std::u16string>> columns_;  // kept once the statement has gone back
 };
 
+// After each commit, with the pages now in the log.
+int wal_hook(void* core, sqlite3* db, const char* name, int pages) {
+    const int64_t bytes = int64_t{pages} * static_cast<Core*>(core)->page_size;
+    if (bytes > kWalHardLimit) {
+        // The background could not keep up: this writer (holding the writers' turn) waits until
+        // the log is truncated, also while the background's own checkpoint is still running.
+        for (int tries = 0; tries < 2000; ++tries) {
+            if (sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_BUSY) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    } else if (bytes > kCheckpointAt) {
+        BackgroundCheckpoints::nudge();
+    }
+    return SQLITE_OK;
+}
+
 void scope_identity_function(sqlite3_context* context, int, sqlite3_value**) {
     auto core = static_cast<Core*>(sqlite3_user_data(context));
     if (core->scope_identity)
@@ -224,10 +259,15 @@ class SqliteSession final : public Session, public StatementRunner {
 public:
     explicit SqliteSession(const std::u16string& connection_string) : core_(std::make_shared<Core>()) {
         auto path = connection_value(connection_string, u"Data Source");
+        if (auto p = connection_value(connection_string, u"Parameterization"))
+            parameterize_ = !automation::equals_ignore_case(*p, u"None");
         if (!path || path->empty())
             raise_provider(kInvalidConnection, u"The SQLite connection string names no Data Source", u"SQLite");
+        // Existing files only: init-db creates them.
+        require_existing_database(connection_string);
+        const int create = *path == u":memory:" ? SQLITE_OPEN_CREATE : 0;
         const int rc = sqlite3_open_v2(automation::to_utf8(*path).c_str(), &core_->db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                       SQLITE_OPEN_READWRITE | create | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             std::u16string message = u"Cannot open the SQLite database: " +
                                      automation::ascii(core_->db ? sqlite3_errmsg(core_->db) : sqlite3_errstr(rc));
@@ -240,6 +280,14 @@ public:
             file && *file ? std::string(file) : "memory:" + std::to_string(reinterpret_cast<uintptr_t>(core_->db)));
         sqlite3_busy_timeout(core_->db, kBusyTimeoutMs);
         core_->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        const std::string limit = "PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimit);
+        core_->exec(limit.c_str());
+        // The background checkpoints run them off the request path, not inside this one's COMMIT
+        // (the hook takes the place of SQLite's automatic checkpoints).
+        if (BackgroundCheckpoints::running()) {
+            core_->page_size = first_integer("PRAGMA page_size");
+            sqlite3_wal_hook(core_->db, wal_hook, core_.get());
+        }
         if (int r = sqlite::register_nocase_collation(core_->db); r != SQLITE_OK) core_->fail(r);
         if (int r = sqlite3_create_function_v2(core_->db, "scope_identity", 0, SQLITE_UTF8, core_.get(),
                                                scope_identity_function, nullptr, nullptr, nullptr);
@@ -252,50 +300,25 @@ public:
     }
 
     std::unique_ptr<Cursor> Execute(std::u16string_view sql) override {
-        const std::vector<Translated>& statements = translation(sql);
-        // A statement that changes the schema clears the translation cache, which holds the
-        // statements walked here: the clearing waits until the batch is over.
-        struct ForgetAfterBatch {
-            SqliteSession& session;
-            ~ForgetAfterBatch() {
-                if (session.schema_changed_) session.forget_schema();
-            }
-        } forget_after_batch{*this};
-        core_->scope_identity.reset();
-        std::unique_ptr<Cursor> result;
-        for (size_t k = 0; k < statements.size(); ++k) {
-            const Translated& statement = statements[k];
-            if (statement.control != Control::None) {
-                transaction_statement(statement.control);
-                continue;
-            }
-            Core::Node node = core_->checkout(statement.text);
-            const bool last = k + 1 == statements.size();
-            // A write outside a transaction takes its turn for as long as it runs.
-            sqlite::WriterTurn turn;
-            if (!core_->turn.held() && !sqlite3_stmt_readonly(node.mapped().statement))
-                turn = sqlite::WriterTurn(*core_->writers, kWriterWait);
-            if (core_->step(node) == SQLITE_ROW) {
-                if (result) {
-                    while (core_->step(node) == SQLITE_ROW) {
-                    }
-                    core_->give_back(std::move(node));
-                } else {
-                    auto cursor = std::make_unique<StatementCursor>(core_, std::move(node));
-                    // Later statements still run, and a write's turn ends with this statement, so
-                    // the rows are read before.
-                    if (last && !turn.held())
-                        result = std::move(cursor);
+        if (parameterize_) {
+            const Lifted& lifted = lifted_batch(sql);
+            if (std::shared_ptr<const std::vector<Shaped>> shaped = lifted.shaped) {
+                const std::vector<sqlite::Literal>& literals = lifted.literals;
+                return run_batch(shaped->size(), [&](size_t k) {
+                    const Shaped& statement = (*shaped)[k];
+                    Planned planned{statement.control, {}, {}, &statement.statement, &literals};
+                    if (statement.statement.every_slot_bound)
+                        planned.view = statement.statement.all_bound_text;
                     else
-                        result = BufferedCursor::drain(*cursor);
-                }
-                continue;
+                        planned.owned = statement.statement.text(literals);
+                    return planned;
+                });
             }
-            after_statement(node.mapped());
-            core_->give_back(std::move(node));
         }
-        if (!result) result = std::make_unique<BufferedCursor>();
-        return result;
+        const std::vector<Translated>& statements = translation(sql);
+        return run_batch(statements.size(), [&](size_t k) {
+            return Planned{statements[k].control, statements[k].text, {}, nullptr, nullptr};
+        });
     }
 
     std::unique_ptr<Cursor> Execute(std::u16string_view sql, std::span<const Variant> values) override {
@@ -316,9 +339,7 @@ public:
             }
         }
         core_->scope_identity.reset();
-        // A write outside a transaction takes its turn for as long as it runs.
-        sqlite::WriterTurn turn;
-        if (!core_->turn.held() && !sqlite3_stmt_readonly(s)) turn = sqlite::WriterTurn(*core_->writers, kWriterWait);
+        sqlite::WriterTurn turn = core_->turn_for(node);
         if (core_->step(node) == SQLITE_ROW) {
             auto cursor = std::make_unique<StatementCursor>(core_, std::move(node));
             // The turn ends with this call, so a write's rows are read before.
@@ -366,8 +387,12 @@ public:
             }
         }
         savepoints_ = 0;
+        // The turn goes back even when the rollback fails (the session is then dropped).
+        struct EndTurn {
+            Core& core;
+            ~EndTurn() { core.turn.reset(); }
+        } end_turn{*core_};
         if (!sqlite3_get_autocommit(core_->db)) core_->exec("ROLLBACK");
-        core_->turn.reset();
     }
 
     // --- StatementRunner, for the emulated procedures ---
@@ -429,12 +454,24 @@ private:
         Control control = Control::None;
     };
 
+    struct Shaped {
+        sqlite::ShapedStatement statement;
+        Control control;
+    };
+
     std::shared_ptr<Core> core_;
     tsql::Dialect dialect_;
+    bool parameterize_ = true;  // literals lifted into parameters ("Parameterization=None" turns it off)
     TextMap<std::vector<Translated>> translations_;
-    int savepoints_ = 0;                               // of procedures running inside a transaction
-    bool schema_changed_ = false;                      // by a statement of the batch running now
-    TextMap<TextMap<std::u16string>> declared_types_;  // lower-case table, then column
+    struct Lifted {
+        std::shared_ptr<const std::vector<Shaped>> shaped;  // null: the batch runs as it is
+        std::vector<sqlite::Literal> literals;
+    };
+    TextMap<std::shared_ptr<const std::vector<Shaped>>> shapes_;  // by RawShape key; null: runs as it is
+    TextMap<Lifted> recent_;                                      // by the batch's own text
+    int savepoints_ = 0;                                          // of procedures running inside a transaction
+    bool schema_changed_ = false;                                 // by a statement of the batch running now
+    TextMap<TextMap<std::u16string>> declared_types_;             // lower-case table, then column
 
     const std::vector<Translated>& translation(std::u16string_view sql) {
         auto it = translations_.find(sql);
@@ -446,6 +483,97 @@ private:
         }
         if (translations_.size() >= kTranslationCacheSize) translations_.clear();
         return translations_.emplace(std::u16string(sql), std::move(statements)).first->second;
+    }
+
+    // A statement of a batch as it is about to run.
+    struct Planned {
+        Control control;
+        std::u16string_view view;  // the text, when it is kept elsewhere
+        std::u16string owned;      // the text, when it is made for this run
+        const sqlite::ShapedStatement* shaped;
+        const std::vector<sqlite::Literal>* literals;
+        std::u16string_view text() const { return owned.empty() ? view : std::u16string_view(owned); }
+    };
+
+    // Runs the statements of a batch in order; the rows are those of the first that returns rows.
+    template <class PlanAt>
+    std::unique_ptr<Cursor> run_batch(size_t count, PlanAt&& plan_at) {
+        // A statement that changes the schema clears the caches, which hold the statements run
+        // here: the clearing waits until the batch is over.
+        struct ForgetAfterBatch {
+            SqliteSession& session;
+            ~ForgetAfterBatch() {
+                if (session.schema_changed_) session.forget_schema();
+            }
+        } forget_after_batch{*this};
+        core_->scope_identity.reset();
+        std::unique_ptr<Cursor> result;
+        for (size_t k = 0; k < count; ++k) {
+            const Planned statement = plan_at(k);
+            if (statement.control != Control::None) {
+                transaction_statement(statement.control);
+                continue;
+            }
+            Core::Node node = core_->checkout(statement.text());
+            if (statement.shaped) {
+                if (int rc = statement.shaped->bind(node.mapped().statement, *statement.literals); rc != SQLITE_OK) {
+                    core_->give_back(std::move(node));
+                    core_->fail(rc);
+                }
+            }
+            const bool last = k + 1 == count;
+            sqlite::WriterTurn turn = core_->turn_for(node);
+            if (core_->step(node) == SQLITE_ROW) {
+                if (result) {
+                    while (core_->step(node) == SQLITE_ROW) {
+                    }
+                    core_->give_back(std::move(node));
+                } else {
+                    auto cursor = std::make_unique<StatementCursor>(core_, std::move(node));
+                    // Later statements still run, and a write's turn ends with this statement, so
+                    // the rows are read before.
+                    if (last && !turn.held())
+                        result = std::move(cursor);
+                    else
+                        result = BufferedCursor::drain(*cursor);
+                }
+                continue;
+            }
+            after_statement(node.mapped());
+            core_->give_back(std::move(node));
+        }
+        if (!result) result = std::make_unique<BufferedCursor>();
+        return result;
+    }
+
+    // A batch's literals and its shape translated: a text run again is found as it is, any other
+    // is split into shape and literals and the shape found or translated now.
+    const Lifted& lifted_batch(std::u16string_view sql) {
+        if (auto it = recent_.find(sql); it != recent_.end()) return it->second;
+        sqlite::RawShape raw = sqlite::raw_shape(sql);
+        Lifted lifted{shaped_batch(raw), std::move(raw.literals)};
+        if (recent_.size() >= kTranslationCacheSize) recent_.clear();
+        return recent_.emplace(std::u16string(sql), std::move(lifted)).first->second;
+    }
+
+    // The shape translated, from the cache or now; null when batches of this shape run as they are.
+    std::shared_ptr<const std::vector<Shaped>> shaped_batch(const sqlite::RawShape& raw) {
+        if (raw.literals.empty()) return nullptr;  // nothing to lift: the text is its own shape
+        auto it = shapes_.find(raw.key);
+        if (it == shapes_.end()) {
+            std::shared_ptr<std::vector<Shaped>> shaped;
+            if (auto statements = sqlite::translate_shape(raw, dialect_)) {
+                shaped = std::make_shared<std::vector<Shaped>>();
+                for (auto& statement : *statements) {
+                    const Control control =
+                        statement.slots.empty() ? control_of(statement.pieces.front()) : Control::None;
+                    shaped->push_back({std::move(statement), control});
+                }
+            }
+            if (shapes_.size() >= kTranslationCacheSize) shapes_.clear();
+            it = shapes_.emplace(raw.key, std::move(shaped)).first;
+        }
+        return it->second;
     }
 
     // BEGIN [TRAN[SACTION]], COMMIT, END, ROLLBACK (not ROLLBACK TO a savepoint).
@@ -485,8 +613,19 @@ private:
     void forget_schema() {
         schema_changed_ = false;
         translations_.clear();
+        shapes_.clear();
+        recent_.clear();
         declared_types_.clear();
         core_->clear_cache();
+    }
+
+    int64_t first_integer(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        int64_t value = 0;
+        if (sqlite3_prepare_v2(core_->db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            value = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return value;
     }
 
     std::u16string declared_type(std::u16string_view table, std::u16string_view column) {

@@ -34,14 +34,15 @@ Variant text_value(sqlite3_stmt* s, int i) {
 
 Variant dynamic_value(sqlite3_stmt* s, int i, int storage) {
     switch (storage) {
-    case SQLITE_INTEGER: return whole_number(sqlite3_column_int64(s, i));
-    case SQLITE_FLOAT: return Variant(sqlite3_column_double(s, i));
-    case SQLITE_TEXT: return text_value(s, i);
-    case SQLITE_BLOB: {
-        auto p = static_cast<const char*>(sqlite3_column_blob(s, i));
-        return Variant(automation::from_utf8(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)))));
-    }
-    default: return Variant::null();
+        case SQLITE_INTEGER: return whole_number(sqlite3_column_int64(s, i));
+        case SQLITE_FLOAT: return Variant(sqlite3_column_double(s, i));
+        case SQLITE_TEXT: return text_value(s, i);
+        case SQLITE_BLOB: {
+            auto p = static_cast<const char*>(sqlite3_column_blob(s, i));
+            return Variant(
+                automation::from_utf8(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)))));
+        }
+        default: return Variant::null();
     }
 }
 
@@ -51,64 +52,65 @@ Variant read_value(sqlite3_stmt* s, int i, ColumnKind kind) {
     const int storage = sqlite3_column_type(s, i);
     if (storage == SQLITE_NULL) return Variant::null();
     switch (kind) {
-    case ColumnKind::Long:
-        if (storage == SQLITE_INTEGER) return whole_number(sqlite3_column_int64(s, i));
-        break;
-    case ColumnKind::Integer:
-        if (storage == SQLITE_INTEGER) {
-            const int64_t v = sqlite3_column_int64(s, i);
-            if (v >= -32768 && v <= 32767) return Variant(static_cast<int16_t>(v));
-        }
-        break;
-    case ColumnKind::Byte:
-        if (storage == SQLITE_INTEGER) {
-            const int64_t v = sqlite3_column_int64(s, i);
-            if (v >= 0 && v <= 255) return Variant(static_cast<uint8_t>(v));
-        }
-        break;
-    case ColumnKind::Boolean:
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(s, i) != 0);
-        break;
-    case ColumnKind::Double:
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(s, i));
-        break;
-    case ColumnKind::Date:
-        if (storage == SQLITE_TEXT) {
-            Variant text = text_value(s, i);
-            if (auto d = parse_datetime_text(text.as_string())) return Variant(*d);
-            return text;  // not a date: shown as it is stored
-        }
-        break;
-    case ColumnKind::Text:
-        if (storage == SQLITE_TEXT) return text_value(s, i);
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(automation::CStr(dynamic_value(s, i, storage)));
-        break;
-    case ColumnKind::Dynamic: break;
+        case ColumnKind::Long:
+            if (storage == SQLITE_INTEGER) return whole_number(sqlite3_column_int64(s, i));
+            break;
+        case ColumnKind::Integer:
+            if (storage == SQLITE_INTEGER) {
+                const int64_t v = sqlite3_column_int64(s, i);
+                if (v >= -32768 && v <= 32767) return Variant(static_cast<int16_t>(v));
+            }
+            break;
+        case ColumnKind::Byte:
+            if (storage == SQLITE_INTEGER) {
+                const int64_t v = sqlite3_column_int64(s, i);
+                if (v >= 0 && v <= 255) return Variant(static_cast<uint8_t>(v));
+            }
+            break;
+        case ColumnKind::Boolean:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(s, i) != 0);
+            break;
+        case ColumnKind::Double:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(s, i));
+            break;
+        case ColumnKind::Date:
+            if (storage == SQLITE_TEXT) {
+                Variant text = text_value(s, i);
+                if (auto d = parse_datetime_text(text.as_string())) return Variant(*d);
+                return text;  // not a date: shown as it is stored
+            }
+            break;
+        case ColumnKind::Text:
+            if (storage == SQLITE_TEXT) return text_value(s, i);
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+                return Variant(automation::CStr(dynamic_value(s, i, storage)));
+            break;
+        case ColumnKind::Dynamic: break;
     }
     return dynamic_value(s, i, storage);
 }
 
 int bind_value(sqlite3_stmt* s, int index, const Variant& v) {
     switch (v.type()) {
-    case automation::VarType::Empty:
-    case automation::VarType::Null:
-    case automation::VarType::Missing: return sqlite3_bind_null(s, index);
-    case automation::VarType::Boolean: return sqlite3_bind_int(s, index, v.as_bool() ? 1 : 0);
-    case automation::VarType::Byte: return sqlite3_bind_int(s, index, v.as_byte());
-    case automation::VarType::Integer: return sqlite3_bind_int(s, index, v.as_integer());
-    case automation::VarType::Long: return sqlite3_bind_int(s, index, v.as_long());
-    case automation::VarType::Double: return sqlite3_bind_double(s, index, v.as_double());
-    case automation::VarType::Date: {
-        const std::u16string text = format_stored_datetime(v.as_date());
-        return sqlite3_bind_text16(s, index, text.data(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
-    }
-    case automation::VarType::String:
-        return sqlite3_bind_text16(s, index, v.as_string().data(), static_cast<int>(v.as_string().size() * 2),
-                                   SQLITE_TRANSIENT);
-    case automation::VarType::Object: {
-        const std::u16string text = automation::CStr(v);
-        return sqlite3_bind_text16(s, index, text.data(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
-    }
+        case automation::VarType::Empty:
+        case automation::VarType::Null:
+        case automation::VarType::Missing: return sqlite3_bind_null(s, index);
+        case automation::VarType::Boolean: return sqlite3_bind_int(s, index, v.as_bool() ? 1 : 0);
+        case automation::VarType::Byte: return sqlite3_bind_int(s, index, v.as_byte());
+        case automation::VarType::Integer: return sqlite3_bind_int(s, index, v.as_integer());
+        case automation::VarType::Long: return sqlite3_bind_int(s, index, v.as_long());
+        case automation::VarType::Double: return sqlite3_bind_double(s, index, v.as_double());
+        case automation::VarType::Date: {
+            const std::u16string text = format_stored_datetime(v.as_date());
+            return sqlite3_bind_text16(s, index, text.data(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+        }
+        case automation::VarType::String:
+            return sqlite3_bind_text16(s, index, v.as_string().data(), static_cast<int>(v.as_string().size() * 2),
+                                       SQLITE_TRANSIENT);
+        case automation::VarType::Object: {
+            const std::u16string text = automation::CStr(v);
+            return sqlite3_bind_text16(s, index, text.data(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+        }
     }
     return SQLITE_MISUSE;
 }

@@ -2,9 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <condition_variable>
+#include <atomic>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -12,30 +11,37 @@
 
 namespace db::sqlite {
 
-// A ticket lock: each writer draws the next ticket and waits until it is served, so turns go in the
-// order asked. A writer that gives up leaves its ticket to be skipped.
+// A plain timed lock rather than a queue in arrival order: under load the next writer in a queue is
+// often not running, and every other writer would wait for it to be scheduled.
 struct WriterTurns::State {
-    std::mutex mutex;
-    std::condition_variable turn_changed;
-    uint64_t next_ticket = 0;
-    uint64_t serving = 0;
-    bool held = false;
-    std::thread::id holder;
-    std::set<uint64_t> abandoned;
-
-    void skip_abandoned() {
-        while (!abandoned.empty() && *abandoned.begin() == serving) {
-            abandoned.erase(abandoned.begin());
-            ++serving;
-        }
-    }
+    std::timed_mutex mutex;
+    std::atomic<std::thread::id> holder{};
 };
 
 WriterTurns::WriterTurns() : state_(std::make_shared<State>()) {}
 
+namespace {
+
+std::mutex registry_mutex;
+std::unordered_map<std::string, std::weak_ptr<WriterTurns>> registry;
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::shared_ptr<WriterTurns>>> WriterTurns::open_files() {
+    std::lock_guard lock(registry_mutex);
+    std::vector<std::pair<std::string, std::shared_ptr<WriterTurns>>> files;
+    for (auto it = registry.begin(); it != registry.end();) {
+        if (auto turns = it->second.lock()) {
+            files.emplace_back(it->first, std::move(turns));
+            ++it;
+        } else {
+            it = registry.erase(it);
+        }
+    }
+    return files;
+}
+
 std::shared_ptr<WriterTurns> WriterTurns::of_file(const std::string& path) {
-    static std::mutex registry_mutex;
-    static std::unordered_map<std::string, std::weak_ptr<WriterTurns>> registry;
     std::lock_guard lock(registry_mutex);
     std::weak_ptr<WriterTurns>& slot = registry[path];
     if (auto turns = slot.lock()) return turns;
@@ -50,31 +56,16 @@ std::shared_ptr<WriterTurns> WriterTurns::of_file(const std::string& path) {
 
 void WriterTurns::acquire(std::chrono::milliseconds timeout) {
     State& s = *state_;
-    std::unique_lock lock(s.mutex);
-    if (s.held && s.holder == std::this_thread::get_id())
+    if (s.holder.load(std::memory_order_relaxed) == std::this_thread::get_id())
         locked(u"this thread is already writing to it through another connection");
-    const uint64_t ticket = s.next_ticket++;
-    const bool served = s.turn_changed.wait_for(lock, timeout, [&] { return !s.held && s.serving == ticket; });
-    if (!served) {
-        s.abandoned.insert(ticket);
-        if (!s.held) s.skip_abandoned();
-        s.turn_changed.notify_all();
-        locked(u"another writer kept it too long");
-    }
-    s.held = true;
-    s.holder = std::this_thread::get_id();
+    if (!s.mutex.try_lock_for(timeout)) locked(u"another writer kept it too long");
+    s.holder.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
 
 void WriterTurns::release() {
     State& s = *state_;
-    {
-        std::lock_guard lock(s.mutex);
-        s.held = false;
-        s.holder = {};
-        ++s.serving;
-        s.skip_abandoned();
-    }
-    s.turn_changed.notify_all();
+    s.holder.store(std::thread::id(), std::memory_order_relaxed);
+    s.mutex.unlock();
 }
 
 }  // namespace db::sqlite

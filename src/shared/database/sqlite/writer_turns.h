@@ -1,11 +1,14 @@
 // Writers of one SQLite file inside this process take turns on a lock of their own instead of
-// sleeping in SQLite's busy handler: a writer waits until the one before it ends, in the order they
-// asked. The busy handler stays for writers in other processes.
+// sleeping in SQLite's busy handler: a writer waits until the one before it ends and goes on at
+// once. The busy handler stays for writers in other processes. A turn is taken and given back on
+// the same thread (a connection is used by one thread).
 #pragma once
 
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace db::sqlite {
 
@@ -13,6 +16,8 @@ class WriterTurns {
 public:
     // The turns of one database file, shared by every connection of this process to it.
     static std::shared_ptr<WriterTurns> of_file(const std::string& path);
+    // The files some connection of this process has open, with their turns.
+    static std::vector<std::pair<std::string, std::shared_ptr<WriterTurns>>> open_files();
 
     // Waits for this thread's turn; error 5 "database is locked" after timeout, or at once when this
     // thread already holds the turn through another connection (it would wait for itself).

@@ -1,0 +1,211 @@
+// Many threads storing forms (one transaction of six inserts each) in one SQLite file: how the
+// writers should take turns. Bare sqlite3 with bound statements for the three ways -- writers on
+// connections of their own sleeping in SQLite's busy handler (deferred BEGIN), connections of their
+// own taking turns on an in-process lock (BEGIN IMMEDIATE), and one writer connection shared by the
+// threads under the lock -- and FormValidator.Commit through the library, which takes turns on its
+// threads' own connections. Prints forms per second and the ratios at 1, 2, 4 and 8 threads.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "automation/strings.h"
+#include "formvalidator/form_validator.h"
+#include "shared/database/database.h"
+#include "shared/database/database_setup.h"
+#include "shared/module_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFields = 5;
+
+struct Database {
+    fs::path folder = fs::temp_directory_path() / ("tamberlo257-writers-" + std::to_string(::getpid()));
+    std::string file = (folder / "bench.db").string();
+    std::u16string cs = u"Provider=SQLite;Data Source=" + automation::from_utf8(file);
+    Database() {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        db::initialise_database(cs, db::find_db_folder(TAMBERLO257_SOURCE_DIR), false);
+    }
+    ~Database() { fs::remove_all(folder); }
+};
+Database& database() {
+    static Database d;
+    return d;
+}
+
+sqlite3* open_bare() {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database().file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    return db;
+}
+
+// One form: a FormValidator row and its data rows, with bound statements prepared once.
+class FormWriter {
+public:
+    explicit FormWriter(sqlite3* db) : db_(db) {
+        sqlite3_prepare_v3(db, "INSERT INTO FormValidator (FormGuid, Securita) VALUES (?, 7)", -1,
+                           SQLITE_PREPARE_PERSISTENT, &form_, nullptr);
+        sqlite3_prepare_v3(db, "INSERT INTO FormValidatorData (FormGuid, Name, Value) VALUES (?, ?, ?)", -1,
+                           SQLITE_PREPARE_PERSISTENT, &data_, nullptr);
+    }
+    ~FormWriter() {
+        sqlite3_finalize(form_);
+        sqlite3_finalize(data_);
+    }
+    bool write(const std::string& guid, const char* begin) {
+        bool ok = sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+        ok = ok && run(form_, {guid});
+        for (int f = 0; ok && f < kFields; ++f) ok = run(data_, {guid, "field" + std::to_string(f), "value"});
+        ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return ok;
+    }
+
+private:
+    bool run(sqlite3_stmt* s, std::initializer_list<std::string> values) {
+        int i = 0;
+        for (const auto& v : values) sqlite3_bind_text(s, ++i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        const bool ok = sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_reset(s);
+        return ok;
+    }
+    sqlite3* db_;
+    sqlite3_stmt* form_ = nullptr;
+    sqlite3_stmt* data_ = nullptr;
+};
+
+// Every benchmark starts from empty tables and an empty WAL, so none pays for another's rows.
+void start_empty(const benchmark::State& state) {
+    if (state.thread_index() != 0) return;
+    sqlite3* db = open_bare();
+    sqlite3_exec(db, "DELETE FROM FormValidatorData; DELETE FROM FormValidator; PRAGMA wal_checkpoint(TRUNCATE);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+}
+
+std::string guid_of(const benchmark::State& state, int64_t n) {
+    return std::to_string(state.threads()) + "-" + std::to_string(state.thread_index()) + "-" + std::to_string(n);
+}
+
+std::mutex writer_lock;
+
+void BM_OwnConnectionsBusyHandler(benchmark::State& state) {
+    start_empty(state);
+    sqlite3* db = open_bare();
+    {
+        FormWriter writer(db);
+        int64_t n = 0;
+        for (auto _ : state)
+            if (!writer.write(guid_of(state, n++), "BEGIN")) state.SkipWithError("a form was refused");
+        state.SetItemsProcessed(n);
+    }
+    sqlite3_close_v2(db);
+}
+
+void BM_OwnConnectionsTakingTurns(benchmark::State& state) {
+    start_empty(state);
+    sqlite3* db = open_bare();
+    {
+        FormWriter writer(db);
+        int64_t n = 0;
+        for (auto _ : state) {
+            std::lock_guard turn(writer_lock);
+            if (!writer.write(guid_of(state, n++), "BEGIN IMMEDIATE")) state.SkipWithError("a form was refused");
+        }
+        state.SetItemsProcessed(n);
+    }
+    sqlite3_close_v2(db);
+}
+
+sqlite3* shared_db = nullptr;
+FormWriter* shared_writer = nullptr;
+
+void BM_OneSharedWriterConnection(benchmark::State& state) {
+    start_empty(state);
+    if (state.thread_index() == 0) {
+        shared_db = open_bare();
+        shared_writer = new FormWriter(shared_db);
+    }
+    int64_t n = 0;
+    for (auto _ : state) {
+        std::lock_guard turn(writer_lock);
+        if (!shared_writer->write(guid_of(state, n++), "BEGIN IMMEDIATE")) state.SkipWithError("a form was refused");
+    }
+    state.SetItemsProcessed(n);
+    if (state.thread_index() == 0) {
+        // The loop's end is shared by the threads: the others are done with the connection.
+        delete shared_writer;
+        sqlite3_close_v2(shared_db);
+    }
+}
+
+void BM_FormValidatorCommit(benchmark::State& state) {
+    start_empty(state);
+    shared::SetSharedConnectionString(database().cs);
+    int64_t n = 0;
+    for (auto _ : state) {
+        formvalidator::FormValidator fv;
+        for (int f = 0; f < kFields; ++f) fv.Readonly(u"field" + automation::decimal(f), u"value", true);
+        fv.Commit();
+        ++n;
+    }
+    state.SetItemsProcessed(n);
+    db::Connection::CloseIdle();
+}
+
+#define WRITERS(fn) BENCHMARK(fn)->ThreadRange(1, 8)->UseRealTime()->MinTime(0.5)
+WRITERS(BM_OwnConnectionsBusyHandler);
+WRITERS(BM_OwnConnectionsTakingTurns);
+WRITERS(BM_OneSharedWriterConnection);
+WRITERS(BM_FormValidatorCommit);
+
+// Forms per second by benchmark and thread count.
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            auto it = r.counters.find("items_per_second");
+            if (r.run_type == Run::RT_Iteration && it != r.counters.end())
+                rates_[r.run_name.function_name + "/" + std::to_string(r.threads)] = it->second;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double rate(const std::string& name, int threads) const {
+        auto it = rates_.find(name + "/" + std::to_string(threads));
+        return it == rates_.end() ? 0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> rates_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    database();
+    RateReporter reporter;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (int threads : {1, 2, 4, 8}) {
+        const double busy = reporter.rate("BM_OwnConnectionsBusyHandler", threads),
+                     turns = reporter.rate("BM_OwnConnectionsTakingTurns", threads),
+                     shared = reporter.rate("BM_OneSharedWriterConnection", threads),
+                     ours = reporter.rate("BM_FormValidatorCommit", threads);
+        std::printf(
+            "%d threads, forms/s: busy handler %.0f, own connections taking turns %.0f, one shared writer "
+            "%.0f (shared / own %.2f); FormValidator.Commit %.0f (/ bare own connections %.2f)\n",
+            threads, busy, turns, shared, turns > 0 ? shared / turns : 0, ours, turns > 0 ? ours / turns : 0);
+    }
+}

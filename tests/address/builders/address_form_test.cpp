@@ -158,6 +158,21 @@ TEST_F(AddressForm, DefaultCountryIsWrittenBackAndTheReadOnlyNameRegistered) {
     EXPECT_EQ(html.find(u" selected"), std::u16string::npos);
 }
 
+TEST_F(AddressForm, EachTextComesFromItsOwnLabel) {
+    // The display name is shown by one label and listed by another; a country by its lookup key.
+    database.exec(
+        u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES "
+        u"('General', 'Display Name', 0, 'Shown <i>name</i>:'), ('General', 'DisplayName', 0, 'Listed name:'), "
+        u"('General', 'NoCountryList', 0, '(none)'), ('Lookup', '3', 0, 'La France')");
+    const std::u16string html = build(
+        {.detailsbitwise = Variant(int16_t{4 | 1024}), .mandatorybitwise = Variant(int16_t{4}), .sfCountryRef = u"3"});
+    for (const std::u16string_view part : {u"   <td class=\"Text\">Shown <i>name</i>:&nbsp;&nbsp;   </td>\r\n",
+                                           u"<option value=\"-1\">(none)</option><option value=\"7\">",
+                                           u"<option value=\"3\" selected>La France</option>\r\n",
+                                           u" value=\"DisplayName,Listed name:|Add1,Address:|\"/>"})
+        EXPECT_NE(html.find(part), std::u16string::npos) << automation::to_utf8(part);
+}
+
 TEST_F(AddressForm, EmptyCountryTableGivesNoCountryField) {
     TestDatabase empty;  // schema only: no countries, no labels, no settings
     std::vector<Variant> args;

@@ -44,3 +44,8 @@ test('a read-only display name changed in the browser is refused on post-back', 
   expect(result).toMatch(/^The address form was refused/);
   expect(result).toContain('DisplayName');
 });
+
+test('an owner key outside the key range in the query string gives the default form', async ({ page }) => {
+  await page.goto('/address/edit.page?owner=99999999999');
+  await expect(page.locator('#Add1')).toHaveValue('Rue de Rivoli');
+});

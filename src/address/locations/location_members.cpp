@@ -194,7 +194,7 @@ int32_t address::AmmendLocation(const std::u16string& sfEntityType, int32_t sfSy
                                  sfLinkToContRef, OverrideAction, sfComments};
     shared::StepTrace steps(u"tamberlo257.address");
     return shared::guarded(LastError, steps, 0, [&] {
-        int32_t result = shared::in_one_transaction(u"", [&] { return locations::amend_location(c, form, steps); });
+        int32_t result = locations::amend_location(c, form, steps);
         sfEntLocRef = form.sfEntLocRef;
         return result;
     });

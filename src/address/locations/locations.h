@@ -62,7 +62,8 @@ std::u16string missing_mandatory_fields(const AmendRequest& form, bool display_n
 
 // Saves the form (the connection string already adopted): -1 with LastError for missing fields,
 // 0 for a check only or no change, otherwise the owner's link key, which also fills sfEntLocRef
-// when it was 0. steps follows the stages of the method for the debug convention.
+// when it was 0. steps follows the stages of the method for the debug convention. The mandatory
+// check touches no table; the save after it runs in one transaction.
 int32_t amend_location(const AddressContext& c, AmendRequest& form, shared::StepTrace& steps);
 
 }  // namespace contacts::locations

@@ -1,6 +1,7 @@
 // Saving a posted address form: the mandatory check, the comparison with the stored address and
 // the update policy (type settings, threshold, edit flag, override), and further parties.
 #include "amend_fixture.h"
+#include "automation/dictionary.h"
 #include "shared/module_state.h"
 
 using namespace location_test;
@@ -31,6 +32,25 @@ TEST_F(AmendTest, MandatoryFieldsAreReportedInOrderAndNothingIsStored) {
     blanks.sfCheckOnly = true;
     EXPECT_EQ(amend(blanks), 0);
     EXPECT_EQ(dump(), before);
+}
+
+TEST_F(AmendTest, TheMandatoryCheckNeedsNoDatabase) {
+    // With the setting from the page's dictionary and no connection string, the check alone
+    // still answers: it reads and locks nothing.
+    auto settings = std::make_shared<automation::Dictionary>();
+    settings->Add(Variant(u"globalDisplayAsReadOnly"), Variant(u"1"));
+    shared::module_state().web_config = settings;
+    shared::module_state().SharedConnectionString.clear();
+    Form f;
+    f.sfAddress1 = u"1 High St";
+    f.sfValidator = u"ADD1,Line 1|DISPLAYNAME,Name";
+    EXPECT_EQ(amend(f), -1);
+    EXPECT_EQ(a.LastError, u"|Name is a mandatory field.");
+    f.sfDisplayName = u"Home";
+    f.sfCheckOnly = true;
+    EXPECT_EQ(amend(f), 0);
+    f.sfCheckOnly = false;
+    EXPECT_THROW(amend(f), automation::Error);  // saving needs the database
 }
 
 TEST_F(AmendTest, FirstSaveStoresAMainAddressAndFillsTheLinkKey) {

@@ -68,6 +68,34 @@ TEST_F(AmendTest, FirstSaveStoresAMainAddressAndFillsTheLinkKey) {
     EXPECT_EQ(dump(), before);
 }
 
+TEST_F(AmendTest, TheStoredAddressIsReadAsStated) {
+    struct Case {
+        const char16_t* entity;
+        const char16_t* from;
+    };
+    const Case cases[] = {
+        {u"INDIVIDUAL",
+         u"FROM individual_loc ll JOIN location l ON l.location_ref = ll.location_ref  WHERE ll.ind_loc_ref = "},
+        {u"ORGANISATION",
+         u"FROM organisation_loc ll JOIN location l ON l.location_ref = ll.location_ref  WHERE ll.org_loc_ref = "},
+        {u"CONTACT",
+         u"FROM contact_loc ll JOIN location l ON l.location_ref = ll.location_ref WHERE ll.cont_loc_ref = "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(automation::to_utf8(c.entity));
+        Form f = saved(c.entity);
+        ASSERT_EQ(amend(f), 0);  // unchanged: the read of the stored address is the last statement
+        EXPECT_EQ(a.LastSql,
+                  u"SELECT l.location_ref, isNull(ll.Differentiator, '') AS differentiator, isNull(l.display_name, "
+                  u"'') AS display_name, isNull(ll.main_location, '') AS main_location, isNull(ll.type, '') AS "
+                  u"type, isNull(l.address1, '') AS address1, isNull(l.address2, '') AS address2, "
+                  u"isNull(l.address3, '') AS address3, isNull(l.town, '') AS town, isNull(l.county, '') AS county, "
+                  u"isNull(l.postcode, '') AS postcode, isNull(l.country, '') AS country, isNull(l.country_ref, 0) "
+                  u"AS country_ref, isNull(ll.comments, '') AS comments " +
+                      std::u16string(c.from) + num(f.sfEntLocRef));
+    }
+}
+
 TEST_F(AmendTest, ThresholdDecidesBetweenUpdatingInPlaceAndANewAddress) {
     setting(u"globalNewUpdate", u"3");
     Form f = saved();

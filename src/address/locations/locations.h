@@ -32,11 +32,12 @@ int32_t update_address(const AddressContext& c, const OwnerKind& kind, int32_t L
                        AddressFields fields, const std::u16string& ValidFrom, const std::u16string& ValidTo,
                        bool IsInvoiceAddress);
 
-// Makes the link NewOwnerRef of the kind EntityType names the only editing link of LocationRef.
+// Makes the link NewOwnerRef of the kind EntityType names the only editing link of LocationRef, in
+// one transaction.
 bool change_location_owner(const AddressContext& c, int32_t LocationRef, int32_t NewOwnerRef,
                            const std::u16string& EntityType);
 
-// Ends the links given (above 0) by setting their valid_to to the current time.
+// Ends the links given (above 0) by setting their valid_to to the current time, in one transaction.
 void invalidate_location(int32_t sfIndLocRef, int32_t sfOrgLocRef, int32_t sfContLocRef);
 
 // A posted address form, in the order AmmendLocation takes it.

@@ -69,7 +69,7 @@ bool round_trip(const std::u16string& town) {
     host::RequestData post;
     post.form.emplace_back(u"FormGuid", rendering->sFormGuid);
     for (const auto& entry : rendering->Entries().entries()) post.form.emplace_back(entry.name, entry.value);
-    automation::Object context = std::make_shared<host::ScriptingContext>(post);
+    automation::Object context = host::new_scripting_context(post);
     formvalidator::FormValidator posted;
     posted.OnStartPage(context);
     posted.Securita(automation::Variant(kSecurita));

@@ -1,8 +1,6 @@
 // GetSingleValue and GetWebText on the pooled SQLite back end against the same SELECT run as a bare
 // prepared sqlite3 statement in this process. Prints the ratios at the end.
 #include <benchmark/benchmark.h>
-
-#include "ratio_reporter.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -12,16 +10,16 @@
 
 #include "automation/dictionary.h"
 #include "automation/strings.h"
+#include "ratio_reporter.h"
 #include "shared/database/database.h"
 #include "shared/database/database_setup.h"
 #include "shared/db_helpers.h"
+#include "shared/labels.h"
 #include "shared/module_state.h"
-#include "shared/text_helpers.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
 
 struct Database {
     fs::path file = fs::temp_directory_path() / ("tamberlo257-bench-" + std::to_string(::getpid()) + ".db");
@@ -49,7 +47,6 @@ Database& database() {
     static Database d;
     return d;
 }
-
 
 // The baseline: one prepared statement of the bare sqlite3 API, stepped and reset each time.
 void bare_select(benchmark::State& state, const char* sql) {

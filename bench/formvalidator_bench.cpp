@@ -46,7 +46,7 @@ void BM_FormValidatorRoundTrip(benchmark::State& state) {
         rendering.Commit();
 
         post.form[0].second = rendering.sFormGuid;
-        automation::Object context = std::make_shared<host::ScriptingContext>(post);
+        automation::Object context = host::new_scripting_context(post);
         formvalidator::FormValidator posted;
         posted.OnStartPage(context);
         posted.Securita(automation::Variant(kSecurita));

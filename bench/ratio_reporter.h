@@ -35,7 +35,8 @@ public:
     }
     // Prints "ratio OURS / BASELINE = R" when both ran.
     void print_ratio(const std::string& ours, const std::string& baseline) const {
-        if (double r = ratio(ours, baseline); r > 0) std::printf("ratio %s / %s = %.2f\n", ours.c_str(), baseline.c_str(), r);
+        if (double r = ratio(ours, baseline); r > 0)
+            std::printf("ratio %s / %s = %.2f\n", ours.c_str(), baseline.c_str(), r);
     }
 
 private:

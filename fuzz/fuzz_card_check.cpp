@@ -4,7 +4,7 @@
 
 #include "automation/error.h"
 #include "fuzz_input.h"
-#include "shared/identifiers.h"
+#include "shared/text_helpers.h"
 #include "utilities/card_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

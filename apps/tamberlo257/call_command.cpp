@@ -38,7 +38,9 @@ std::string spaced(const nlohmann::ordered_json& value) {
     return scalar(value);
 }
 
-void print(const nlohmann::ordered_json& line) { std::printf("%s\n", spaced(line).c_str()); }
+void print(const nlohmann::ordered_json& line) {
+    std::printf("%s\n", spaced(line).c_str());
+}
 
 }  // namespace
 

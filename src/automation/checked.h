@@ -1,5 +1,5 @@
-// Integer arithmetic with the platform's limits: 16-bit and 32-bit results outside their range
-// raise error 6 "Overflow" instead of wrapping.
+// Narrowing with the platform's limits: 16-bit and 32-bit values outside their range raise error 6
+// "Overflow" instead of wrapping.
 #pragma once
 
 #include <cstdint>
@@ -15,17 +15,16 @@ Int checked_narrow(int64_t value) {
     return static_cast<Int>(value);
 }
 
-inline int16_t to_int16(int64_t value) { return checked_narrow<int16_t>(value); }
-inline int32_t to_int32(int64_t value) { return checked_narrow<int32_t>(value); }
-
-inline int16_t add16(int16_t a, int16_t b) { return to_int16(int64_t{a} + b); }
-inline int16_t sub16(int16_t a, int16_t b) { return to_int16(int64_t{a} - b); }
-inline int16_t mul16(int16_t a, int16_t b) { return to_int16(int64_t{a} * b); }
-inline int32_t add32(int32_t a, int32_t b) { return to_int32(int64_t{a} + b); }
-inline int32_t sub32(int32_t a, int32_t b) { return to_int32(int64_t{a} - b); }
-inline int32_t mul32(int32_t a, int32_t b) { return to_int32(int64_t{a} * b); }
+inline int16_t to_int16(int64_t value) {
+    return checked_narrow<int16_t>(value);
+}
+inline int32_t to_int32(int64_t value) {
+    return checked_narrow<int32_t>(value);
+}
 
 // A 16-bit counter over a text or list: fails with overflow when the size passes 32767.
-inline int16_t count16(size_t size) { return to_int16(static_cast<int64_t>(size > 0x7FFFFFFF ? 0x7FFFFFFF : size)); }
+inline int16_t count16(size_t size) {
+    return to_int16(static_cast<int64_t>(size > 0x7FFFFFFF ? 0x7FFFFFFF : size));
+}
 
 }  // namespace automation

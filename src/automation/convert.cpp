@@ -37,21 +37,21 @@ int64_t round_half_even(double d, const char16_t* target) {
 // Numbers of every numeric type, with texts read as numbers; Null raises 94, Empty is 0.
 double numeric_value(const Variant& v, const char16_t* target) {
     switch (v.type()) {
-    case VarType::Empty: return 0;
-    case VarType::Null: raise(err::InvalidUseOfNull);
-    case VarType::Boolean: return v.as_bool() ? -1 : 0;
-    case VarType::Byte: return v.as_byte();
-    case VarType::Integer: return v.as_integer();
-    case VarType::Long: return v.as_long();
-    case VarType::Double: return v.as_double();
-    case VarType::Date: return v.as_date().serial;
-    case VarType::String: {
-        // A text that reads as a date is not a number: the platform refuses "2004-03-05" or "12:30" here.
-        if (auto n = parse_number(v.as_string())) return *n;
-        text_mismatch(v.as_string(), u"a number");
-    }
-    case VarType::Object: return numeric_value(default_value(v.as_object()), target);
-    case VarType::Missing: break;
+        case VarType::Empty: return 0;
+        case VarType::Null: raise(err::InvalidUseOfNull);
+        case VarType::Boolean: return v.as_bool() ? -1 : 0;
+        case VarType::Byte: return v.as_byte();
+        case VarType::Integer: return v.as_integer();
+        case VarType::Long: return v.as_long();
+        case VarType::Double: return v.as_double();
+        case VarType::Date: return v.as_date().serial;
+        case VarType::String: {
+            // A text that reads as a date is not a number: the platform refuses "2004-03-05" or "12:30" here.
+            if (auto n = parse_number(v.as_string())) return *n;
+            text_mismatch(v.as_string(), u"a number");
+        }
+        case VarType::Object: return numeric_value(default_value(v.as_object()), target);
+        case VarType::Missing: break;
     }
     mismatch(v, target);
 }
@@ -96,30 +96,42 @@ struct Reader {
     bool number(int& out, size_t min_digits, size_t max_digits) {
         size_t start = i;
         int64_t value = 0;
-        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9' && i - start < max_digits) value = value * 10 + (s[i++] - u'0');
-        if (i - start < min_digits) { i = start; return false; }
+        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9' && i - start < max_digits)
+            value = value * 10 + (s[i++] - u'0');
+        if (i - start < min_digits) {
+            i = start;
+            return false;
+        }
         out = static_cast<int>(value);
         return true;
     }
     bool literal(char16_t c) {
-        if (i < s.size() && s[i] == c) { ++i; return true; }
+        if (i < s.size() && s[i] == c) {
+            ++i;
+            return true;
+        }
         return false;
     }
-    void blanks() { while (i < s.size() && s[i] == u' ') ++i; }
+    void blanks() {
+        while (i < s.size() && s[i] == u' ') ++i;
+    }
 };
 
 bool read_time(Reader& r, DateParts& p) {
     if (!r.number(p.hour, 1, 2) || !r.literal(u':') || !r.number(p.minute, 2, 2)) return false;
     if (r.literal(u':')) {
         if (!r.number(p.second, 2, 2)) return false;
-        if (r.literal(u'.')) { int ms; if (!r.number(ms, 1, 7)) return false; }
+        if (r.literal(u'.')) {
+            int ms;
+            if (!r.number(ms, 1, 7)) return false;
+        }
     }
     return p.hour < 24 && p.minute < 60 && p.second < 60;
 }
 
 int month_from_name(std::u16string_view name) {
-    static const char* const names[] = {"january", "february", "march", "april", "may", "june", "july",
-                                        "august", "september", "october", "november", "december"};
+    static const char* const names[] = {"january", "february", "march",     "april",   "may",      "june",
+                                        "july",    "august",   "september", "october", "november", "december"};
     std::u16string lower = LCase(name);
     for (int m = 0; m < 12; ++m) {
         std::u16string full = ascii(names[m]);
@@ -133,17 +145,17 @@ int month_from_name(std::u16string_view name) {
 
 std::u16string VarTypeName(VarType t) {
     switch (t) {
-    case VarType::Empty: return u"Empty";
-    case VarType::Null: return u"Null";
-    case VarType::Boolean: return u"Boolean";
-    case VarType::Byte: return u"Byte";
-    case VarType::Integer: return u"Integer";
-    case VarType::Long: return u"Long";
-    case VarType::Double: return u"Double";
-    case VarType::Date: return u"Date";
-    case VarType::String: return u"String";
-    case VarType::Object: return u"Object";
-    case VarType::Missing: return u"Error";
+        case VarType::Empty: return u"Empty";
+        case VarType::Null: return u"Null";
+        case VarType::Boolean: return u"Boolean";
+        case VarType::Byte: return u"Byte";
+        case VarType::Integer: return u"Integer";
+        case VarType::Long: return u"Long";
+        case VarType::Double: return u"Double";
+        case VarType::Date: return u"Date";
+        case VarType::String: return u"String";
+        case VarType::Object: return u"Object";
+        case VarType::Missing: return u"Error";
     }
     return u"Unknown";
 }
@@ -175,10 +187,16 @@ std::optional<double> parse_number(std::u16string_view text) {
     bool digits = false, point = false;
     for (; i < t.size(); ++i) {
         char16_t c = t[i];
-        if (c >= u'0' && c <= u'9') { ascii_form += char(c); digits = true; }
-        else if (c == u',' && digits && !point) continue;  // thousands separator
-        else if (c == u'.' && !point) { ascii_form += '.'; point = true; }
-        else break;
+        if (c >= u'0' && c <= u'9') {
+            ascii_form += char(c);
+            digits = true;
+        } else if (c == u',' && digits && !point)
+            continue;  // thousands separator
+        else if (c == u'.' && !point) {
+            ascii_form += '.';
+            point = true;
+        } else
+            break;
     }
     if (!digits) return std::nullopt;
     if (i < t.size() && (t[i] == u'E' || t[i] == u'e' || t[i] == u'D' || t[i] == u'd')) {
@@ -199,14 +217,14 @@ std::optional<double> parse_number(std::u16string_view text) {
 
 bool IsNumeric(const Variant& v) {
     switch (v.type()) {
-    case VarType::Empty:
-    case VarType::Boolean:
-    case VarType::Byte:
-    case VarType::Integer:
-    case VarType::Long:
-    case VarType::Double: return true;
-    case VarType::String: return parse_number(v.as_string()).has_value();
-    default: return false;
+        case VarType::Empty:
+        case VarType::Boolean:
+        case VarType::Byte:
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::Double: return true;
+        case VarType::String: return parse_number(v.as_string()).has_value();
+        default: return false;
     }
 }
 
@@ -229,7 +247,8 @@ std::u16string format_double(double d) {
 }
 
 Date make_date(const DateParts& p) {
-    double days = static_cast<double>(days_from_civil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) + kEpochOffset);
+    double days = static_cast<double>(
+        days_from_civil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) + kEpochOffset);
     double time = (p.hour * 3600.0 + p.minute * 60.0 + p.second) / 86400.0;
     // Before the epoch the fraction still counts forward from midnight.
     return Date{days >= 0 ? days + time : days - time};
@@ -240,7 +259,10 @@ DateParts date_parts(Date d) {
     double fraction = std::fabs(d.serial - whole);
     int64_t seconds = std::llround(fraction * 86400.0);
     int64_t day = static_cast<int64_t>(whole);
-    if (seconds >= 86400) { seconds -= 86400; day += d.serial >= 0 ? 1 : -1; }
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        day += d.serial >= 0 ? 1 : -1;
+    }
     DateParts p;
     civil_from_days(day - kEpochOffset, p.year, p.month, p.day);
     p.hour = static_cast<int>(seconds / 3600);
@@ -253,7 +275,8 @@ Date Now() {
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    return make_date({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
+    return make_date(
+        {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
 }
 
 std::optional<Date> parse_date(std::u16string_view text) {
@@ -265,7 +288,8 @@ std::optional<Date> parse_date(std::u16string_view text) {
     int a, b, c;
     if (r.number(a, 4, 4) && r.literal(u'-') && r.number(b, 1, 2) && r.literal(u'-') && r.number(c, 1, 2)) {
         p.year = a, p.month = b, p.day = c, has_date = true;  // yyyy-mm-dd
-    } else if ((r.i = start, r.number(a, 1, 2) && r.literal(u'/') && r.number(b, 1, 2) && r.literal(u'/') && r.number(c, 4, 4))) {
+    } else if ((r.i = start,
+                r.number(a, 1, 2) && r.literal(u'/') && r.number(b, 1, 2) && r.literal(u'/') && r.number(c, 4, 4))) {
         p.day = a, p.month = b, p.year = c, has_date = true;  // dd/mm/yyyy
     } else if ((r.i = start, r.number(a, 1, 2))) {
         r.blanks();
@@ -282,7 +306,10 @@ std::optional<Date> parse_date(std::u16string_view text) {
     if (has_date && !valid_date(p.year, p.month, p.day)) return std::nullopt;
     if (has_date) {
         if (r.done()) return make_date(p);
-        if (!r.literal(u'T')) { if (!r.literal(u' ')) return std::nullopt; r.blanks(); }
+        if (!r.literal(u'T')) {
+            if (!r.literal(u' ')) return std::nullopt;
+            r.blanks();
+        }
     } else {
         r.i = start;
     }
@@ -296,32 +323,37 @@ std::u16string format_date(Date d) {
     char buf[40];
     bool has_time = p.hour || p.minute || p.second;
     bool time_only = d.serial >= 0 && d.serial < 1 && has_time;
-    if (time_only) std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", p.hour, p.minute, p.second);
-    else if (!has_time) std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", p.day, p.month, p.year);
-    else std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.day, p.month, p.year, p.hour, p.minute, p.second);
+    if (time_only)
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", p.hour, p.minute, p.second);
+    else if (!has_time)
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", p.day, p.month, p.year);
+    else
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p.day, p.month, p.year, p.hour, p.minute,
+                      p.second);
     return ascii(buf);
 }
 
 std::string format_iso(Date d, char separator) {
     DateParts p = date_parts(d);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d%c%02d:%02d:%02d", p.year, p.month, p.day, separator, p.hour, p.minute, p.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d%c%02d:%02d:%02d", p.year, p.month, p.day, separator, p.hour,
+                  p.minute, p.second);
     return buf;
 }
 
 std::u16string CStr(const Variant& v) {
     switch (v.type()) {
-    case VarType::Empty: return {};
-    case VarType::Null: raise(err::InvalidUseOfNull);
-    case VarType::Boolean: return v.as_bool() ? u"True" : u"False";
-    case VarType::Byte: return decimal(v.as_byte());
-    case VarType::Integer: return decimal(v.as_integer());
-    case VarType::Long: return decimal(v.as_long());
-    case VarType::Double: return format_double(v.as_double());
-    case VarType::Date: return format_date(v.as_date());
-    case VarType::String: return v.as_string();
-    case VarType::Object: return CStr(default_value(v.as_object()));
-    case VarType::Missing: break;
+        case VarType::Empty: return {};
+        case VarType::Null: raise(err::InvalidUseOfNull);
+        case VarType::Boolean: return v.as_bool() ? u"True" : u"False";
+        case VarType::Byte: return decimal(v.as_byte());
+        case VarType::Integer: return decimal(v.as_integer());
+        case VarType::Long: return decimal(v.as_long());
+        case VarType::Double: return format_double(v.as_double());
+        case VarType::Date: return format_date(v.as_date());
+        case VarType::String: return v.as_string();
+        case VarType::Object: return CStr(default_value(v.as_object()));
+        case VarType::Missing: break;
     }
     mismatch(v, u"String");
 }
@@ -339,7 +371,9 @@ Int rounded(const Variant& v, const char16_t* target) {
 
 }  // namespace
 
-std::u16string text_or_empty(const Variant& v) { return v.is_null() ? std::u16string() : CStr(v); }
+std::u16string text_or_empty(const Variant& v) {
+    return v.is_null() ? std::u16string() : CStr(v);
+}
 
 int16_t CInt(const Variant& v) {
     if (v.type() == VarType::Integer) return v.as_integer();
@@ -351,55 +385,59 @@ int32_t CLng(const Variant& v) {
     return rounded<int32_t>(v, u"Long");
 }
 
-uint8_t CByte(const Variant& v) { return rounded<uint8_t>(v, u"Byte"); }
+uint8_t CByte(const Variant& v) {
+    return rounded<uint8_t>(v, u"Byte");
+}
 
-double CDbl(const Variant& v) { return numeric_value(v, u"Double"); }
+double CDbl(const Variant& v) {
+    return numeric_value(v, u"Double");
+}
 
 bool CBool(const Variant& v) {
     switch (v.type()) {
-    case VarType::Boolean: return v.as_bool();
-    case VarType::String: {
-        std::u16string_view t = rtrim_view(ltrim_view(v.as_string()));
-        if (equals_ignore_case(t, u"true")) return true;
-        if (equals_ignore_case(t, u"false")) return false;
-        if (auto n = parse_number(t)) return *n != 0;
-        text_mismatch(v.as_string(), u"True or False");
-    }
-    case VarType::Object: return CBool(default_value(v.as_object()));
-    case VarType::Missing: mismatch(v, u"Boolean");
-    default: return numeric_value(v, u"Boolean") != 0;
+        case VarType::Boolean: return v.as_bool();
+        case VarType::String: {
+            std::u16string_view t = rtrim_view(ltrim_view(v.as_string()));
+            if (equals_ignore_case(t, u"true")) return true;
+            if (equals_ignore_case(t, u"false")) return false;
+            if (auto n = parse_number(t)) return *n != 0;
+            text_mismatch(v.as_string(), u"True or False");
+        }
+        case VarType::Object: return CBool(default_value(v.as_object()));
+        case VarType::Missing: mismatch(v, u"Boolean");
+        default: return numeric_value(v, u"Boolean") != 0;
     }
 }
 
 Date CDate(const Variant& v) {
     switch (v.type()) {
-    case VarType::Date: return v.as_date();
-    case VarType::String: {
-        if (auto d = parse_date(v.as_string())) return *d;
-        if (auto n = parse_number(v.as_string())) return Date{*n};
-        text_mismatch(v.as_string(), u"a date");
-    }
-    case VarType::Object: return CDate(default_value(v.as_object()));
-    case VarType::Missing: mismatch(v, u"Date");
-    default: return Date{numeric_value(v, u"Date")};
+        case VarType::Date: return v.as_date();
+        case VarType::String: {
+            if (auto d = parse_date(v.as_string())) return *d;
+            if (auto n = parse_number(v.as_string())) return Date{*n};
+            text_mismatch(v.as_string(), u"a date");
+        }
+        case VarType::Object: return CDate(default_value(v.as_object()));
+        case VarType::Missing: mismatch(v, u"Date");
+        default: return Date{numeric_value(v, u"Date")};
     }
 }
 
 Variant convert_to(const Variant& v, VarType target) {
     switch (target) {
-    case VarType::Empty: return Variant();
-    case VarType::Null: return Variant::null();
-    case VarType::Boolean: return CBool(v);
-    case VarType::Byte: return CByte(v);
-    case VarType::Integer: return CInt(v);
-    case VarType::Long: return CLng(v);
-    case VarType::Double: return CDbl(v);
-    case VarType::Date: return CDate(v);
-    case VarType::String: return CStr(v);
-    case VarType::Object:
-        if (v.is_object()) return v;
-        raise(err::ObjectRequired, u"a " + VarTypeName(v.type()) + u" is not an object");
-    case VarType::Missing: return Variant::missing();
+        case VarType::Empty: return Variant();
+        case VarType::Null: return Variant::null();
+        case VarType::Boolean: return CBool(v);
+        case VarType::Byte: return CByte(v);
+        case VarType::Integer: return CInt(v);
+        case VarType::Long: return CLng(v);
+        case VarType::Double: return CDbl(v);
+        case VarType::Date: return CDate(v);
+        case VarType::String: return CStr(v);
+        case VarType::Object:
+            if (v.is_object()) return v;
+            raise(err::ObjectRequired, u"a " + VarTypeName(v.type()) + u" is not an object");
+        case VarType::Missing: return Variant::missing();
     }
     return v;
 }

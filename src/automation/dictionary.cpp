@@ -42,7 +42,9 @@ void Dictionary::Add(const Variant& key, Variant item) {
     append(key, std::move(item));
 }
 
-bool Dictionary::Exists(const Variant& key) const { return find(key) != entries_.end(); }
+bool Dictionary::Exists(const Variant& key) const {
+    return find(key) != entries_.end();
+}
 
 const Variant* Dictionary::Find(const Variant& key) const {
     auto it = find(key);
@@ -59,8 +61,10 @@ Variant Dictionary::Item(const Variant& key) {
 void Dictionary::SetItem(const Variant& key, Variant item) {
     check_key(key);
     auto it = find(key);
-    if (it == entries_.end()) append(key, std::move(item));
-    else entries_[static_cast<size_t>(it - entries_.begin())].second = std::move(item);
+    if (it == entries_.end())
+        append(key, std::move(item));
+    else
+        entries_[static_cast<size_t>(it - entries_.begin())].second = std::move(item);
 }
 
 std::vector<Variant> Dictionary::Keys() const {
@@ -137,7 +141,9 @@ Variant Dictionary::Invoke(std::u16string_view m, CallKind kind, std::span<Varia
     no_such_member(ClassName(), m);
 }
 
-std::unique_ptr<Enumerator> Dictionary::NewEnum() { return std::make_unique<VectorEnumerator>(Keys()); }
+std::unique_ptr<Enumerator> Dictionary::NewEnum() {
+    return std::make_unique<VectorEnumerator>(Keys());
+}
 
 // An array reads by 0-based index through its default member and has a Count.
 MemberFlags VariantArray::Member(std::u16string_view m) const {
@@ -159,6 +165,8 @@ Variant VariantArray::Invoke(std::u16string_view m, CallKind kind, std::span<Var
     no_such_member(ClassName(), m);
 }
 
-std::unique_ptr<Enumerator> VariantArray::NewEnum() { return std::make_unique<VectorEnumerator>(values_); }
+std::unique_ptr<Enumerator> VariantArray::NewEnum() {
+    return std::make_unique<VectorEnumerator>(values_);
+}
 
 }  // namespace automation

@@ -2,7 +2,9 @@
 // name of whatever raised it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -37,11 +39,17 @@ public:
     void set_source_if_empty(const std::u16string& source);
     // Prefixes the description with context ("md5: argument sMessage: ...").
     void prefix_description(const std::u16string& prefix);
+    // The argument (by position in the called member's argument list) the error is about. The
+    // binder puts the member's and the argument's names from the class description in front of
+    // the description, so code below the binder never spells them.
+    const std::optional<size_t>& argument() const noexcept { return argument_; }
+    void set_argument(std::optional<size_t> position) { argument_ = position; }
 
 private:
     int32_t number_;
     std::u16string description_;
     std::u16string source_;
+    std::optional<size_t> argument_;
 };
 
 // The platform's standard wording for a number ("Overflow", "Type mismatch", ...).

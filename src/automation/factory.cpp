@@ -11,6 +11,10 @@ Factory& Factory::instance() {
 }
 
 void Factory::add(std::u16string name, Creator creator, std::u16string class_id) {
+    add(std::move(name), std::move(creator), [id = std::move(class_id)] { return id; });
+}
+
+void Factory::add(std::u16string name, Creator creator, ClassIdSource class_id) {
     std::u16string key = fold_case(name);
     for (auto& e : entries_)
         if (e.key == key) {
@@ -30,11 +34,15 @@ const Factory::Entry* Factory::find(std::u16string_view name) const {
 
 Object Factory::create(std::u16string_view name) const {
     const Entry* e = find(name);
-    if (!e) raise(err::CannotCreateObject, u"no class is registered as '" + std::u16string(name) + u"'", std::u16string(name));
+    if (!e)
+        raise(err::CannotCreateObject, u"no class is registered as '" + std::u16string(name) + u"'",
+              std::u16string(name));
     return e->creator();
 }
 
-bool Factory::has(std::u16string_view name) const { return find(name) != nullptr; }
+bool Factory::has(std::u16string_view name) const {
+    return find(name) != nullptr;
+}
 
 std::vector<std::u16string> Factory::names() const {
     std::vector<std::u16string> out;
@@ -44,7 +52,7 @@ std::vector<std::u16string> Factory::names() const {
 
 std::u16string Factory::class_id(std::u16string_view name) const {
     const Entry* e = find(name);
-    return e ? e->class_id : std::u16string();
+    return e && e->class_id ? e->class_id() : std::u16string();
 }
 
 }  // namespace automation

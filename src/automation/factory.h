@@ -18,6 +18,9 @@ public:
     // Registers a name; registering a name again replaces its creator. class_id is the class's fixed
     // identifier ("{...}") that self-registration records, empty for classes that have none.
     void add(std::u16string name, Creator creator, std::u16string class_id = {});
+    // The same with the identifier read when it is first asked for (a class described on first use).
+    using ClassIdSource = std::function<std::u16string()>;
+    void add(std::u16string name, Creator creator, ClassIdSource class_id);
     // Error 429 for a name nobody registered.
     Object create(std::u16string_view name) const;
     bool has(std::u16string_view name) const;
@@ -29,7 +32,7 @@ private:
     struct Entry {
         std::u16string name, key;
         Creator creator;
-        std::u16string class_id;
+        ClassIdSource class_id;
     };
     const Entry* find(std::u16string_view name) const;
     std::vector<Entry> entries_;

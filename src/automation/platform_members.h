@@ -27,7 +27,9 @@ private:
     size_t next_ = 0;
 };
 
-inline bool is_member(std::u16string_view name, std::u16string_view wanted) { return equals_ignore_case(name, wanted); }
+inline bool is_member(std::u16string_view name, std::u16string_view wanted) {
+    return equals_ignore_case(name, wanted);
+}
 
 // Raises 450 unless least <= args.size() <= most.
 void check_arguments(std::u16string_view label, std::span<Variant> args, size_t least, size_t most);

@@ -45,8 +45,7 @@ public:
     Variant(const char16_t* s) : v_(std::u16string(s)) {}
     Variant(Object o) : v_(std::move(o)) {}
     template <class T>
-        requires std::is_base_of_v<Dispatch, T>
-    Variant(std::shared_ptr<T> o) : v_(Object(std::move(o))) {}
+    requires std::is_base_of_v<Dispatch, T> Variant(std::shared_ptr<T> o) : v_(Object(std::move(o))) {}
 
     static Variant null() { return Variant(NullValue{}); }
     static Variant missing() { return Variant(MissingValue{}); }

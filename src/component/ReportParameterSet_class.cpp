@@ -37,6 +37,6 @@ ClassBuilder<ReportParameterSet> describe() {
                          .not_creatable());
 }
 
-TAMBERLO257_REGISTER(ReportParameterSet, describe);
+TAMBERLO257_BIND(ReportParameterSet, describe);
 
 }  // namespace

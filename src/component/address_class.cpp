@@ -3,10 +3,12 @@
 #include "component/binder.h"
 #include "component/page_setting_members.h"
 
-namespace component {
-
 namespace {
 
+using component::ClassBuilder;
+using component::optional;
+using component::Param;
+using component::Variant;
 using contacts::address;
 
 // Optional name parts of the template methods, in interface order.
@@ -31,8 +33,8 @@ std::vector<Param> address_field_params(std::vector<Param> head, std::vector<Par
 ClassBuilder<address> describe_address() {
     ClassBuilder<address> builder(u"address");
     builder.class_id(u"{F8D1E3F3-316D-4975-8E11-4DC84CD4DFF1}");
-    page_setting_members(builder);
-    page_dictionary_members(builder);
+    component::page_setting_members(builder);
+    component::page_dictionary_members(builder);
     const Variant text(u""), number(int32_t{0}), small(int16_t{0}), flag(false);
     builder.field(u"LastSql", &address::LastSql)
         .field(u"LastError", &address::LastError)
@@ -280,5 +282,3 @@ ClassBuilder<address> describe_address() {
 TAMBERLO257_REGISTER(address, describe_address);
 
 }  // namespace
-
-}  // namespace component

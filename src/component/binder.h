@@ -6,8 +6,13 @@
 //   automation::Variant   any value, unconverted
 //   automation::Object / std::shared_ptr<X>   an object (X a platform object or a bound class)
 //   a non-const lvalue reference   by reference: the value after the call is written back
+// The registration list is the one place naming arguments and defaults: the C++ functions take no
+// default arguments, and errors about an argument name it from the list. A description is built
+// and checked when its class is first used (see description.h), so a broken one fails that
+// class alone, never the program at load.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +29,7 @@
 #include "automation/factory.h"
 #include "automation/platform_members.h"
 #include "automation/strings.h"
+#include "component/description.h"
 
 namespace component {
 
@@ -32,19 +38,10 @@ using automation::Object;
 using automation::Variant;
 using automation::VarType;
 
-// One argument of a member: its name and, for an optional one, its default.
-struct Param {
-    Param(const char16_t* n) : name(n) {}
-    Param(const char16_t* n, Variant def) : name(n), default_value(std::move(def)) {}
-    std::u16string name;
-    std::optional<Variant> default_value;
-};
-inline Param optional(const char16_t* name, Variant def = Variant::missing()) {
-    return Param(name, std::move(def));
-}
-
 template <class T>
 class BoundObject;
+template <class T>
+class ClassBuilder;
 template <class T>
 struct ClassInfo;
 template <class T>
@@ -217,10 +214,7 @@ struct MemberEntry {
 };
 
 template <class T>
-struct ClassInfo {
-    std::u16string name;
-    std::u16string prog_id;
-    std::u16string class_id;  // "{...}", recorded by self-registration
+struct ClassInfo : ClassDescription {
     std::vector<std::unique_ptr<MemberEntry<T>>> entries;
     struct Slots {
         const MemberEntry<T>* method = nullptr;
@@ -228,14 +222,23 @@ struct ClassInfo {
         const MemberEntry<T>* put = nullptr;
     };
     std::unordered_map<std::u16string, Slots, detail::NameHash, detail::NameEqual> members;
-    std::u16string default_member;
     std::function<std::unique_ptr<automation::Enumerator>(T&)> enumerate;
-    bool creatable = true;  // false: objects only come from other objects' members
 
-    static ClassInfo*& current() {
-        static ClassInfo* info = nullptr;
-        return info;
-    }
+    // The class's description, built from its registration on first use and checked once.
+    static const ClassInfo& instance();
+};
+
+// Where a class's description comes from: a describe function (TAMBERLO257_REGISTER) or a
+// builder handed over whole (register_class with a ClassBuilder).
+template <class T>
+struct ClassSource {
+    static inline ClassBuilder<T> (*describe)() = nullptr;
+    static inline std::unique_ptr<ClassInfo<T>> built;
+    // The name the factory creates the class by; null for a class bound but not creatable by name,
+    // and the described name for a finished builder. Plain pointers, set before any dynamic
+    // initialisation can read them.
+    static inline const char* registered_name = nullptr;
+    static inline bool registered_as_described = false;
 };
 
 namespace detail {
@@ -269,7 +272,7 @@ Variant call_with_slots(T& self, Fn&& fn, std::span<Variant> args, const MemberE
 template <class T, class R, class... A>
 auto make_invoker(std::function<R(T&, A...)> fn) {
     return [fn = std::move(fn)](T& self, std::span<Variant> args, const MemberEntry<T>& entry) -> Variant {
-        return call_with_slots<T, const decltype(fn)&, A...>(self, fn, args, entry, ClassInfo<T>::current()->name,
+        return call_with_slots<T, const decltype(fn)&, A...>(self, fn, args, entry, ClassInfo<T>::instance().name,
                                                              std::index_sequence_for<A...>{});
     };
 }
@@ -343,13 +346,11 @@ public:
 private:
     template <class R, class... A>
     ClassBuilder& add(CallKind kind, std::u16string name, std::function<R(T&, A...)> fn, std::vector<Param> params) {
-        if (params.size() != sizeof...(A)) {
-            if (params.size() + 1 == sizeof...(A) && kind == CallKind::PropertyPut)
-                params.emplace_back(u"value");
-            else
-                throw std::logic_error("argument names do not match the member's parameters: " +
-                                       automation::to_utf8(name));
-        }
+        if (params.size() + 1 == sizeof...(A) && kind == CallKind::PropertyPut) params.emplace_back(u"value");
+        // The declared types and the count of C++ parameters go into the description for its check;
+        // a member whose names do not match its parameters is described but never bound.
+        info_->described.push_back({name, kind, params, {detail::declared_type<std::remove_cvref_t<A>>()...}});
+        if (params.size() != sizeof...(A)) return *this;
         auto entry = std::make_unique<MemberEntry<T>>();
         entry->name = name;
         entry->params = std::move(params);
@@ -357,7 +358,8 @@ private:
             if (!entry->params[i].default_value) entry->required = i + 1;
         entry->invoke = detail::make_invoker<T, R, A...>(std::move(fn));
         auto& slots = info_->members[name];
-        (kind == CallKind::Method ? slots.method : kind == CallKind::PropertyGet ? slots.get : slots.put) = entry.get();
+        auto& slot = kind == CallKind::Method ? slots.method : kind == CallKind::PropertyGet ? slots.get : slots.put;
+        if (!slot) slot = entry.get();  // a second description of the name is reported by the check
         info_->entries.push_back(std::move(entry));
         return *this;
     }
@@ -371,7 +373,13 @@ public:
     explicit BoundObject(std::shared_ptr<T> impl) : impl_(std::move(impl)) {}
 
     const std::shared_ptr<T>& impl() const { return impl_; }
-    std::u16string ClassName() const override { return info().name; }
+    // A class whose objects name themselves (Request.Form is "Form") gives ClassName() itself.
+    std::u16string ClassName() const override {
+        if constexpr (requires(const T& t) { t.ClassName(); })
+            return impl_->ClassName();
+        else
+            return info().name;
+    }
 
     automation::MemberFlags Member(std::u16string_view name) const override {
         const auto& members = info().members;
@@ -399,6 +407,11 @@ public:
         try {
             return entry->invoke(*impl_, args, *entry);
         } catch (automation::Error& e) {
+            if (const auto& position = e.argument(); position && *position < entry->params.size()) {
+                e.prefix_description(detail::ArgumentLabel{ci.name, entry->name, entry->params[*position].name}.text() +
+                                     u": ");
+                e.set_argument(std::nullopt);
+            }
             e.set_source_if_empty(ci.prog_id);
             throw;
         }
@@ -410,37 +423,119 @@ public:
     }
 
 private:
-    static const ClassInfo<T>& info() { return *ClassInfo<T>::current(); }
+    static const ClassInfo<T>& info() { return ClassInfo<T>::instance(); }
     std::shared_ptr<T> impl_;
 };
+
+template <class T>
+const ClassInfo<T>& ClassInfo<T>::instance() {
+    static const std::unique_ptr<ClassInfo<T>> info = [] {
+        std::unique_ptr<ClassInfo<T>> built = std::move(ClassSource<T>::built);
+        std::u16string failure;
+        try {
+            if (!built && ClassSource<T>::describe) built = ClassSource<T>::describe().build();
+        } catch (const std::exception& e) {
+            failure = u"its description failed: " + automation::from_utf8(e.what());
+        }
+        if (!built) {
+            built = std::make_unique<ClassInfo<T>>();
+            built->problems.push_back(failure.empty() ? u"a class with no description" : failure);
+        }
+        if (ClassSource<T>::registered_name)
+            built->registered_name = automation::from_utf8(ClassSource<T>::registered_name);
+        else if (ClassSource<T>::registered_as_described)
+            built->registered_name = built->name;
+        else
+            built->prog_id = built->name;  // a platform object: its errors come from "Response", ...
+        check_description(*built);
+        return built;
+    }();
+    return *info;
+}
+
+namespace detail {
+
+// Error 429 for a class whose description failed its check, naming the first fault.
+template <class T>
+const ClassInfo<T>& usable_info() {
+    const ClassInfo<T>& info = ClassInfo<T>::instance();
+    if (!info.problems.empty())
+        automation::raise(automation::err::CannotCreateObject,
+                          info.prog_id + u": the class description is broken: " + info.problems.front(), info.prog_id);
+    return info;
+}
+
+template <class T>
+const ClassDescription& description_of() {
+    return ClassInfo<T>::instance();
+}
+
+// Keeps the description's source and lists the class for the description check.
+template <class T>
+void note_class() {
+    static const bool listed = (described_classes().push_back(&description_of<T>), true);
+    (void)listed;
+}
+
+}  // namespace detail
 
 // The object of a bound class around an existing C++ object.
 template <class T>
 Object wrap(std::shared_ptr<T> impl) {
     if (!impl) return nullptr;
+    detail::usable_info<T>();
     return std::make_shared<BoundObject<T>>(std::move(impl));
 }
 
-// Registers a described class with the factory under "tamberlo257." + its name.
+// Registers a class with the factory under "tamberlo257." + its name; describe() gives its
+// ClassBuilder, run when the class is first created.
 template <class T>
-bool register_class(ClassBuilder<T>& builder) {
+bool register_class(ClassBuilder<T> (*describe)(), const char* name) {
+    ClassSource<T>::describe = describe;
+    ClassSource<T>::registered_name = name;
+    detail::note_class<T>();
+    automation::Factory::instance().add(
+        u"tamberlo257." + automation::from_utf8(name), [] { return wrap(std::make_shared<T>()); },
+        automation::Factory::ClassIdSource([] { return ClassInfo<T>::instance().class_id; }));
+    return true;
+}
+// Registers a class described by a finished builder.
+template <class T>
+bool register_class(ClassBuilder<T>&& builder) {
     auto info = builder.build();
-    std::u16string prog_id = info->prog_id, class_id = info->class_id;
+    std::u16string name = info->name, class_id = info->class_id;
     const bool creatable = info->creatable;
-    ClassInfo<T>::current() = info.release();  // lives as long as the library
+    ClassSource<T>::registered_as_described = creatable;
+    ClassSource<T>::built = std::move(info);
+    detail::note_class<T>();
     if (creatable)
         automation::Factory::instance().add(
-            prog_id, [] { return wrap(std::make_shared<T>()); }, std::move(class_id));
+            u"tamberlo257." + name, [] { return wrap(std::make_shared<T>()); }, std::move(class_id));
     return true;
 }
 template <class T>
-bool register_class(ClassBuilder<T>&& builder) {
-    return register_class(builder);
+bool register_class(ClassBuilder<T>& builder) {
+    return register_class(std::move(builder));
+}
+
+// Binds a class that is not created by name (the page host's Response, Request, ...): its objects
+// come from wrap(); describe() runs when the class is first used.
+template <class T>
+bool bind_class(ClassBuilder<T> (*describe)()) {
+    ClassSource<T>::describe = describe;
+    detail::note_class<T>();
+    return true;
 }
 
 }  // namespace component
 
 // In a class's registration file, with describe() giving the class's ClassBuilder:
 //   TAMBERLO257_REGISTER(cMD5, describe);
+// The class is created by the name "tamberlo257.cMD5"; describe() runs when it is first used.
 #define TAMBERLO257_REGISTER(Type, describe) \
-    static const bool tamberlo257_registered_##Type = ::component::register_class<Type>(describe())
+    static const bool tamberlo257_registered_##Type = ::component::register_class<Type>(&describe, #Type)
+
+// The same for a class whose objects the host makes and hands out with wrap(), not created by name:
+//   TAMBERLO257_BIND(Response, describe);
+#define TAMBERLO257_BIND(Type, describe) \
+    static const bool tamberlo257_bound_##Type = ::component::bind_class<Type>(&describe)

@@ -7,7 +7,6 @@
 
 namespace formvalidator {
 
-
 void FormValidator::Commit() {
     const std::u16string guid = sql::text(sFormGuid);
     // One transaction, so a failing insert leaves no partly stored form that would pass unchecked

@@ -37,12 +37,12 @@ public:
 
     // Rendering (controls.cpp).
     std::u16string FormGuid() const;
-    void Readonly(const std::u16string& sName, const std::u16string& sValue, bool bReadonlyQuery = false);
+    void Readonly(const std::u16string& sName, const std::u16string& sValue, bool bReadonlyQuery);
     void Remove(const std::u16string& sName, const std::u16string& sValue);
     std::u16string Hidden(const std::u16string& sName, const std::u16string& sId, const std::u16string& sValue);
     std::u16string Control(const std::u16string& sType, const std::u16string& sName, const std::u16string& sId,
-                           const std::u16string& sStyle, const Variant& sValue, bool bReadonlyQuery,
-                           bool bChecked = false, const std::u16string& sAdditional = {});
+                           const std::u16string& sStyle, const Variant& sValue, bool bReadonlyQuery, bool bChecked,
+                           const std::u16string& sAdditional);
     // Registers the name and value of hidden-input markup written as name='...' value='...'.
     void ReadOnlyForHidden(const std::u16string& sControl);
 

@@ -126,8 +126,8 @@ private:
     void refuse(beast::error_code ec) {
         if (ec == http::error::body_limit) return send_status(413, "Payload Too Large");
         if (ec == http::error::header_limit) return send_status(431, "Request Header Fields Too Large");
-        if (ec.category() == beast::error_code(http::error::end_of_stream).category() && ec != http::error::end_of_stream &&
-            ec != http::error::partial_message)
+        if (ec.category() == beast::error_code(http::error::end_of_stream).category() &&
+            ec != http::error::end_of_stream && ec != http::error::partial_message)
             return send_status(400, "Bad Request");
         close();
     }

@@ -480,11 +480,6 @@ void end_request_objects() {
     h.walks.clear();
 }
 
-Object object_of(duk_context* ctx, duk_idx_t index) {
-    Object* p = object_pointer(ctx, index, kObject);
-    return p ? *p : nullptr;
-}
-
 bool is_end_marker(duk_context* ctx, duk_idx_t index) {
     index = duk_normalize_index(ctx, index);
     push_stash_value(ctx, kEnd);

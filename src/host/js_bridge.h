@@ -19,8 +19,6 @@ void install(duk_context* ctx);
 
 automation::Variant to_variant(duk_context* ctx, duk_idx_t index);
 void push_variant(duk_context* ctx, const automation::Variant& value);
-// The automation object behind a proxy, or nullptr.
-automation::Object object_of(duk_context* ctx, duk_idx_t index);
 
 // Lets go of every object this thread's heap was given since the last call (the page's objects);
 // their JavaScript values then raise 424 "Object required" if used again.

@@ -2,6 +2,7 @@
 
 #include "automation/error.h"
 #include "automation/strings.h"
+#include "component/binder.h"
 #include "host/error_page.h"
 #include "host/js_engine.h"
 #include "host/response.h"
@@ -28,10 +29,10 @@ PageResult run_with_objects(const std::filesystem::path& root, const std::string
     auto context = std::make_shared<ScriptingContext>(data);
     auto response = std::make_shared<Response>();
     auto server = std::make_shared<Server>(root, url_path, context);
-    context->SetResponse(response);
-    context->SetServer(server);
+    context->SetResponse(component::wrap(response));
+    context->SetServer(component::wrap(server));
     try {
-        run(JsEngine::this_thread(), PageObjects{server, context->request(), response});
+        run(JsEngine::this_thread(), PageObjects{context->server(), context->request(), context->response()});
     } catch (const PageError& e) {
         return failed(e.failure());
     } catch (const automation::Error& e) {

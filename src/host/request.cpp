@@ -6,11 +6,9 @@
 #include "automation/error.h"
 #include "automation/platform_members.h"
 #include "automation/strings.h"
+#include "component/binder.h"
 
 namespace host {
-
-using automation::CallKind;
-using automation::is_member;
 
 namespace {
 
@@ -48,41 +46,16 @@ size_t RequestCollection::position_of(int32_t position) const {
     return static_cast<size_t>(position - 1);
 }
 
-const std::u16string& RequestCollection::Key(int32_t position) const {
+std::u16string RequestCollection::Key(int32_t position) const {
     return names_[position_of(position)];
 }
 
-// A text names a field; a number is a position.
-Variant RequestCollection::item_of(const Variant& index) const {
+Variant RequestCollection::ItemOf(const Variant& index) const {
     if (index.is_numeric_type()) return values_[position_of(automation::CLng(index))];
     return Item(automation::CStr(index));
 }
 
-automation::MemberFlags RequestCollection::Member(std::u16string_view m) const {
-    if (m.empty() || is_member(m, u"Item") || is_member(m, u"Count") || is_member(m, u"Key"))
-        return {true, true, false};
-    return {};
-}
-
-Variant RequestCollection::Invoke(std::u16string_view m, CallKind kind, std::span<Variant> args) {
-    if (kind != CallKind::PropertyPut) {
-        if (m.empty() || is_member(m, u"Item")) {
-            automation::check_arguments(name_ + u".Item", args, 1, 1);
-            return item_of(args[0]);
-        }
-        if (is_member(m, u"Count")) {
-            automation::check_arguments(name_ + u".Count", args, 0, 0);
-            return Count();
-        }
-        if (is_member(m, u"Key")) {
-            automation::check_arguments(name_ + u".Key", args, 1, 1);
-            return Key(automation::CLng(args[0]));
-        }
-    }
-    automation::no_such_member(ClassName(), m);
-}
-
-std::unique_ptr<automation::Enumerator> RequestCollection::NewEnum() {
+std::unique_ptr<automation::Enumerator> RequestCollection::Names() const {
     return std::make_unique<automation::VectorEnumerator>(std::vector<Variant>(names_.begin(), names_.end()));
 }
 
@@ -91,38 +64,43 @@ Request::Request(const RequestData& data)
       query_(std::make_shared<RequestCollection>(u"QueryString", data.query)),
       server_variables_(std::make_shared<RequestCollection>(u"ServerVariables", to_pairs(data.server_variables))) {}
 
-automation::MemberFlags Request::Member(std::u16string_view m) const {
-    if (m.empty() || is_member(m, u"Item") || is_member(m, u"Form") || is_member(m, u"QueryString") ||
-        is_member(m, u"ServerVariables"))
-        return {true, true, false};
+Variant Request::collection_or_item(const std::shared_ptr<RequestCollection>& c, const Variant& index) {
+    if (index.is_missing()) return Variant(component::wrap(c));
+    return c->ItemOf(index);
+}
+
+Variant Request::Item(const std::u16string& name) const {
+    for (const auto* c : {&query_, &form_, &server_variables_}) {
+        Variant v = (*c)->Item(name);
+        if (!v.is_empty()) return v;
+    }
     return {};
 }
 
-Variant Request::Invoke(std::u16string_view m, CallKind kind, std::span<Variant> args) {
-    if (kind != CallKind::PropertyPut) {
-        const std::shared_ptr<RequestCollection>* collection = nullptr;
-        if (is_member(m, u"Form"))
-            collection = &form_;
-        else if (is_member(m, u"QueryString"))
-            collection = &query_;
-        else if (is_member(m, u"ServerVariables"))
-            collection = &server_variables_;
-        if (collection) {
-            // Request.Form is the collection; Request.Form(name) is one of its values.
-            if (args.empty()) return Variant(*collection);
-            return (*collection)->Invoke(u"", kind, args);
-        }
-        if (m.empty() || is_member(m, u"Item")) {
-            automation::check_arguments(u"Request.Item", args, 1, 1);
-            std::u16string name = automation::CStr(args[0]);
-            for (const auto* c : {&query_, &form_, &server_variables_}) {
-                Variant v = (*c)->Item(name);
-                if (!v.is_empty()) return v;
-            }
-            return {};
-        }
-    }
-    automation::no_such_member(ClassName(), m);
+namespace {
+
+component::ClassBuilder<RequestCollection> describe_request_collection() {
+    return std::move(component::ClassBuilder<RequestCollection>(u"RequestCollection")
+                         .get(u"Item", &RequestCollection::ItemOf, {u"index"})
+                         .get(u"Count", &RequestCollection::Count)
+                         .get(u"Key", &RequestCollection::Key, {u"position"})
+                         .default_member(u"Item")
+                         .enumerate([](RequestCollection& c) { return c.Names(); }));
 }
+
+component::ClassBuilder<Request> describe_request() {
+    using component::optional;
+    return std::move(component::ClassBuilder<Request>(u"Request")
+                         .get(u"Form", &Request::Form, {optional(u"index")})
+                         .get(u"QueryString", &Request::QueryString, {optional(u"index")})
+                         .get(u"ServerVariables", &Request::ServerVariables, {optional(u"index")})
+                         .get(u"Item", &Request::Item, {u"name"})
+                         .default_member(u"Item"));
+}
+
+TAMBERLO257_BIND(RequestCollection, describe_request_collection);
+TAMBERLO257_BIND(Request, describe_request);
+
+}  // namespace
 
 }  // namespace host

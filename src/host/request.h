@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "automation/dispatch.h"
+#include "automation/variant.h"
 
 namespace host {
 
@@ -32,43 +33,44 @@ struct RequestData {
 };
 
 // Form, QueryString or ServerVariables: names with their values in first-seen order.
-class RequestCollection final : public automation::Dispatch {
+class RequestCollection {
 public:
     RequestCollection(std::u16string name, const RequestData::Pairs& pairs);
 
     // The joined value of a name, or Empty when the name was not given.
     Variant Item(std::u16string_view name) const;
+    // A text names a field; a number is a position (1-based, error 9 out of range).
+    Variant ItemOf(const Variant& index) const;
     int32_t Count() const { return static_cast<int32_t>(names_.size()); }
     // 1-based; error 9 out of range.
-    const std::u16string& Key(int32_t position) const;
+    std::u16string Key(int32_t position) const;
+    // The names, for for-each.
+    std::unique_ptr<automation::Enumerator> Names() const;
 
-    std::u16string ClassName() const override { return name_; }
-    Variant Invoke(std::u16string_view member, automation::CallKind kind, std::span<Variant> args) override;
-    automation::MemberFlags Member(std::u16string_view member) const override;
-    std::unique_ptr<automation::Enumerator> NewEnum() override;
+    // "Form", "QueryString" or "ServerVariables".
+    std::u16string ClassName() const { return name_; }
 
 private:
     size_t position_of(int32_t position) const;
-    Variant item_of(const Variant& index) const;
     std::u16string name_;
     std::vector<std::u16string> names_;   // as first given
     std::vector<std::u16string> keys_;    // the names case-folded, for lookups
     std::vector<std::u16string> values_;  // joined with ", "
 };
 
-class Request final : public automation::Dispatch {
+class Request {
 public:
     explicit Request(const RequestData& data);
 
-    const RequestCollection& Form() const { return *form_; }
-    const RequestCollection& QueryString() const { return *query_; }
-    const RequestCollection& ServerVariables() const { return *server_variables_; }
-
-    std::u16string ClassName() const override { return u"Request"; }
-    Variant Invoke(std::u16string_view member, automation::CallKind kind, std::span<Variant> args) override;
-    automation::MemberFlags Member(std::u16string_view member) const override;
+    // Request.Form is the collection; Request.Form(index) is one of its values.
+    Variant Form(const Variant& index) const { return collection_or_item(form_, index); }
+    Variant QueryString(const Variant& index) const { return collection_or_item(query_, index); }
+    Variant ServerVariables(const Variant& index) const { return collection_or_item(server_variables_, index); }
+    // Request(name): the query string, then the form, then the server variables.
+    Variant Item(const std::u16string& name) const;
 
 private:
+    static Variant collection_or_item(const std::shared_ptr<RequestCollection>& c, const Variant& index);
     std::shared_ptr<RequestCollection> form_, query_, server_variables_;
 };
 

@@ -8,19 +8,27 @@
 #include <utility>
 #include <vector>
 
-#include "automation/dispatch.h"
+#include "automation/variant.h"
 
 namespace host {
 
 // Thrown by End and Redirect to stop the page; the host treats it as a normal finish.
 struct ResponseEnd {};
 
-class Response final : public automation::Dispatch {
+class Response {
 public:
     void Write(const automation::Variant& value);
     // Error 5 for an empty location; stops the page.
     [[noreturn]] void Redirect(const std::u16string& url);
     [[noreturn]] void End() { throw ResponseEnd{}; }
+    void Clear() {
+        body_.clear();
+        file_bytes_.clear();
+    }
+    void AddHeader(const std::u16string& name, const std::u16string& value);
+    std::u16string ContentType() const { return content_type_; }
+    void SetContentType(const std::u16string& type);
+    std::u16string Status() const { return status_text_; }
     void SetStatus(const automation::Variant& status);
     // Error 53 when the file cannot be read.
     void TransmitFile(const std::u16string& path);
@@ -33,13 +41,7 @@ public:
     const std::u16string& content_type() const { return content_type_; }
     const std::vector<std::pair<std::u16string, std::u16string>>& headers() const { return headers_; }
 
-    std::u16string ClassName() const override { return u"Response"; }
-    automation::Variant Invoke(std::u16string_view member, automation::CallKind kind,
-                               std::span<automation::Variant> args) override;
-    automation::MemberFlags Member(std::u16string_view member) const override;
-
 private:
-    void AddHeader(const std::u16string& name, const std::u16string& value);
     std::u16string body_;
     std::string file_bytes_;
     int status_code_ = 200;

@@ -1,37 +1,27 @@
 #include "host/scripting_context.h"
 
-#include "automation/platform_members.h"
+#include "component/binder.h"
 
 namespace host {
 
-using automation::is_member;
+ScriptingContext::ScriptingContext(const RequestData& data)
+    : request_(component::wrap(std::make_shared<host::Request>(data))) {}
 
-ScriptingContext::ScriptingContext(const RequestData& data) : request_(std::make_shared<Request>(data)) {}
-
-automation::MemberFlags ScriptingContext::Member(std::u16string_view m) const {
-    if (is_member(m, u"Request") || is_member(m, u"Response") || is_member(m, u"Server")) return {true, true, false};
-    return {};
+automation::Object new_scripting_context(const RequestData& data) {
+    return component::wrap(std::make_shared<ScriptingContext>(data));
 }
 
-Variant ScriptingContext::Invoke(std::u16string_view m, automation::CallKind kind, std::span<Variant> args) {
-    if (kind != automation::CallKind::PropertyPut) {
-        automation::Object object;
-        bool known = true;
-        if (is_member(m, u"Request"))
-            object = request_;
-        else if (is_member(m, u"Response"))
-            object = response_;
-        else if (is_member(m, u"Server"))
-            object = server_;
-        else
-            known = false;
-        if (known) {
-            automation::check_arguments(u"ScriptingContext." + std::u16string(m), args, 0, 0);
-            if (!object) return {};
-            return Variant(std::move(object));
-        }
-    }
-    automation::no_such_member(ClassName(), m);
+namespace {
+
+component::ClassBuilder<ScriptingContext> describe_scripting_context() {
+    return std::move(component::ClassBuilder<ScriptingContext>(u"ScriptingContext")
+                         .get(u"Request", &ScriptingContext::Request)
+                         .get(u"Response", &ScriptingContext::Response)
+                         .get(u"Server", &ScriptingContext::Server));
 }
+
+TAMBERLO257_BIND(ScriptingContext, describe_scripting_context);
+
+}  // namespace
 
 }  // namespace host

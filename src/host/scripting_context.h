@@ -6,32 +6,36 @@
 //   auto context = std::make_shared<host::ScriptingContext>(request_data);
 //   context->SetResponse(response_object);
 //   context->SetServer(server_object);
-//   automation::Variant args[] = {automation::Variant(context)};
+//   automation::Variant args[] = {automation::Variant(component::wrap(context))};
 //   if (object->Member(u"OnStartPage").method) automation::call(object, u"OnStartPage", args);
 #pragma once
 
-#include "automation/dispatch.h"
+#include "automation/variant.h"
 #include "host/request.h"
 
 namespace host {
 
-class ScriptingContext final : public automation::Dispatch {
+class ScriptingContext {
 public:
     explicit ScriptingContext(const RequestData& data);
 
-    const std::shared_ptr<Request>& request() const { return request_; }
+    const automation::Object& request() const { return request_; }
     const automation::Object& response() const { return response_; }
     const automation::Object& server() const { return server_; }
     void SetResponse(automation::Object response) { response_ = std::move(response); }
     void SetServer(automation::Object server) { server_ = std::move(server); }
 
-    std::u16string ClassName() const override { return u"ScriptingContext"; }
-    Variant Invoke(std::u16string_view member, automation::CallKind kind, std::span<Variant> args) override;
-    automation::MemberFlags Member(std::u16string_view member) const override;
+    // The page objects as the context's properties give them: Empty for one not set.
+    Variant Request() const { return object_or_empty(request_); }
+    Variant Response() const { return object_or_empty(response_); }
+    Variant Server() const { return object_or_empty(server_); }
 
 private:
-    std::shared_ptr<Request> request_;
-    automation::Object response_, server_;
+    static Variant object_or_empty(const automation::Object& o) { return o ? Variant(o) : Variant(); }
+    automation::Object request_, response_, server_;
 };
+
+// A new context as an object, as components get it (tests and tools that have no page).
+automation::Object new_scripting_context(const RequestData& data);
 
 }  // namespace host

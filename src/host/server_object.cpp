@@ -2,12 +2,13 @@
 
 #include <mutex>
 
+#include "automation/argument_error.h"
 #include "automation/convert.h"
 #include "automation/dictionary.h"
 #include "automation/error.h"
 #include "automation/factory.h"
-#include "automation/platform_members.h"
 #include "automation/strings.h"
+#include "component/binder.h"
 #include "host/page_database.h"
 #include "host/scripting_context.h"
 #include "host/site_paths.h"
@@ -17,7 +18,6 @@
 namespace host {
 
 using automation::CallKind;
-using automation::is_member;
 using automation::Variant;
 
 void register_platform_classes() {
@@ -33,15 +33,16 @@ void register_platform_classes() {
 // sent as they are. The library's HTMLEncode differs on purpose (single-byte numeric references,
 // its length limit), as the components' output depends on it; both share the scanning core.
 std::u16string html_encode(std::u16string_view text) {
-    return shared::escape_runs(text, shared::EscapeSet::Markup, [](std::u16string_view s, size_t at, shared::EscapeWriter& out) -> size_t {
-        switch (s[at]) {
-            case u'&': out.append(u"&amp;"); break;
-            case u'<': out.append(u"&lt;"); break;
-            case u'>': out.append(u"&gt;"); break;
-            default: out.append(u"&quot;");
-        }
-        return 1;
-    });
+    return shared::escape_runs(text, shared::EscapeSet::Markup,
+                               [](std::u16string_view s, size_t at, shared::EscapeWriter& out) -> size_t {
+                                   switch (s[at]) {
+                                       case u'&': out.append(u"&amp;"); break;
+                                       case u'<': out.append(u"&lt;"); break;
+                                       case u'>': out.append(u"&gt;"); break;
+                                       default: out.append(u"&quot;");
+                                   }
+                                   return 1;
+                               });
 }
 
 std::u16string url_encode(std::u16string_view text) {
@@ -73,7 +74,7 @@ automation::Object Server::CreateObject(const std::u16string& name) {
         std::shared_ptr<ScriptingContext> context = context_.lock();
         if (!context)
             automation::raise(automation::err::ObjectRequired, u"the page has no scripting context", u"Server");
-        Variant args[] = {Variant(automation::Object(context))};
+        Variant args[] = {Variant(component::wrap(context))};
         object->Invoke(u"OnStartPage", CallKind::Method, args);
     }
     return object;
@@ -83,44 +84,35 @@ std::u16string Server::MapPath(const std::u16string& path) const {
     std::string wanted = automation::to_utf8(path);
     if (wanted.empty() || wanted.front() != '/') wanted = std::string(url_folder(page_url_)) + wanted;
     auto file = resolve_site_path(root_, wanted);
-    if (!file) automation::raise(automation::err::InvalidCall, u"Server.MapPath: '" + path + u"' is outside the site");
+    if (!file) automation::raise_for(0, automation::err::InvalidCall, u"'" + path + u"' is outside the site");
     return automation::from_utf8(file->lexically_normal().string());
 }
 
-automation::MemberFlags Server::Member(std::u16string_view m) const {
-    if (is_member(m, u"CreateObject") || is_member(m, u"HTMLEncode") || is_member(m, u"URLEncode") ||
-        is_member(m, u"MapPath"))
-        return {true, false, false};
-    if (is_member(m, u"ConnectionString")) return {false, true, false};
-    return {};
+std::u16string Server::HTMLEncode(const Variant& text) const {
+    return text.is_absent() ? std::u16string() : html_encode(automation::CStr(text));
 }
 
-Variant Server::Invoke(std::u16string_view m, CallKind kind, std::span<Variant> args) {
-    if (kind == CallKind::Method) {
-        if (is_member(m, u"CreateObject")) {
-            automation::check_arguments(u"Server.CreateObject", args, 1, 1);
-            return CreateObject(automation::CStr(args[0]));
-        }
-        if (is_member(m, u"HTMLEncode")) {
-            automation::check_arguments(u"Server.HTMLEncode", args, 1, 1);
-            if (args[0].is_absent()) return std::u16string();  // Null, Empty and undefined encode as no text
-            return html_encode(automation::CStr(args[0]));
-        }
-        if (is_member(m, u"URLEncode")) {
-            automation::check_arguments(u"Server.URLEncode", args, 1, 1);
-            if (args[0].is_absent()) return std::u16string();  // Null, Empty and undefined encode as no text
-            return url_encode(automation::CStr(args[0]));
-        }
-        if (is_member(m, u"MapPath")) {
-            automation::check_arguments(u"Server.MapPath", args, 1, 1);
-            return MapPath(automation::CStr(args[0]));
-        }
-    }
-    if (kind == CallKind::PropertyGet && is_member(m, u"ConnectionString")) {
-        automation::check_arguments(u"Server.ConnectionString", args, 0, 0);
-        return shared::module_state().SharedConnectionString;
-    }
-    automation::no_such_member(ClassName(), m);
+std::u16string Server::URLEncode(const Variant& text) const {
+    return text.is_absent() ? std::u16string() : url_encode(automation::CStr(text));
 }
+
+std::u16string Server::ConnectionString() const {
+    return shared::module_state().SharedConnectionString;
+}
+
+namespace {
+
+component::ClassBuilder<Server> describe_server() {
+    return std::move(component::ClassBuilder<Server>(u"Server")
+                         .method(u"CreateObject", &Server::CreateObject, {u"name"})
+                         .method(u"HTMLEncode", &Server::HTMLEncode, {u"text"})
+                         .method(u"URLEncode", &Server::URLEncode, {u"text"})
+                         .method(u"MapPath", &Server::MapPath, {u"path"})
+                         .get(u"ConnectionString", &Server::ConnectionString));
+}
+
+TAMBERLO257_BIND(Server, describe_server);
+
+}  // namespace
 
 }  // namespace host

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "automation/dispatch.h"
+#include "automation/variant.h"
 
 namespace host {
 
@@ -25,18 +25,18 @@ void register_platform_classes();
 std::u16string html_encode(std::u16string_view text);
 std::u16string url_encode(std::u16string_view text);
 
-class Server final : public automation::Dispatch {
+class Server {
 public:
     // page_url: the URL path of the running page.
     Server(std::filesystem::path root, std::string page_url, std::weak_ptr<ScriptingContext> context);
 
     automation::Object CreateObject(const std::u16string& name);
+    // Null, Empty and undefined encode as no text.
+    std::u16string HTMLEncode(const automation::Variant& text) const;
+    std::u16string URLEncode(const automation::Variant& text) const;
     std::u16string MapPath(const std::u16string& path) const;
-
-    std::u16string ClassName() const override { return u"Server"; }
-    automation::Variant Invoke(std::u16string_view member, automation::CallKind kind,
-                               std::span<automation::Variant> args) override;
-    automation::MemberFlags Member(std::u16string_view member) const override;
+    // The thread's shared connection string, for pages that open their own connections.
+    std::u16string ConnectionString() const;
 
 private:
     std::filesystem::path root_;

@@ -3,6 +3,7 @@
 #include "automation/strings.h"
 #include "mailmerge/email_refs.h"
 #include "mailmerge/mail_merge.h"
+#include "shared/checks.h"
 #include "shared/database/database.h"
 #include "shared/db_helpers.h"
 #include "shared/identifiers.h"

@@ -5,6 +5,7 @@
 #include "mailmerge/mail_merge.h"
 #include "shared/database/database.h"
 #include "shared/db_helpers.h"
+#include "shared/labels.h"
 #include "shared/sql_literals.h"
 #include "shared/text_helpers.h"
 

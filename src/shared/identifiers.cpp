@@ -29,41 +29,4 @@ std::u16string NewGuidString(const std::u16string& remove) {
     return guid;
 }
 
-bool IsValidEmail(const std::u16string& address) {
-    if (address.empty()) return false;
-    size_t at = address.find(u'@');
-    if (at == std::u16string::npos || at == 0) return false;
-    if (address.find(u'.', at) == std::u16string::npos) return false;
-    size_t ending = address.size() - address.rfind(u'.') - 1;
-    return ending == 2 || ending == 3;
-}
-
-bool BitIsSet(int16_t mask, int16_t flag) {
-    return (mask & flag) != 0;
-}
-
-std::u16string DigitsOnly(std::u16string_view text) {
-    std::u16string digits;
-    for (char16_t c : text)
-        if (c >= u'0' && c <= u'9') digits += c;
-    return digits;
-}
-
-std::u16string RepeatToLength(const std::u16string& text, const std::u16string& key) {
-    if (key.empty()) raise(InvalidCall, u"RepeatToLength: the key is empty");
-    std::u16string repeated;
-    repeated.reserve(text.size() + key.size());
-    do repeated += key;
-    while (repeated.size() <= text.size());
-    return repeated;
-}
-
-std::u16string PadLeft(const std::u16string& text, const std::u16string& pad, int16_t width) {
-    if (text.size() >= static_cast<size_t>(width < 0 ? 0 : width)) return text;
-    if (pad.empty()) raise(InvalidCall, u"PadLeft: the pad character is empty");
-    std::u16string padded = text;
-    while (padded.size() < static_cast<size_t>(width)) padded.insert(0, pad);
-    return padded;
-}
-
 }  // namespace shared

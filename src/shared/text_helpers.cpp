@@ -6,90 +6,12 @@
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
-#include "shared/db_helpers.h"
 #include "shared/html_escape.h"
-#include "shared/module_state.h"
-#include "shared/sql_literals.h"
 
 namespace shared {
 
-using automation::Variant;
-
-namespace {
-
-// Set while a LabelModeOnce lives and the settings have been read.
-struct LabelModeMemo {
-    bool active = false;
-    std::optional<bool> value;
-};
-thread_local LabelModeMemo label_mode_memo;
-
-bool read_label_mode() {
-    if (!automation::CBool(GetConfigSetting(u"globalShowLabel", 4))) return false;
-    if (!automation::CBool(GetConfigSetting(u"globalLabelsMyIPOnly", 4))) return true;
-    const std::u16string allowed = automation::CStr(GetConfigSetting(u"globalLablesIPAddress", 3));
-    return automation::Trim(module_state().RemoteHostIP) == automation::Trim(allowed);
-}
-
-bool label_mode() {
-    if (!label_mode_memo.active) return read_label_mode();
-    if (!label_mode_memo.value) label_mode_memo.value = read_label_mode();
-    return *label_mode_memo.value;
-}
-
-// The text to show: dictionary first, then the text table; "" or false when there is none.
-Variant stored_wording(const std::u16string& area, const std::u16string& label) {
-    ModuleState& state = module_state();
-    const std::u16string text_id = automation::decimal(state.TextID);
-    const std::u16string key = area + label + text_id;
-    if (const std::optional<Variant> entry = dictionary_entry(state.show_text, key))
-        return entry->is_null() ? Variant(std::u16string()) : *entry;
-    return GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_area = " + sql::text(area) +
-                          u" AND web_text_label = " + sql::text(label) + u" AND text_id = " + text_id);
-}
-
-void register_missing_label(const std::u16string& area, const std::u16string& label) {
-    Variant found = GetSingleValue(u"SELECT web_text_label FROM web_text WHERE web_text_area = " + sql::text(area) +
-                                   u" AND web_text_label = " + sql::text(label));
-    if (automation::LCase(automation::CStr(found)) != automation::LCase(label))
-        ExecuteSql(u"INSERT into web_text (web_text_label, web_text_area, text_id) VALUES (" + sql::text(label) +
-                   u", " + sql::text(area) + u", 1)");
-}
-
-}  // namespace
-
-LabelModeOnce::LabelModeOnce() : outermost_(!label_mode_memo.active) {
-    label_mode_memo.active = true;
-}
-
-LabelModeOnce::~LabelModeOnce() {
-    if (outermost_) label_mode_memo = {};
-}
-
-Variant GetWebText(const std::u16string& area, const std::u16string& label, const std::u16string& default_text) {
-    const bool show_labels = label_mode();
-    Variant wording = stored_wording(area, label);
-    std::u16string w;
-    if (wording.is_string() && wording.as_string() == u"[/BLANK]") {
-        w.clear();
-    } else if (wording.is_empty() || (wording.is_string() && wording.as_string().empty()) ||
-               (wording.type() == automation::VarType::Boolean && !wording.as_bool())) {
-        w = default_text;
-    } else {
-        w = automation::CStr(wording);
-    }
-    if (!show_labels) return Variant(std::move(w));
-
-    register_missing_label(area, label);
-    w = u"(" + area + u"/" + label + u")" + w;
-    if (w.find(u"[/VAR]") != std::u16string::npos) w += u"<br><b><i> VAR available</i></b>";
-    if (w.find(u"[/VAR1]") != std::u16string::npos) w += u"<br><b><i> VAR1 available</i></b>";
-    if (w.find(u"[/VAR2]") != std::u16string::npos) w += u"<br><b><i> VAR2 available</i></b>";
-    w = automation::Replace(w, u"[/VAR]", u"<i>(var)</i><u>[/VAR]</u>");
-    w = automation::Replace(w, u"[/VAR1]", u"<i>(var1)</i><u>[/VAR1]</u>");
-    w = automation::Replace(w, u"[/VAR2]", u"<i>(var2)</i><u>[/VAR2]</u>");
-    return Variant(std::move(w));
-}
+using automation::raise;
+using automation::err::InvalidCall;
 
 namespace {
 
@@ -146,6 +68,32 @@ std::u16string SqlQuote(std::u16string_view text) {
     return automation::Replace(text, u"'", u"''");
 }
 
-std::u16string SqlUnquote(std::u16string_view text) { return automation::Replace(text, u"''", u"'"); }
+std::u16string SqlUnquote(std::u16string_view text) {
+    return automation::Replace(text, u"''", u"'");
+}
+
+std::u16string DigitsOnly(std::u16string_view text) {
+    std::u16string digits;
+    for (char16_t c : text)
+        if (c >= u'0' && c <= u'9') digits += c;
+    return digits;
+}
+
+std::u16string RepeatToLength(const std::u16string& text, const std::u16string& key) {
+    if (key.empty()) raise(InvalidCall, u"RepeatToLength: the key is empty");
+    std::u16string repeated;
+    repeated.reserve(text.size() + key.size());
+    do repeated += key;
+    while (repeated.size() <= text.size());
+    return repeated;
+}
+
+std::u16string PadLeft(const std::u16string& text, const std::u16string& pad, int16_t width) {
+    if (text.size() >= static_cast<size_t>(width < 0 ? 0 : width)) return text;
+    if (pad.empty()) raise(InvalidCall, u"PadLeft: the pad character is empty");
+    std::u16string padded = text;
+    while (padded.size() < static_cast<size_t>(width)) padded.insert(0, pad);
+    return padded;
+}
 
 }  // namespace shared

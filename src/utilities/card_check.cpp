@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "automation/convert.h"
-#include "shared/identifiers.h"
+#include "shared/checks.h"
+#include "shared/text_helpers.h"
 #include "utilities/argument_error.h"
 
 namespace utilities {
@@ -60,14 +61,17 @@ bool luhn_passes(std::u16string_view digits) {
     return sum % 10 == 0;
 }
 
-int16_t expiry_part(const std::u16string& text, std::u16string_view argument) {
-    return for_argument({u"cccheck.fCheckCC", argument}, [&] { return automation::CInt(automation::Variant(text)); });
+// Exp_Month and Exp_Year are the third and fourth arguments of fCheckCC.
+constexpr Argument kExpMonth = 2, kExpYear = 3;
+
+int16_t expiry_part(const std::u16string& text, Argument argument) {
+    return for_argument(argument, [&] { return automation::CInt(automation::Variant(text)); });
 }
 
 bool expiry_passes(const std::u16string& month_text, const std::u16string& year_text) {
     if (year_text.empty() || month_text.empty()) return false;
-    int16_t year = expiry_part(year_text, u"Exp_Year");
-    int16_t month = expiry_part(month_text, u"Exp_Month");
+    int16_t year = expiry_part(year_text, kExpYear);
+    int16_t month = expiry_part(month_text, kExpMonth);
     if (month < 1 || month > 12) return false;
     auto today = automation::date_parts(automation::Now());
     return year > today.year || (year == today.year && month >= today.month);

@@ -6,12 +6,12 @@ namespace utilities {
 
 automation::Variant decrypt::fEncryptString(std::u16string& sCrypt) {
     if (sCrypt.empty()) return automation::Variant();
-    return encrypt_with_component_key(sCrypt, {u"decrypt.fEncryptString", u"sCrypt"});
+    return encrypt_with_component_key(sCrypt, 0);
 }
 
 automation::Variant decrypt::fDecryptString(std::u16string& sCrypt) {
     if (sCrypt.empty()) return false;
-    return decrypt_with_component_key(sCrypt, {u"decrypt.fDecryptString", u"sCrypt"});
+    return decrypt_with_component_key(sCrypt, 0);
 }
 
 }  // namespace utilities

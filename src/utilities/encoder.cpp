@@ -7,18 +7,21 @@ namespace utilities {
 namespace {
 
 using automation::decimal;
+
+// The positions of the text and the key in the members' argument lists.
+constexpr Argument kText = 0, kKey = 1;
 using automation::err::InvalidCall;
 using automation::err::TypeMismatch;
 
 // The key character code for a 1-based position, doubling key in place until it is long enough.
-int key_code(int16_t position, std::u16string& key, const Where& where) {
+int key_code(int16_t position, std::u16string& key, Argument where) {
     if (position < 1) raise_for(where, InvalidCall, u"the key position " + decimal(position) + u" is below 1");
     if (key.empty()) raise_for(where, InvalidCall, u"the key is empty");
     while (key.size() < static_cast<size_t>(position)) key += key;
     return automation::Asc(key[position - 1]);
 }
 
-std::u16string make_hex(const std::u16string& str, std::u16string& key, const Where& text, const Where& key_where) {
+std::u16string make_hex(const std::u16string& str, std::u16string& key, Argument text, Argument key_where) {
     if (key.empty()) return {};
     int16_t length = length16(text, str.size());
     static constexpr char16_t hex[] = u"0123456789ABCDEF";
@@ -36,7 +39,7 @@ std::u16string make_hex(const std::u16string& str, std::u16string& key, const Wh
     return out;
 }
 
-std::u16string make_str(const std::u16string& str, std::u16string& key, const Where& text, const Where& key_where) {
+std::u16string make_str(const std::u16string& str, std::u16string& key, Argument text, Argument key_where) {
     if (key.empty()) return {};
     int16_t length = length16(text, str.size());
     std::u16string out;
@@ -58,7 +61,7 @@ std::u16string make_str(const std::u16string& str, std::u16string& key, const Wh
     return out;
 }
 
-std::u16string split_info(const std::u16string& str, const Where& where, std::u16string_view what = u"the text") {
+std::u16string split_info(const std::u16string& str, Argument where, std::u16string_view what = u"the text") {
     int16_t length = length16(where, str.size(), what);
     std::u16string out;
     out.reserve(static_cast<size_t>(length));
@@ -67,7 +70,7 @@ std::u16string split_info(const std::u16string& str, const Where& where, std::u1
     return out;
 }
 
-std::u16string zip_info(const std::u16string& str, const Where& where) {
+std::u16string zip_info(const std::u16string& str, Argument where) {
     int16_t length = length16(where, str.size());
     size_t half = (static_cast<size_t>(length) + 1) / 2;
     std::u16string out(static_cast<size_t>(length), u'\0');
@@ -78,34 +81,31 @@ std::u16string zip_info(const std::u16string& str, const Where& where) {
 }  // namespace
 
 std::u16string Encoder::fGetKeyMod(int16_t& position, std::u16string& key) {
-    const Where where{u"Encoder.fGetKeyMod", position < 1 ? u"position" : u"key"};
-    return decimal(key_code(position, key, where));
+    return decimal(key_code(position, key, position < 1 ? kText : kKey));
 }
 
 std::u16string Encoder::fMakeHex(std::u16string& str, std::u16string& sKey) {
-    return make_hex(str, sKey, {u"Encoder.fMakeHex", u"str"}, {u"Encoder.fMakeHex", u"sKey"});
+    return make_hex(str, sKey, kText, kKey);
 }
 
 std::u16string Encoder::fMakeStr(std::u16string& str, std::u16string& sKey) {
-    return make_str(str, sKey, {u"Encoder.fMakeStr", u"str"}, {u"Encoder.fMakeStr", u"sKey"});
+    return make_str(str, sKey, kText, kKey);
 }
 
 std::u16string Encoder::fSplitInfo(std::u16string& str) {
-    return split_info(str, {u"Encoder.fSplitInfo", u"str"});
+    return split_info(str, kText);
 }
 
 std::u16string Encoder::fZipInfo(std::u16string& str) {
-    return zip_info(str, {u"Encoder.fZipInfo", u"str"});
+    return zip_info(str, kText);
 }
 
 std::u16string Encoder::fEncrypt(std::u16string& str, std::u16string& sKey) {
-    const Where text{u"Encoder.fEncrypt", u"str"};
-    return split_info(make_hex(str, sKey, text, {u"Encoder.fEncrypt", u"sKey"}), text, u"its hex form");
+    return split_info(make_hex(str, sKey, kText, kKey), kText, u"its hex form");
 }
 
 std::u16string Encoder::fDecrypt(std::u16string& str, std::u16string& sKey) {
-    const Where text{u"Encoder.fDecrypt", u"str"};
-    return make_str(zip_info(str, text), sKey, text, {u"Encoder.fDecrypt", u"sKey"});
+    return make_str(zip_info(str, kText), sKey, kText, kKey);
 }
 
 }  // namespace utilities

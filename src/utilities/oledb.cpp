@@ -18,8 +18,7 @@ std::u16string attribute_value(const std::u16string& value) {
 std::u16string OleDB::fAssembleString(std::u16string& sServerName, std::u16string& sUserID, std::u16string& sPassword,
                                       std::u16string& sDatabase, bool& bEncrypt) {
     // An empty scrambled password stands for an empty password.
-    if (bEncrypt && !sPassword.empty())
-        sPassword = decrypt_with_component_key(sPassword, {u"OleDB.fAssembleString", u"sPassword"});
+    if (bEncrypt && !sPassword.empty()) sPassword = decrypt_with_component_key(sPassword, 2);  // the third argument
     return u"Driver=SQL Server;server=" + attribute_value(sServerName) + u";uid=" + attribute_value(sUserID) +
            u";pwd=" + attribute_value(sPassword) + u";database=" + attribute_value(sDatabase) + u";";
 }

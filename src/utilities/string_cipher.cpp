@@ -1,11 +1,11 @@
 #include "utilities/string_cipher.h"
 
-#include "shared/identifiers.h"
+#include "shared/text_helpers.h"
 #include "utilities/cipher_key.h"
 
 namespace utilities {
 
-std::u16string shift_text(std::u16string_view text, std::u16string_view key, Shift direction, const Where& where) {
+std::u16string shift_text(std::u16string_view text, std::u16string_view key, Shift direction, Argument where) {
     int16_t length = length16(where, text.size());
     std::u16string out(static_cast<size_t>(length), u'\0');
     const int sign = static_cast<int>(direction);
@@ -22,7 +22,7 @@ std::u16string shift_text(std::u16string_view text, std::u16string_view key, Shi
 
 namespace {
 
-std::u16string with_component_key(const std::u16string& text, Shift direction, const Where& where) {
+std::u16string with_component_key(const std::u16string& text, Shift direction, Argument where) {
     length16(where, text.size());  // before the key is repeated for a text too long to walk
     std::u16string key = shared::RepeatToLength(text, component_cipher_key());
     return shift_text(text, key, direction, where);
@@ -30,11 +30,11 @@ std::u16string with_component_key(const std::u16string& text, Shift direction, c
 
 }  // namespace
 
-std::u16string encrypt_with_component_key(const std::u16string& text, const Where& where) {
+std::u16string encrypt_with_component_key(const std::u16string& text, Argument where) {
     return with_component_key(text, Shift::Up, where);
 }
 
-std::u16string decrypt_with_component_key(const std::u16string& text, const Where& where) {
+std::u16string decrypt_with_component_key(const std::u16string& text, Argument where) {
     return with_component_key(text, Shift::Down, where);
 }
 

@@ -81,8 +81,7 @@ TEST(CallCommand, ErrorsCarryThePlatformNumbers) {
         json line = json::parse(run.out, nullptr, false);
         ASSERT_TRUE(line.contains("error")) << run.out;
         EXPECT_EQ(line["error"]["number"], c.number) << run.out;
-        EXPECT_NE(line["error"]["description"].get<std::string>().find(c.in_description), std::string::npos)
-            << run.out;
+        EXPECT_NE(line["error"]["description"].get<std::string>().find(c.in_description), std::string::npos) << run.out;
         EXPECT_TRUE(line["error"]["source"].is_string());
         EXPECT_EQ(run.out.rfind(R"({"error": {"number": )", 0), 0u) << run.out;
     }

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "support/error_number.h"
-
 #include "automation/collection.h"
 #include "automation/dictionary.h"
 #include "automation/error.h"
+#include "support/late_bound.h"
 
 using namespace automation;
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TEST(Collection, KeysArePositionsAreOneBased) {
     Collection c;

@@ -1,17 +1,14 @@
+#include "automation/convert.h"
+
 #include <gtest/gtest.h>
 
-#include "support/error_number.h"
-#include "automation/strings.h"
-
-#include "automation/convert.h"
 #include "automation/error.h"
+#include "automation/strings.h"
+#include "support/late_bound.h"
 
 using namespace automation;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(Convert, TextOfEachType) {
     EXPECT_EQ(CStr(true), u"True");
@@ -30,7 +27,8 @@ TEST(Convert, IntegersRoundHalfToEvenAndOverflow) {
     struct Case {
         Variant in;
         int32_t want;
-    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {u"  12 ", 12}, {u"&H10", 16}, {u"1,234", 1234}, {true, -1}, {Variant(), 0}};
+    } cases[] = {{2.5, 2},      {3.5, 4},         {-2.5, -2}, {u"  12 ", 12},
+                 {u"&H10", 16}, {u"1,234", 1234}, {true, -1}, {Variant(), 0}};
     for (const auto& c : cases) EXPECT_EQ(CLng(c.in), c.want) << automation::to_utf8(CStr(c.in));
     EXPECT_EQ(CInt(32767.4), 32767);
     EXPECT_EQ(test_support::error_number_of([] { CInt(32767.5); }), err::Overflow);

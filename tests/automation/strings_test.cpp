@@ -1,7 +1,8 @@
+#include "automation/strings.h"
+
 #include <gtest/gtest.h>
 
 #include "automation/error.h"
-#include "automation/strings.h"
 
 using namespace automation;
 
@@ -50,5 +51,8 @@ TEST(Strings, Windows1252Codes) {
 TEST(Strings, Utf8RoundTrip) {
     const std::u16string text = u"Zoë 😀 ok";
     EXPECT_EQ(from_utf8(to_utf8(text)), text);
-    EXPECT_EQ(from_utf8("\xff" "a"), u"\xfffd" u"a");
+    EXPECT_EQ(from_utf8("\xff"
+                        "a"),
+              u"\xfffd"
+              u"a");
 }

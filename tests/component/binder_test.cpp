@@ -1,9 +1,10 @@
+#include "component/binder.h"
+
 #include <gtest/gtest.h>
 
-#include "support/error_number.h"
-
+#include "automation/argument_error.h"
 #include "automation/factory.h"
-#include "component/binder.h"
+#include "support/late_bound.h"
 
 using namespace automation;
 
@@ -17,20 +18,24 @@ struct Sample {
     void Shorten(std::u16string& text) { text = text.substr(0, 1); }
     int16_t Narrow(int16_t v) { return v; }
     std::u16string Describe(Variant v) { return TypeName(v); }
+    // Refuses its second argument by position, as the library's classes do.
+    void Refuse(int32_t, const std::u16string& b) { raise_for(1, err::InvalidCall, u"'" + b + u"' is refused"); }
 };
 
-const bool registered = component::register_class<Sample>(component::ClassBuilder<Sample>(u"BinderSample")
-                                                               .method(u"Add", &Sample::Add, {u"a", u"b"})
-                                                               .method(u"Greet", &Sample::Greet,
-                                                                       {u"who", component::optional(u"greeting", u"Hello")})
-                                                               .method(u"Shorten", &Sample::Shorten, {u"text"})
-                                                               .method(u"Narrow", &Sample::Narrow, {u"v"})
-                                                               .method(u"Describe", &Sample::Describe, {u"v"})
-                                                               .field(u"sName", &Sample::sName)
-                                                               .default_member(u"sName"));
+const bool registered = component::register_class<Sample>(
+    component::ClassBuilder<Sample>(u"BinderSample")
+        .method(u"Add", &Sample::Add, {u"a", u"b"})
+        .method(u"Greet", &Sample::Greet, {u"who", component::optional(u"greeting", u"Hello")})
+        .method(u"Shorten", &Sample::Shorten, {u"text"})
+        .method(u"Narrow", &Sample::Narrow, {u"v"})
+        .method(u"Describe", &Sample::Describe, {u"v"})
+        .method(u"Refuse", &Sample::Refuse, {u"a", u"reason"})
+        .field(u"sName", &Sample::sName)
+        .default_member(u"sName"));
 
-Object make() { return Factory::instance().create(u"TAMBERLO257.bindersample"); }
-
+Object make() {
+    return Factory::instance().create(u"TAMBERLO257.bindersample");
+}
 
 }  // namespace
 
@@ -72,18 +77,34 @@ TEST(Binder, Errors) {
     Object o = make();
     EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Missing", CallKind::Method, {}); }), err::NoSuchMember);
     Variant three[] = {Variant(int32_t{1}), Variant(int32_t{2}), Variant(int32_t{3})};
-    EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, three); }), err::WrongArgumentCount);
+    EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, three); }),
+              err::WrongArgumentCount);
     Variant bad[] = {Variant(u"x"), Variant(int32_t{1})};
     EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, bad); }), err::TypeMismatch);
     Variant big[] = {Variant(int32_t{40000})};
     EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Narrow", CallKind::Method, big); }), err::Overflow);
     Variant omitted[] = {Variant::missing(), Variant(int32_t{1})};
-    EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, omitted); }), err::ArgumentNotOptional);
-    EXPECT_EQ(test_support::error_number_of([] { Factory::instance().create(u"tamberlo257.NoSuchClass"); }), err::CannotCreateObject);
+    EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, omitted); }),
+              err::ArgumentNotOptional);
+    EXPECT_EQ(test_support::error_number_of([] { Factory::instance().create(u"tamberlo257.NoSuchClass"); }),
+              err::CannotCreateObject);
     try {
         o->Invoke(u"Add", CallKind::Method, bad);
     } catch (const Error& e) {
         EXPECT_EQ(e.source(), u"tamberlo257.BinderSample");
         EXPECT_NE(e.description().find(u"BinderSample.Add: argument a"), std::u16string::npos);
     }
+}
+
+// An error raised about an argument by position is worded with the names of the description.
+TEST(Binder, ArgumentErrorsNameClassMemberAndArgument) {
+    Object o = make();
+    test_support::Failure f = test_support::failure_of([&] {
+        Variant args[] = {Variant(int32_t{1}), Variant(u"x")};
+        o->Invoke(u"refuse", CallKind::Method, args);
+    });
+    EXPECT_EQ(f.number, err::InvalidCall);
+    EXPECT_EQ(f.description,
+              u"BinderSample.Refuse: argument reason: Invalid procedure call or argument: 'x' is refused");
+    EXPECT_EQ(f.source, u"tamberlo257.BinderSample");
 }

@@ -14,8 +14,8 @@
 #include "automation/strings.h"
 #include "shared/db_helpers.h"
 #include "shared/module_state.h"
+#include "support/late_bound.h"
 #include "support/test_database.h"
-#include "utilities/late_bound.h"
 
 namespace {
 

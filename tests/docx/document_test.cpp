@@ -12,7 +12,7 @@
 #include "automation/strings.h"
 #include "shared/file_contents.h"
 #include "support/docx_files.h"
-#include "support/error_number.h"
+#include "support/late_bound.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ using Entries = std::vector<ReadonlyEntry>;
 
 TEST(FormValidatorControls, ReadonlyTextKeepsValueAndEncodesMarkup) {
     FormValidator fv;
-    EXPECT_EQ(fv.Control(u"text", u"Surname", u"sn", u"class=\"x\"", Variant(u"O'Brien & <Sons>"), true),
+    EXPECT_EQ(fv.Control(u"text", u"Surname", u"sn", u"class=\"x\"", Variant(u"O'Brien & <Sons>"), true, false, u""),
               u"<input type=\"text\" name=\"Surname\" id=\"sn\" class=\"x\" readonly  value=\"O'Brien &amp; "
               u"&lt;Sons&gt;\" />");
     EXPECT_EQ(fv.Entries().entries(), (Entries{{u"Surname", u"O'Brien & <Sons>"}}));
@@ -94,7 +94,7 @@ TEST(FormValidatorControls, ControlMarkupAndRegistration) {
 TEST(FormValidatorControls, HiddenReadonlyAndRemove) {
     FormValidator fv;
     EXPECT_EQ(fv.Hidden(u"Key", u"k", u"1\"2"), u"<input type=\"hidden\" name=\"Key\" id=\"k\" value=\"1&quot;2\"/>");
-    fv.Readonly(u"A", u"x");  // not read-only: nothing registered
+    fv.Readonly(u"A", u"x", false);  // not read-only: nothing registered
     fv.Readonly(u"A", u"x", true);
     fv.Readonly(std::u16string(300, u'n'), std::u16string(9000, u'v'), true);
     fv.Readonly(u"A", u"x", true);
@@ -129,7 +129,7 @@ TEST(FormValidatorControls, The32768thEntryOverflowsAndKeepsTheOthers) {
     for (int i = 0; i < 32766; ++i) fv.Readonly(u"n", u"v", true);
     fv.Hidden(u"last", u"l", u"kept");
     try {
-        fv.Control(u"text", u"one", u"o", u"", Variant(u"too many"), true);
+        fv.Control(u"text", u"one", u"o", u"", Variant(u"too many"), true, false, u"");
         FAIL() << "no overflow";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), err::Overflow);

@@ -35,13 +35,13 @@ protected:
     Pairs render_and_commit(int32_t securita = 7) {
         FormValidator fv;
         fv.Securita(Variant(securita));
-        fv.Control(u"text", u"Surname", u"sn", u"", Variant(surname), true);
+        fv.Control(u"text", u"Surname", u"sn", u"", Variant(surname), true, false, u"");
         fv.Hidden(u"MemberRef", u"mr", u"42");
-        fv.Control(u"radio", u"Grade", u"g1", u"", Variant(u"Fellow"), true, true);
-        fv.Control(u"radio", u"Grade", u"g2", u"", Variant(u"Associate"), true, false);
+        fv.Control(u"radio", u"Grade", u"g1", u"", Variant(u"Fellow"), true, true, u"");
+        fv.Control(u"radio", u"Grade", u"g2", u"", Variant(u"Associate"), true, false, u"");
         for (const char16_t* interest : {u"Law", u"Tax", u"Audit"})
-            fv.Control(u"checkbox", u"Interest", u"i", u"", Variant(interest), true, true);
-        fv.Control(u"text", u"Phone", u"ph", u"", Variant(u"0123"), false);
+            fv.Control(u"checkbox", u"Interest", u"i", u"", Variant(interest), true, true, u"");
+        fv.Control(u"text", u"Phone", u"ph", u"", Variant(u"0123"), false, false, u"");
         fv.Commit();
         guid_ = fv.sFormGuid;
         // Disabled controls are not posted; their hidden companions are.
@@ -60,7 +60,7 @@ protected:
         FormValidator fv;
         host::RequestData data;
         data.form = post;
-        Object context = std::make_shared<host::ScriptingContext>(data);
+        Object context = host::new_scripting_context(data);
         fv.OnStartPage(context);
         fv.Securita(Variant(securita));
         fv.bAcceptNoSecurita = accept_no_securita;
@@ -180,7 +180,7 @@ TEST_F(FormValidation, PageUsesTheRegisteredClassThroughItsContext) {
     set(post, u"MemberRef", u"99");
     host::RequestData data;
     data.form = post;
-    Variant context[] = {Variant(std::make_shared<host::ScriptingContext>(data))};
+    Variant context[] = {Variant(host::new_scripting_context(data))};
     Object fv = Factory::instance().create(u"tamberlo257.FormValidator");
     call(fv, u"OnStartPage", context);
     Variant securita[] = {Variant(u"7")};

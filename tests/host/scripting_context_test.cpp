@@ -5,6 +5,7 @@
 #include "automation/dictionary.h"
 #include "automation/dispatch.h"
 #include "automation/error.h"
+#include "component/binder.h"
 
 using namespace automation;
 
@@ -15,7 +16,7 @@ Object make_context() {
     data.form = {{u"Colour", u"red"}, {u"Name", u"O'Brien"}, {u"colour", u"blue"}, {u"Empty", u""}};
     data.query = {{u"id", u"7"}, {u"Name", u"from query"}};
     data.server_variables = {{u"REMOTE_ADDR", u"10.0.0.9"}};
-    return std::make_shared<host::ScriptingContext>(data);
+    return host::new_scripting_context(data);
 }
 
 Variant get(const Object& o, std::u16string_view member, std::vector<Variant> args = {}) {
@@ -55,9 +56,10 @@ TEST(ScriptingContext, FormIteratesDistinctNames) {
 }
 
 TEST(ScriptingContext, ResponseAndServerAreWhatTheHostSets) {
-    auto context = std::static_pointer_cast<host::ScriptingContext>(make_context());
-    EXPECT_TRUE(get(context, u"Response").is_empty());
+    auto context = std::make_shared<host::ScriptingContext>(host::RequestData{});
+    Object bound = component::wrap(context);
+    EXPECT_TRUE(get(bound, u"Response").is_empty());
     auto server = std::make_shared<Dictionary>();
     context->SetServer(server);
-    EXPECT_EQ(get(context, u"server").as_object(), server);
+    EXPECT_EQ(get(bound, u"server").as_object(), server);
 }

@@ -14,9 +14,8 @@
 #include "automation/strings.h"
 #include "shared/database/database.h"
 #include "shared/module_state.h"
-#include "support/error_number.h"
+#include "support/late_bound.h"
 #include "support/test_database.h"
-#include "utilities/late_bound.h"
 
 using automation::Variant;
 

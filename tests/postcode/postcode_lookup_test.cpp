@@ -6,8 +6,8 @@
 #include "automation/convert.h"
 #include "automation/dispatch.h"
 #include "automation/strings.h"
+#include "support/late_bound.h"
 #include "support/test_database.h"
-#include "utilities/late_bound.h"
 
 using automation::Variant;
 

@@ -5,7 +5,7 @@
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "report_objects.h"
-#include "support/error_number.h"
+#include "support/late_bound.h"
 #include "support/test_database.h"
 #include "utilities/md5.h"
 

@@ -5,7 +5,7 @@
 #include "automation/error.h"
 #include "report_objects.h"
 #include "reports/report.h"
-#include "support/error_number.h"
+#include "support/late_bound.h"
 
 namespace {
 

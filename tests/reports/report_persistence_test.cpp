@@ -9,7 +9,7 @@
 #include "reports/report.h"
 #include "shared/module_state.h"
 #include "shared/text_helpers.h"
-#include "support/error_number.h"
+#include "support/late_bound.h"
 #include "support/test_database.h"
 
 namespace {

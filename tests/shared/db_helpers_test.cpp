@@ -1,9 +1,10 @@
+#include "shared/db_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include "automation/convert.h"
 #include "automation/dictionary.h"
 #include "automation/error.h"
-#include "shared/db_helpers.h"
 #include "shared/module_state.h"
 #include "support/test_database.h"
 

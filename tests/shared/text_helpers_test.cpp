@@ -2,15 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "automation/convert.h"
-#include "automation/dictionary.h"
 #include "automation/error.h"
-#include "shared/database/database.h"
-#include "shared/db_helpers.h"
-#include "shared/module_state.h"
-#include "support/test_database.h"
 
-using automation::Variant;
 using namespace shared;
 
 namespace {
@@ -75,94 +68,32 @@ TEST(SqlQuote, DoublesApostrophes) {
     EXPECT_EQ(SqlQuote(u"plain"), u"plain");
 }
 
-class WebText : public ::testing::Test {
-protected:
-    void SetUp() override {
-        db_.exec(
-            u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES "
-            u"('General', 'Name', 1, 'Your name'), ('General', 'Blank', 1, '[/BLANK]'), "
-            u"('General', 'Spaces', 1, '   '), ('General', 'Var', 1, 'Hello [/VAR]'), "
-            u"('Lookup', 'O''Neil', 1, 'Irish')");
-        module_state().TextID = 1;
-    }
-    void label_mode(const char16_t* only_ip = nullptr) {
-        db_.exec(u"INSERT INTO web_config (global_config, setting) VALUES ('globalShowLabel', 'true')");
-        if (only_ip) {
-            db_.exec(u"INSERT INTO web_config (global_config, setting) VALUES ('globalLabelsMyIPOnly', 'true')");
-            db_.exec(u"INSERT INTO web_config (global_config, setting) VALUES ('globalLablesIPAddress', '" +
-                     std::u16string(only_ip) + u"')");
-        }
-    }
-    int32_t rows(const char16_t* label) {
-        return automation::CLng(
-            db_.value(u"SELECT count(*) FROM web_text WHERE web_text_label = '" + std::u16string(label) + u"'"));
-    }
-    test_support::TestDatabase db_;
-};
-
-TEST_F(WebText, WordingDefaultsAndBlank) {
-    EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"Your name"));
-    EXPECT_EQ(GetWebText(u"General", u"Blank", u"d"), Variant(u""));
-    EXPECT_EQ(GetWebText(u"General", u"Spaces", u"d"), Variant(u"d"));
-    EXPECT_EQ(GetWebText(u"General", u"Missing", u"d"), Variant(u"d"));
-    EXPECT_EQ(GetWebText(u"Lookup", u"O'Neil", u"d"), Variant(u"Irish"));  // key with an apostrophe
-    EXPECT_EQ(rows(u"Missing"), 0);
+TEST(DigitsOnly, KeepsAsciiDigitsInOrder) {
+    EXPECT_EQ(DigitsOnly(u"4111-1111 1111\t1111"), u"4111111111111111");
+    EXPECT_EQ(DigitsOnly(u"\u0661\u0662x"), u"");  // other scripts' digits are not 0 to 9
+    EXPECT_EQ(DigitsOnly(u""), u"");
 }
 
-TEST_F(WebText, DictionaryIsUsedBeforeTheTable) {
-    auto dict = std::make_shared<automation::Dictionary>();
-    dict->Add(Variant(u"GeneralName1"), Variant(u"From page"));
-    dict->Add(Variant(u"GeneralNull1"), Variant::null());
-    dict->Add(Variant(u"GeneralEmpty1"), Variant());
-    module_state().show_text = dict;
-    EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"From page"));
-    EXPECT_EQ(GetWebText(u"General", u"Null", u"d"), Variant(u"d"));
-    EXPECT_EQ(GetWebText(u"General", u"Empty", u"d"), Variant(u"d"));
-    EXPECT_EQ(GetWebText(u"General", u"Blank", u"d"), Variant(u""));  // not in it: read from the table
-}
-
-TEST_F(WebText, LabelModeShowsKeysAndRegistersMissingLabelsOnce) {
-    label_mode();
-    EXPECT_EQ(GetWebText(u"General", u"Missing", u"d"), Variant(u"(General/Missing)d"));
-    EXPECT_EQ(GetWebText(u"General", u"Missing", u"d"), Variant(u"(General/Missing)d"));
-    EXPECT_EQ(rows(u"Missing"), 1);
-    EXPECT_EQ(automation::CLng(db_.value(u"SELECT text_id FROM web_text WHERE web_text_label = 'Missing'")), 1);
-    EXPECT_EQ(GetWebText(u"General", u"Var", u"d"),
-              Variant(u"(General/Var)Hello <i>(var)</i><u>[/VAR]</u><br><b><i> VAR available</i></b>"));
-    EXPECT_EQ(GetWebText(u"Lookup", u"It's", u"d"), Variant(u"(Lookup/It's)d"));
-    EXPECT_EQ(rows(u"It''s"), 1);
-}
-
-TEST_F(WebText, LabelModeOnlyForTheConfiguredAddress) {
-    label_mode(u"10.0.0.1");
-    module_state().RemoteHostIP = u"10.0.0.2";
-    EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"Your name"));
-    module_state().RemoteHostIP = u" 10.0.0.1 ";
-    EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"(General/Name)Your name"));
-}
-
-TEST_F(WebText, LabelModeSettingsReadOncePerScope) {
-    label_mode();
-    auto statements_of = [](auto&& fn) {
-        const uint64_t before = db::statements_run();
-        fn();
-        return db::statements_run() - before;
-    };
-    const uint64_t alone = statements_of([] { GetWebText(u"General", u"Name", u"d"); });
-    uint64_t twice = 0;
-    {
-        LabelModeOnce once;
-        twice = statements_of([] {
-            EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"(General/Name)Your name"));
-            LabelModeOnce nested;  // an inner scope keeps the outer one's reading
-            EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"(General/Name)Your name"));
-        });
+TEST(RepeatToLength, RepeatsUntilLongerThanTheText) {
+    EXPECT_EQ(RepeatToLength(u"12345", u"abc"), u"abcabc");
+    EXPECT_EQ(RepeatToLength(u"123456", u"abc"), u"abcabcabc");
+    EXPECT_EQ(RepeatToLength(u"", u"abc"), u"abc");
+    try {
+        RepeatToLength(u"x", u"");
+        ADD_FAILURE() << "an empty key must be refused";
+    } catch (const automation::Error& e) {
+        EXPECT_EQ(e.number(), automation::err::InvalidCall);
     }
-    // The second label ran no query for the two label-mode settings; both read their wording.
-    EXPECT_EQ(twice, alone + (alone - 2));
-    // Outside the scope the settings are read again: a changed setting counts at once.
-    db_.exec(u"UPDATE web_config SET setting = 'false' WHERE global_config = 'globalShowLabel'");
-    EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"Your name"));
+}
+
+TEST(PadLeft, PadsToAtLeastTheWidth) {
+    EXPECT_EQ(PadLeft(u"65", u"0", 3), u"065");
+    EXPECT_EQ(PadLeft(u"165", u"0", 3), u"165");
+    EXPECT_EQ(PadLeft(u"1650", u"0", 3), u"1650");
+    EXPECT_EQ(PadLeft(u"x", u"0", -4), u"x");
+    EXPECT_EQ(PadLeft(u"", u"ab", 3), u"abab");
+    EXPECT_EQ(PadLeft(u"long enough", u"", 3), u"long enough");
+    EXPECT_THROW(PadLeft(u"x", u"", 3), automation::Error);  // would never reach the width
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ std::string shell_quoted(const std::string& arg) {
 
 ProgramRun run_program(const std::vector<std::string>& args) {
     static int counter = 0;
-    const std::filesystem::path err_file = std::filesystem::temp_directory_path() /
-                                           ("tamberlo257-stderr-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(++counter));
+    const std::filesystem::path err_file =
+        std::filesystem::temp_directory_path() /
+        ("tamberlo257-stderr-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     std::string command = shell_quoted(TAMBERLO257_BINARY_DIR "/tamberlo257");
     for (const auto& a : args) command += " " + shell_quoted(a);
     command += " 2>" + shell_quoted(err_file.string());

@@ -1,7 +1,8 @@
 #include "support/test_database.h"
 
-#include <atomic>
 #include <unistd.h>
+
+#include <atomic>
 
 #include "automation/strings.h"
 #include "shared/database/database.h"
@@ -11,12 +12,14 @@ namespace test_support {
 
 namespace fs = std::filesystem;
 
-fs::path db_folder() { return db::find_db_folder(TAMBERLO257_SOURCE_DIR); }
+fs::path db_folder() {
+    return db::find_db_folder(TAMBERLO257_SOURCE_DIR);
+}
 
 TestDatabase::TestDatabase(Seed seed) {
     static std::atomic<int> counter{0};
-    folder_ = fs::temp_directory_path() /
-              ("tamberlo257-db-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    folder_ =
+        fs::temp_directory_path() / ("tamberlo257-db-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     file_ = folder_ / "test.db";
@@ -40,7 +43,9 @@ std::u16string TestDatabase::odbc_connection_string() const {
     return u"Driver=SQLite3;Database=" + automation::from_utf8(file_.string()) + u";";
 }
 
-void TestDatabase::exec(const std::u16string& sql) const { db::Connection::Open(connection_string_).Execute(sql); }
+void TestDatabase::exec(const std::u16string& sql) const {
+    db::Connection::Open(connection_string_).Execute(sql);
+}
 
 automation::Variant TestDatabase::value(const std::u16string& sql) const {
     db::Connection connection = db::Connection::Open(connection_string_);

@@ -2,7 +2,7 @@
 
 #include "automation/convert.h"
 #include "automation/strings.h"
-#include "late_bound.h"
+#include "support/late_bound.h"
 
 using namespace test_support;
 

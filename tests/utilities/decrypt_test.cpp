@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "automation/strings.h"
-#include "late_bound.h"
+#include "support/late_bound.h"
 
 using namespace test_support;
 using automation::err::InvalidCall;

@@ -9,9 +9,9 @@
 
 #include "automation/factory.h"
 #include "automation/strings.h"
-#include "late_bound.h"
 #include "shared/file_contents.h"
 #include "shared/library_settings.h"
+#include "support/late_bound.h"
 #include "support/run_program.h"
 #include "utilities/file_version.h"
 

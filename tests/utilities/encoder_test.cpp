@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/strings.h"
-#include "late_bound.h"
+#include "support/late_bound.h"
 
 using namespace test_support;
 using automation::err::InvalidCall;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "late_bound.h"
+#include "support/late_bound.h"
 
 using namespace test_support;
 

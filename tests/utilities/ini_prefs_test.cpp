@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "automation/strings.h"
-#include "late_bound.h"
 #include "shared/file_contents.h"
+#include "support/late_bound.h"
 
 using namespace test_support;
 namespace fs = std::filesystem;

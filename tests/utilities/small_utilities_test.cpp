@@ -5,7 +5,7 @@
 
 #include "automation/regexp.h"
 #include "automation/strings.h"
-#include "late_bound.h"
+#include "support/late_bound.h"
 #include "utilities/codes.h"
 #include "utilities/order_number.h"
 

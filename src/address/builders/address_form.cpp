@@ -7,6 +7,7 @@
 #include "automation/strings.h"
 #include "shared/database/database.h"
 #include "shared/db_helpers.h"
+#include "shared/labels.h"
 #include "shared/page_settings.h"
 #include "shared/text_helpers.h"
 

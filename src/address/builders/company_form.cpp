@@ -6,6 +6,7 @@
 #include "address/builders/page_validator.h"
 #include "automation/convert.h"
 #include "automation/strings.h"
+#include "shared/checks.h"
 #include "shared/db_helpers.h"
 #include "shared/identifiers.h"
 #include "shared/page_settings.h"

@@ -6,6 +6,7 @@
 #include "automation/convert.h"
 #include "automation/strings.h"
 #include "shared/debug_convention.h"
+#include "shared/labels.h"
 #include "shared/page_settings.h"
 #include "shared/text_helpers.h"
 

@@ -1,7 +1,9 @@
 #include "address/builders/form_rows.h"
 
 #include "automation/convert.h"
+#include "shared/checks.h"
 #include "shared/identifiers.h"
+#include "shared/labels.h"
 #include "shared/text_helpers.h"
 
 namespace contacts::builders {

@@ -10,6 +10,7 @@
 #include "shared/database/database.h"
 #include "shared/db_helpers.h"
 #include "shared/debug_convention.h"
+#include "shared/labels.h"
 #include "shared/page_settings.h"
 #include "shared/text_helpers.h"
 

@@ -7,6 +7,7 @@
 #include "address/parties/name_formatting.h"
 #include "automation/convert.h"
 #include "automation/strings.h"
+#include "shared/checks.h"
 #include "shared/db_helpers.h"
 #include "shared/identifiers.h"
 #include "shared/page_settings.h"

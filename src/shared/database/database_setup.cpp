@@ -23,7 +23,8 @@ namespace {
 std::u16string read_script(const fs::path& path) {
     std::optional<std::string> text = shared::read_file_contents(path);
     if (!text)
-        automation::raise(automation::err::InvalidCall, u"cannot read the script " + automation::from_utf8(path.string()));
+        automation::raise(automation::err::InvalidCall,
+                          u"cannot read the script " + automation::from_utf8(path.string()));
     return automation::from_utf8(*text);
 }
 

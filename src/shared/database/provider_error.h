@@ -6,9 +6,9 @@
 
 namespace db {
 
-inline constexpr int32_t kItemNotFound = 3265;        // no field or parameter of that name or position
-inline constexpr int32_t kObjectClosed = 3704;        // the recordset or connection is closed
-inline constexpr int32_t kInvalidConnection = 3709;   // no usable connection string
+inline constexpr int32_t kItemNotFound = 3265;       // no field or parameter of that name or position
+inline constexpr int32_t kObjectClosed = 3704;       // the recordset or connection is closed
+inline constexpr int32_t kInvalidConnection = 3709;  // no usable connection string
 inline constexpr int32_t kErrorsInCommand = -2147217900;
 
 // A failure reported by a provider: its own number and message.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "automation/strings.h"
-#include "utilities/late_bound.h"
+#include "support/late_bound.h"
 
 using automation::Variant;
 

@@ -7,8 +7,8 @@
 
 #include "address/builders/form_output.h"
 #include "shared/module_state.h"
+#include "support/late_bound.h"
 #include "support/test_database.h"
-#include "utilities/late_bound.h"
 
 using automation::Variant;
 using test_support::BuilderPage;

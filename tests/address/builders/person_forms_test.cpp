@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "address/builders/form_output.h"
+#include "support/late_bound.h"
 #include "support/test_database.h"
-#include "utilities/late_bound.h"
 
 using automation::Variant;
 using test_support::BuilderPage;
@@ -255,7 +255,8 @@ TEST_F(PersonForms, BuildUserLocksMarksAndWriteBacks) {
     EXPECT_TRUE(has(out, u"size=40 readonly  value=\"O'Brien\" />")) << automation::to_utf8(out);
     EXPECT_FALSE(has(out, u" checked"));
     EXPECT_EQ(args[3], Variant(u" ReadOnly"));
-    EXPECT_EQ(automation::to_utf8(automation::CStr(args[27])), "O''Brien");  // the computed salutation, apostrophes doubled
+    EXPECT_EQ(automation::to_utf8(automation::CStr(args[27])),
+              "O''Brien");  // the computed salutation, apostrophes doubled
 
     // Salutation and honours lock by the forenames; honours stay editable while empty when asked.
     a = UserArgs{};
@@ -267,7 +268,9 @@ TEST_F(PersonForms, BuildUserLocksMarksAndWriteBacks) {
     EXPECT_FALSE(has(no_forenames, kPadlock));
     a.sfForename = u"Jane";
     const std::u16string empty_honours = html(u"BuildUser", a);
-    EXPECT_TRUE(has(empty_honours, u"name=\"Salutation\" id=\"Salutation\" class=\"AnswerText\" type=\"text\" maxlength=40 size=40 readonly  value=\"Dear Sir\""));
+    EXPECT_TRUE(has(empty_honours,
+                    u"name=\"Salutation\" id=\"Salutation\" class=\"AnswerText\" type=\"text\" maxlength=40 size=40 "
+                    u"readonly  value=\"Dear Sir\""));
     EXPECT_FALSE(has(empty_honours, u"readonly  value=\"\""));
     a.sHonours = u"MBE";
     EXPECT_TRUE(has(html(u"BuildUser", a), u"readonly  value=\"MBE\""));

@@ -1,9 +1,7 @@
 // The ODBC back end (unixODBC): SQL passed unchanged, stored procedures through the ODBC call
-// escape with a return value. A SQLite database reached through its ODBC driver gets the SQLite
-// translation and the emulated procedures instead, as the embedded back end does.
+// escape with a return value. What a driver needs beyond that comes from its driver adapter.
 #include <sql.h>
 #include <sqlext.h>
-#include <sqlite3.h>
 
 #include <cstring>
 #include <deque>
@@ -13,11 +11,10 @@
 #include "automation/strings.h"
 #include "shared/database/backends.h"
 #include "shared/database/column_types.h"
-#include "shared/database/connection_string.h"
 #include "shared/database/datetime_text.h"
 #include "shared/database/emulated_procedures.h"
+#include "shared/database/odbc/driver_adapter.h"
 #include "shared/database/provider_error.h"
-#include "shared/database/sqlite/nocase_collation.h"
 #include "shared/database/tsql/tokenizer.h"
 
 namespace db {
@@ -198,13 +195,13 @@ struct Bindings {
 
 class OdbcSession final : public Session, public StatementRunner {
 public:
-    explicit OdbcSession(const std::u16string& connection_string) : sqlite_(is_sqlite_odbc_driver(connection_string)) {
+    explicit OdbcSession(const std::u16string& connection_string) : driver_(odbc::adapter_for(connection_string)) {
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
             raise_provider(kUnspecifiedFailure, u"cannot start ODBC", u"ODBC");
         SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_)))
             fail(SQL_HANDLE_ENV, env_, u"cannot start ODBC");
-        if (sqlite_) sqlite::register_nocase_collation_everywhere();
+        driver_->before_connect();
         SQLWCHAR out[1024];
         SQLSMALLINT out_length = 0;
         SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr, wide(connection_string), SQL_NTS, out, 1024, &out_length,
@@ -221,34 +218,27 @@ public:
         connected_ = true;
         dialect_.native = false;
         dialect_.column_type = [this](std::u16string_view table, std::u16string_view column) {
-            return declared_type(table, column);
+            return driver_->column_type(*this, table, column);
         };
-        if (sqlite_) direct(u"PRAGMA busy_timeout = 10000");
+        for (const auto& statement : driver_->setup_statements()) direct(statement);
     }
     ~OdbcSession() override { release(); }
 
     std::unique_ptr<Cursor> Execute(std::u16string_view sql) override {
         std::unique_ptr<BufferedCursor> result;
-        if (sqlite_) {
-            for (const auto& statement : tsql::translate_batch(sql, dialect_)) {
-                auto rows = direct(statement);
-                if (rows && !result) result = std::move(rows);
-            }
-        } else {
-            result = direct(std::u16string(sql));
+        for (const auto& statement : driver_->batch_statements(sql, *this)) {
+            auto rows = direct(statement);
+            if (rows && !result) result = std::move(rows);
         }
         if (!result) return std::make_unique<BufferedCursor>();
         return result;
     }
 
     std::unique_ptr<Cursor> Execute(std::u16string_view sql, std::span<const Variant> values) override {
-        std::u16string statement(sql);
-        if (sqlite_) {
-            std::vector<std::u16string> statements = tsql::translate_batch(sql, dialect_);
-            if (statements.size() != 1)
-                raise_provider(kErrorsInCommand, u"A statement with bound values must be a single statement", u"ODBC");
-            statement = std::move(statements.front());
-        }
+        std::vector<std::u16string> statements = driver_->batch_statements(sql, *this);
+        if (statements.size() != 1)
+            raise_provider(kErrorsInCommand, u"A statement with bound values must be a single statement", u"ODBC");
+        const std::u16string& statement = statements.front();
         Statement s(dbc_);
         s.check(SQLPrepareW(s.get(), wide(statement), SQL_NTS), u"cannot prepare the statement");
         Bindings bindings;
@@ -261,7 +251,7 @@ public:
     }
 
     ProcedureResult Call(std::u16string_view procedure, const std::vector<Argument>& arguments) override {
-        if (sqlite_) return call_emulated_procedure(*this, procedure, arguments);
+        if (driver_->emulates_procedures()) return call_emulated_procedure(*this, procedure, arguments);
         std::u16string call = u"{? = call " + std::u16string(procedure) + u"(";
         for (size_t i = 0; i < arguments.size(); ++i) call += i ? u", ?" : u"?";
         call += u")}";
@@ -289,7 +279,7 @@ public:
     void ExecuteScript(std::u16string_view script) override {
         begin();
         try {
-            for (const auto& statement : script_statements(script)) direct(statement);
+            for (const auto& statement : driver_->script_statements(script)) direct(statement);
             commit();
         } catch (...) {
             rollback();
@@ -315,14 +305,11 @@ public:
         nested_ = 0;
         if (in_transaction_) end_transaction(SQL_ROLLBACK);
         // A transaction begun in SQL text is unknown to the driver's autocommit state.
-        if (sqlite_) {
-            try {
-                direct(u"ROLLBACK");
-            } catch (const automation::Error&) {
-                // no transaction was open
-            }
-        } else {
-            direct(u"IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION");
+        const odbc::DriverAdapter::Reset reset = driver_->reset();
+        try {
+            direct(reset.statement);
+        } catch (const automation::Error&) {
+            if (!reset.ignore_failure) throw;
         }
     }
 
@@ -384,7 +371,7 @@ private:
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     bool connected_ = false;
-    bool sqlite_;
+    std::unique_ptr<odbc::DriverAdapter> driver_;
     bool in_transaction_ = false;
     int nested_ = 0;  // procedure calls running inside the open transaction
     tsql::Dialect dialect_;
@@ -428,55 +415,6 @@ private:
             if (rows && !first) first = std::move(rows);
         } while (more_results(s));
         return first;
-    }
-
-    // SQLite scripts split where sqlite3_complete sees a statement end; others at "GO" lines.
-    std::vector<std::u16string> script_statements(std::u16string_view script) const {
-        std::vector<std::u16string> out;
-        if (sqlite_) {
-            const std::string text = automation::to_utf8(script);
-            std::string current;
-            for (size_t i = 0; i < text.size(); ++i) {
-                current += text[i];
-                if (text[i] == ';' && sqlite3_complete(current.c_str())) {
-                    out.push_back(automation::from_utf8(current));
-                    current.clear();
-                }
-            }
-            // a last statement without its ";", unless it is only comments
-            const std::u16string last = automation::from_utf8(current);
-            if (!automation::Trim(last).empty() && sqlite3_complete((current + ";").c_str()) &&
-                tsql::first_significant_token(last).kind != tsql::TokenKind::Space)
-                out.push_back(last);
-        } else {
-            std::u16string batch;
-            size_t start = 0;
-            while (start <= script.size()) {
-                size_t end = script.find(u'\n', start);
-                if (end == std::u16string_view::npos) end = script.size();
-                std::u16string_view line = script.substr(start, end - start);
-                std::u16string trimmed = automation::Trim(automation::Replace(line, u"\r", u""));
-                if (automation::equals_ignore_case(trimmed, u"GO")) {
-                    if (!automation::Trim(batch).empty()) out.push_back(batch);
-                    batch.clear();
-                } else {
-                    batch += line;
-                    batch += u"\n";
-                }
-                start = end + 1;
-            }
-            if (!automation::Trim(automation::Replace(automation::Replace(batch, u"\n", u""), u"\r", u"")).empty())
-                out.push_back(batch);
-        }
-        return out;
-    }
-
-    std::u16string declared_type(std::u16string_view table, std::u16string_view column) {
-        auto rows = run(u"SELECT type FROM pragma_table_info(@t) WHERE name = @c COLLATE NOCASE",
-                        {{u"@t", Variant(std::u16string(table))}, {u"@c", Variant(std::u16string(column))}});
-        std::vector<Variant> row;
-        if (!rows->Fetch(row) || !row[0].is_string()) return {};
-        return base_type_name(automation::to_utf8(row[0].as_string()).c_str());
     }
 };
 

@@ -5,8 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "shared/database/tsql/dialect.h"
 #include "shared/database/tsql/tokenizer.h"
-#include "shared/database/tsql/translator.h"
 
 namespace db::tsql {
 

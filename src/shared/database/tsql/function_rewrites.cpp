@@ -66,14 +66,14 @@ std::u16string StatementTranslator::datediff(const Item&, const std::vector<std:
         return u"CAST(strftime('" + fmt + u"', " + x + u") AS INTEGER)";
     };
     auto span = [&](const std::u16string& fmt, const std::u16string& per_day) {
-        return u"CAST(round((julianday(strftime('" + fmt + u"', " + b + u")) - julianday(strftime('" + fmt +
-               u"', " + a + u"))) * " + per_day + u") AS INTEGER)";
+        return u"CAST(round((julianday(strftime('" + fmt + u"', " + b + u")) - julianday(strftime('" + fmt + u"', " +
+               a + u"))) * " + per_day + u") AS INTEGER)";
     };
     if (part == u"d" || part == u"dd" || part == u"day")
         return u"CAST(julianday(date(" + b + u")) - julianday(date(" + a + u")) AS INTEGER)";
     if (part == u"m" || part == u"mm" || part == u"month")
-        return u"((" + integer(u"%Y", b) + u" - " + integer(u"%Y", a) + u") * 12 + " + integer(u"%m", b) +
-               u" - " + integer(u"%m", a) + u")";
+        return u"((" + integer(u"%Y", b) + u" - " + integer(u"%Y", a) + u") * 12 + " + integer(u"%m", b) + u" - " +
+               integer(u"%m", a) + u")";
     if (part == u"yy" || part == u"yyyy" || part == u"year")
         return u"(" + integer(u"%Y", b) + u" - " + integer(u"%Y", a) + u")";
     if (part == u"hh" || part == u"hour") return span(u"%Y-%m-%d %H:00:00", u"24");
@@ -87,15 +87,16 @@ std::u16string StatementTranslator::convert(const std::vector<std::pair<size_t, 
     size_t p = next_significant(args[0].first, args[0].second);
     const std::u16string type = p < args[0].second ? lower_name(t_[p]) : u"";
     std::u16string style;
-    if (args.size() == 3) style = std::u16string(automation::Trim(std::u16string(
-                              std::u16string_view(t_[next_significant(args[2].first, args[2].second)].text))));
+    if (args.size() == 3)
+        style = std::u16string(automation::Trim(
+            std::u16string(std::u16string_view(t_[next_significant(args[2].first, args[2].second)].text))));
     if (is_text_type(type)) {
         const std::u16string x = range(args[1].first, args[1].second, !style.empty());
         auto fmt = [&](const std::u16string& f) { return u"strftime('" + f + u"', " + x + u")"; };
         if (style.empty()) return u"CAST(" + x + u" AS TEXT)";
         if (style == u"106")
-            return u"(" + fmt(u"%d ") + u" || substr('JanFebMarAprMayJunJulAugSepOctNovDec', " +
-                   u"CAST(" + fmt(u"%m") + u" AS INTEGER) * 3 - 2, 3) || " + fmt(u" %Y") + u")";
+            return u"(" + fmt(u"%d ") + u" || substr('JanFebMarAprMayJunJulAugSepOctNovDec', " + u"CAST(" + fmt(u"%m") +
+                   u" AS INTEGER) * 3 - 2, 3) || " + fmt(u" %Y") + u")";
         if (style == u"103") return fmt(u"%d/%m/%Y");
         if (style == u"108") return fmt(u"%H:%M:%S");
         if (style == u"112") return fmt(u"%Y%m%d");

@@ -11,8 +11,8 @@ bool is_option_statement(const std::vector<Token>& t, size_t begin, size_t end) 
     ++i;
     while (i < end && is_blank(t[i])) ++i;
     return i < end && is_any_word(t[i], {u"nocount", u"ansi_nulls", u"quoted_identifier", u"xact_abort",
-                                         u"ansi_warnings", u"arithabort", u"concat_null_yields_null",
-                                         u"dateformat", u"language", u"ansi_padding", u"implicit_transactions"});
+                                         u"ansi_warnings", u"arithabort", u"concat_null_yields_null", u"dateformat",
+                                         u"language", u"ansi_padding", u"implicit_transactions"});
 }
 
 std::vector<std::pair<size_t, size_t>> split_statements(const std::vector<Token>& t) {
@@ -20,9 +20,9 @@ std::vector<std::pair<size_t, size_t>> split_statements(const std::vector<Token>
     size_t start = 0;
     int depth = 0;
     bool at_line_start = true;
-    const Token* head = nullptr;        // first word of the current statement
-    const Token* previous = nullptr;    // last significant token
-    bool head_clause_seen = false;      // UPDATE has had its SET; INSERT has had VALUES
+    const Token* head = nullptr;      // first word of the current statement
+    const Token* previous = nullptr;  // last significant token
+    bool head_clause_seen = false;    // UPDATE has had its SET; INSERT has had VALUES
     auto finish = [&](size_t end) {
         out.emplace_back(start, end);
         start = end;
@@ -50,21 +50,22 @@ std::vector<std::pair<size_t, size_t>> split_statements(const std::vector<Token>
             continue;
         }
         if (depth == 0 && head && line_start &&
-            is_any_word(tok, {u"select", u"insert", u"update", u"delete", u"set", u"create", u"drop", u"alter",
-                              u"declare", u"exec", u"execute", u"with", u"begin", u"commit", u"rollback",
-                              u"truncate", u"print"})) {
+            is_any_word(tok,
+                        {u"select", u"insert", u"update", u"delete", u"set", u"create", u"drop", u"alter", u"declare",
+                         u"exec", u"execute", u"with", u"begin", u"commit", u"rollback", u"truncate", u"print"})) {
             bool continues = previous && (previous->kind == TokenKind::Symbol && !is_symbol(*previous, u")"));
-            continues = continues || (previous && is_any_word(*previous, {u"union", u"all", u"except", u"intersect",
-                                                                          u"as", u"then", u"else", u"and", u"or",
-                                                                          u"in", u"exists", u"not"}));
+            continues = continues ||
+                        (previous && is_any_word(*previous, {u"union", u"all", u"except", u"intersect", u"as", u"then",
+                                                             u"else", u"and", u"or", u"in", u"exists", u"not"}));
             if (is_word(tok, u"select"))
                 continues = continues || (is_word(*head, u"insert") && !head_clause_seen) || is_word(*head, u"with");
             if (is_word(tok, u"set")) continues = continues || (is_word(*head, u"update") && !head_clause_seen);
             if (!continues) finish(i);
         }
         if (!head) head = &tok;
-        if (depth == 0 && head && ((is_word(*head, u"update") && is_word(tok, u"set")) ||
-                                   (is_word(*head, u"insert") && (is_word(tok, u"values") || is_word(tok, u"select")))))
+        if (depth == 0 && head &&
+            ((is_word(*head, u"update") && is_word(tok, u"set")) ||
+             (is_word(*head, u"insert") && (is_word(tok, u"values") || is_word(tok, u"select")))))
             head_clause_seen = true;
         previous = &tok;
     }

@@ -9,7 +9,9 @@ namespace db::tsql {
 
 namespace {
 
-bool is_layout_blank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool is_layout_blank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
 
 // Without surrounding blanks, tabs and line breaks.
 std::u16string trimmed(std::u16string_view s) {
@@ -75,32 +77,32 @@ std::optional<std::u16string> StatementTranslator::quick_translation(size_t begi
     for (size_t i = begin; i < end; ++i) {
         const Token& tok = t_[i];
         switch (tok.kind) {
-        case TokenKind::Comment: return std::nullopt;
-        case TokenKind::Symbol:
-            if (tok.text == u"+") return std::nullopt;
-            if (tok.text == u"(") ++depth;
-            if (tok.text == u")" && --depth < 0) return std::nullopt;
-            break;
-        case TokenKind::Word: {
-            const bool now = is_any_word(tok, {u"getdate", u"sysdatetime"});
-            if (now || is_word(tok, u"scope_identity")) {
-                const size_t open = next_significant(i + 1, end);
-                const size_t close = open < end ? next_significant(open + 1, end) : end;
-                if (close >= end || !is_symbol(t_[open], u"(") || !is_symbol(t_[close], u")")) return std::nullopt;
-                out += now ? kNowExpression : identity_call();
-                i = close;
-                continue;
+            case TokenKind::Comment: return std::nullopt;
+            case TokenKind::Symbol:
+                if (tok.text == u"+") return std::nullopt;
+                if (tok.text == u"(") ++depth;
+                if (tok.text == u")" && --depth < 0) return std::nullopt;
+                break;
+            case TokenKind::Word: {
+                const bool now = is_any_word(tok, {u"getdate", u"sysdatetime"});
+                if (now || is_word(tok, u"scope_identity")) {
+                    const size_t open = next_significant(i + 1, end);
+                    const size_t close = open < end ? next_significant(open + 1, end) : end;
+                    if (close >= end || !is_symbol(t_[open], u"(") || !is_symbol(t_[close], u")")) return std::nullopt;
+                    out += now ? kNowExpression : identity_call();
+                    i = close;
+                    continue;
+                }
+                for (auto word : kRewrittenWords)
+                    if (is_word(tok, word)) return std::nullopt;
+                break;
             }
-            for (auto word : kRewrittenWords)
-                if (is_word(tok, word)) return std::nullopt;
-            break;
-        }
-        case TokenKind::String: {
-            if (tok.text.front() != u'\'' || tok.text.size() < 2 || tok.text.back() != u'\'') return std::nullopt;
-            if (stored_datetime_literal(tok.text)) return std::nullopt;
-            break;
-        }
-        default: break;
+            case TokenKind::String: {
+                if (tok.text.front() != u'\'' || tok.text.size() < 2 || tok.text.back() != u'\'') return std::nullopt;
+                if (stored_datetime_literal(tok.text)) return std::nullopt;
+                break;
+            }
+            default: break;
         }
         out += tok.text;
     }

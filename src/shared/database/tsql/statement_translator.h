@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "shared/database/tsql/dialect.h"
 #include "shared/database/tsql/token_walk.h"
-#include "shared/database/tsql/translator.h"
 
 namespace db::tsql {
 

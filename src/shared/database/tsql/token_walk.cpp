@@ -16,9 +16,10 @@ bool is_any_word(const Token& t, std::initializer_list<std::u16string_view> word
 }
 
 bool is_clause_word(const Token& t) {
-    return is_any_word(t, {u"where", u"join", u"inner", u"left", u"right", u"full", u"outer", u"cross", u"on",
-                           u"order", u"group", u"having", u"union", u"set", u"values", u"select", u"from",
-                           u"and", u"or", u"limit", u"as", u"with", u"except", u"intersect", u"into", u"output"});
+    return is_any_word(t,
+                       {u"where", u"join",  u"inner",  u"left",  u"right",  u"full",      u"outer",  u"cross", u"on",
+                        u"order", u"group", u"having", u"union", u"set",    u"values",    u"select", u"from",  u"and",
+                        u"or",    u"limit", u"as",     u"with",  u"except", u"intersect", u"into",   u"output"});
 }
 
 size_t TokenWalk::matching_close(size_t open, size_t end) const {
@@ -43,8 +44,8 @@ std::vector<Item> TokenWalk::items(size_t begin, size_t end) const {
         if (t_[i].kind == TokenKind::Word) {
             size_t j = next_significant(i + 1, end);
             if (j < end && is_symbol(t_[j], u"(") && !is_clause_word(t_[i]) &&
-                !is_any_word(t_[i], {u"in", u"exists", u"not", u"is", u"like", u"then", u"else", u"when",
-                                     u"case", u"between", u"by", u"into", u"table", u"over"})) {
+                !is_any_word(t_[i], {u"in", u"exists", u"not", u"is", u"like", u"then", u"else", u"when", u"case",
+                                     u"between", u"by", u"into", u"table", u"over"})) {
                 size_t close = matching_close(j, end);
                 out.push_back({Item::Call, i, j, close});
                 i = close;

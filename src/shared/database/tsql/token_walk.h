@@ -18,9 +18,15 @@ namespace db::tsql {
 [[noreturn]] void unsupported(const std::u16string& what);
 
 bool is_any_word(const Token& t, std::initializer_list<std::u16string_view> words);
-inline bool is_symbol(const Token& t, std::u16string_view s) { return t.kind == TokenKind::Symbol && t.text == s; }
-inline bool is_blank(const Token& t) { return t.kind == TokenKind::Space || t.kind == TokenKind::Comment; }
-inline bool is_name(const Token& t) { return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName; }
+inline bool is_symbol(const Token& t, std::u16string_view s) {
+    return t.kind == TokenKind::Symbol && t.text == s;
+}
+inline bool is_blank(const Token& t) {
+    return t.kind == TokenKind::Space || t.kind == TokenKind::Comment;
+}
+inline bool is_name(const Token& t) {
+    return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
+}
 
 // Words that end a name list or cannot be an alias.
 bool is_clause_word(const Token& t);

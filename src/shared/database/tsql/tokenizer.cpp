@@ -9,8 +9,12 @@ namespace {
 bool is_word_start(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'@' || c == u'#' || c >= 0x80;
 }
-bool is_word_char(char16_t c) { return is_word_start(c) || (c >= u'0' && c <= u'9') || c == u'$'; }
-bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool is_word_char(char16_t c) {
+    return is_word_start(c) || (c >= u'0' && c <= u'9') || c == u'$';
+}
+bool is_digit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // End of a quoted run starting at i (the opening quote); a doubled closing quote stays inside.
 size_t quoted_end(std::u16string_view s, size_t i, char16_t close) {
@@ -36,8 +40,8 @@ Token token_at(std::u16string_view s, size_t i) {
     bool line_break = false;
     if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v') {
         j = i;
-        while (j < s.size() && (s[j] == u' ' || s[j] == u'\t' || s[j] == u'\r' || s[j] == u'\n' ||
-                                s[j] == u'\f' || s[j] == u'\v')) {
+        while (j < s.size() &&
+               (s[j] == u' ' || s[j] == u'\t' || s[j] == u'\r' || s[j] == u'\n' || s[j] == u'\f' || s[j] == u'\v')) {
             if (s[j] == u'\r' || s[j] == u'\n') line_break = true;
             ++j;
         }

@@ -15,7 +15,7 @@ enum class TokenKind {
     QuotedName,  // [name] or "name"
     Word,        // identifier or keyword; also @name, @@name, #temp
     Number,
-    Symbol,      // one punctuation character or a two-character operator (<=, >=, <>, !=, ||)
+    Symbol,  // one punctuation character or a two-character operator (<=, >=, <>, !=, ||)
 };
 
 struct Token {

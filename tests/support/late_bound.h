@@ -1,4 +1,4 @@
-// Calls members of the library's classes by name, as a page does.
+// Calls members of the library's classes by name, as a page does, and reads the errors they raise.
 #pragma once
 
 #include <functional>
@@ -35,6 +35,11 @@ inline Failure failure_of(const std::function<void()>& fn) {
         return {e.number(), e.description(), e.source()};
     }
     return {};
+}
+
+// The platform error number an action raises, 0 when it raises none.
+inline int error_number_of(const std::function<void()>& action) {
+    return failure_of(action).number;
 }
 
 inline Failure call_failure(std::u16string_view cls, std::u16string_view member, std::vector<Variant> args) {

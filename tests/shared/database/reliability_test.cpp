@@ -8,6 +8,7 @@
 #include "automation/strings.h"
 #include "shared/database/database.h"
 #include "shared/db_helpers.h"
+#include "shared/labels.h"
 #include "shared/module_state.h"
 #include "shared/text_helpers.h"
 #include "support/test_database.h"
@@ -40,8 +41,10 @@ TEST_F(Reliability, EightThreadsInsertAndReadWithoutLossOrLocking) {
                         ++failures;
                         continue;
                     }
-                    Variant back = GetSingleValue(u"SELECT web_text_area || '/' || text_id FROM web_text WHERE "
-                                                  u"web_text_ref = " + automation::CStr(id));
+                    Variant back = GetSingleValue(
+                        u"SELECT web_text_area || '/' || text_id FROM web_text WHERE "
+                        u"web_text_ref = " +
+                        automation::CStr(id));
                     if (back != Variant(area + u"/" + automation::decimal(i)) || module_state().TextID != t) ++failures;
                 } catch (const automation::Error&) {
                     ++failures;
@@ -71,17 +74,19 @@ TEST_F(Reliability, FailingStatementLeavesNoTransactionOpen) {
 }
 
 TEST_F(Reliability, AwkwardTextsRoundTripThroughEveryHelper) {
-    const std::u16string texts[] = {u"O'Brien", u"a -- b", u"x; DROP TABLE web_text; --", u"\"quoted\" 'both'",
-                                    u"Zoë Ж 中文 😀", u"[/VAR] + 'x' + isNull(a,b)"};
+    const std::u16string texts[] = {u"O'Brien",           u"a -- b",       u"x; DROP TABLE web_text; --",
+                                    u"\"quoted\" 'both'", u"Zoë Ж 中文 😀", u"[/VAR] + 'x' + isNull(a,b)"};
     module_state().TextID = 1;
     int n = 0;
     for (const auto& text : texts) {
         const std::u16string key = u"k" + automation::decimal(n++);
-        Variant id = InsertAndGetIdentity(u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) "
-                                          u"VALUES ('" + SqlQuote(text) + u"', '" + key + u"', 1, '" + SqlQuote(text) +
-                                          u"')");
+        Variant id = InsertAndGetIdentity(
+            u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) "
+            u"VALUES ('" +
+            SqlQuote(text) + u"', '" + key + u"', 1, '" + SqlQuote(text) + u"')");
         ASSERT_TRUE(id.is_numeric_type()) << automation::to_utf8(text);
-        ExecuteSql(u"UPDATE web_text SET web_text_label = '" + SqlQuote(text) + u"' WHERE web_text_label = '" + key + u"'");
+        ExecuteSql(u"UPDATE web_text SET web_text_label = '" + SqlQuote(text) + u"' WHERE web_text_label = '" + key +
+                   u"'");
         EXPECT_EQ(GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_ref = " + automation::CStr(id)),
                   Variant(text));
         EXPECT_EQ(LookupValue(u"SELECT web_text_area FROM web_text WHERE web_text_label = '" + SqlQuote(text) + u"'"),

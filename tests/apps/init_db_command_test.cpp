@@ -1,19 +1,19 @@
 // The init-db command, run as a program on fresh files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "automation/convert.h"
 #include "shared/database/database.h"
+#include "support/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int run(const std::string& arguments) {
-    const std::string command = std::string(TAMBERLO257_BINARY_DIR) + "/tamberlo257 init-db " + arguments + " 2>/dev/null >/dev/null";
-    return WEXITSTATUS(std::system(command.c_str()));
+int run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "init-db");
+    return test_support::run_program(arguments).exit_code;
 }
 
 class InitDb : public ::testing::Test {
@@ -36,19 +36,19 @@ protected:
 };
 
 TEST_F(InitDb, BuildsBareAndDemoDatabasesAndRefusesASecondRun) {
-    EXPECT_EQ(run("--connection '" + cs("bare.db") + "'"), 0);
+    EXPECT_EQ(run({"--connection", cs("bare.db")}), 0);
     EXPECT_EQ(count(cs("bare.db"), u"SELECT count(*) FROM individual"), 0);
     EXPECT_GT(count(cs("bare.db"), u"SELECT count(*) FROM sys_procedure"), 0);
-    EXPECT_EQ(run("--connection '" + cs("bare.db") + "'"), 1);
+    EXPECT_EQ(run({"--connection", cs("bare.db")}), 1);
 
-    EXPECT_EQ(run("--connection '" + cs("demo.db") + "' --seed demo"), 0);
+    EXPECT_EQ(run({"--connection", cs("demo.db"), "--seed", "demo"}), 0);
     EXPECT_GT(count(cs("demo.db"), u"SELECT count(*) FROM individual"), 0);
     EXPECT_EQ(count(cs("demo.db"),
                     u"SELECT count(*) FROM lookup l, lookup_type lt WHERE l.lookup_type_ref = lt.lookup_type_ref "
                     u"AND lt.lookup_type_code = 'CTRY' AND l.lookup_code = 'UK'"),
               1);
-    EXPECT_EQ(run("--seed demo"), 2);
-    EXPECT_EQ(run("--connection '" + cs("x.db") + "' --seed other"), 2);
+    EXPECT_EQ(run({"--seed", "demo"}), 2);
+    EXPECT_EQ(run({"--connection", cs("x.db"), "--seed", "other"}), 2);
 }
 
 }  // namespace

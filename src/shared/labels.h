@@ -1,0 +1,28 @@
+// The site's wording: labels of the text table, with label mode for site editors.
+#pragma once
+
+#include <string>
+
+#include "automation/variant.h"
+
+namespace shared {
+
+// The wording of a label of the site's text table (the page's dictionary first), or default_text.
+// In label mode the area and label are shown in front, and a label missing from the table is added.
+automation::Variant GetWebText(const std::u16string& area, const std::u16string& label,
+                               const std::u16string& default_text);
+
+// While one lives on the thread, GetWebText reads the label-mode settings once instead of once per
+// label: a form builder shows hundreds of labels in one call, and nothing it does changes settings.
+class LabelModeOnce {
+public:
+    LabelModeOnce();
+    ~LabelModeOnce();
+    LabelModeOnce(const LabelModeOnce&) = delete;
+    LabelModeOnce& operator=(const LabelModeOnce&) = delete;
+
+private:
+    bool outermost_;
+};
+
+}  // namespace shared

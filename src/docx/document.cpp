@@ -167,10 +167,20 @@ bool Document::set_bookmark_text(std::u16string_view name, std::u16string_view t
         end_p.parent().remove_child(end_p);
         end_p = start_p;
     }
-    // A content control that held the bookmark now shows a value, not its placeholder.
+    // A content control that held the bookmark now shows a value, not its placeholder; a plain-text
+    // control takes the value's line breaks only when it allows several lines.
+    const bool several_lines = text.find_first_of(u"\r\n\v") != std::u16string_view::npos;
     for (auto marker : {start, end})
-        for (pugi::xml_node sdt = ancestor_named(marker, w.sdt); sdt; sdt = ancestor_named(sdt, w.sdt))
-            sdt.child(w.sdtPr.c_str()).remove_child(w.showingPlcHdr.c_str());
+        for (pugi::xml_node sdt = ancestor_named(marker, w.sdt); sdt; sdt = ancestor_named(sdt, w.sdt)) {
+            pugi::xml_node properties = sdt.child(w.sdtPr.c_str());
+            properties.remove_child(w.showingPlcHdr.c_str());
+            pugi::xml_node plain_text = properties.child(w.name("text").c_str());
+            if (several_lines && plain_text) {
+                const std::string multi_line = w.name("multiLine");
+                plain_text.remove_attribute(multi_line.c_str());
+                plain_text.append_attribute(multi_line.c_str()) = "1";
+            }
+        }
 
     if (text.empty()) return true;
     if (start_p) {
@@ -216,8 +226,28 @@ Insertion Document::insertion_at_bookmark(std::u16string_view name) {
     if (!bookmark)
         automation::raise(automation::err::InvalidCall,
                           u"the document has no bookmark '" + std::u16string(name) + u"'");
-    pugi::xml_node p = ancestor_named(bookmark->start, wml_->p);
-    return Insertion(*this, p ? p : bookmark->start);
+    const Wml& w = *wml_;
+    pugi::xml_node p = ancestor_named(bookmark->start, w.p);
+    if (!p) return Insertion(*this, bookmark->start);
+    // A new paragraph at the bookmark splits its paragraph there: what follows the bookmark moves
+    // to a paragraph of its own below the new blocks. (A bookmark reaching into later paragraphs
+    // leaves its paragraph whole.)
+    if (!is_ancestor(p, bookmark->end)) return Insertion(*this, p);
+    pugi::xml_node point = bookmark->end;
+    while (point.parent() != p) point = point.parent();
+    bool text_follows = false;
+    for (pugi::xml_node c = point.next_sibling(); c && !text_follows; c = c.next_sibling())
+        text_follows = w.is(c, w.r) || c.find_node([&](pugi::xml_node x) { return w.is(x, w.r); });
+    if (text_follows) {
+        pugi::xml_node rest = p.parent().insert_child_after(w.p.c_str(), p);
+        // The second half keeps the paragraph's look, and ends its section where it did.
+        if (pugi::xml_node properties = p.child(w.pPr.c_str())) {
+            rest.append_copy(properties);
+            properties.remove_child(w.sectPr.c_str());
+        }
+        while (pugi::xml_node c = point.next_sibling()) rest.append_move(c);
+    }
+    return Insertion(*this, p);
 }
 
 int Document::text_width() const {

@@ -57,7 +57,8 @@ private:
     pugi::xml_node node_;
 };
 
-// Where new blocks go: after the paragraph holding a bookmark, each block below the one before.
+// Where new blocks go: after the paragraph holding a bookmark (split at the bookmark when text
+// follows it), each block below the one before.
 class Insertion {
 public:
     Insertion(Document& document, pugi::xml_node after) : document_(&document), after_(after) {}

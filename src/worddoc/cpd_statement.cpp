@@ -79,6 +79,8 @@ bool WordDoc::BuildCpdStatement() {
 
     db::Connection connection = db::Connection::Open(DNSConnectionString);
     db::Recordset rows = connection.Execute(kCoursesSql + key + kCoursesOrder);
+    // Starting a paragraph at the selected bookmark replaces what the bookmark holds.
+    doc.set_bookmark_text(kStatementBookmark, u"");
     insertion_ = doc.insertion_at_bookmark(kStatementBookmark);
     std::u16string course_rows;
     int16_t previous_period = 0;

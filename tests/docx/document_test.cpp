@@ -10,6 +10,7 @@
 
 #include "automation/error.h"
 #include "automation/strings.h"
+#include "docx/runs.h"
 #include "shared/file_contents.h"
 #include "support/docx_files.h"
 #include "support/late_bound.h"
@@ -125,10 +126,39 @@ TEST_F(DocumentTest, WorksOnATemplateWithContentControls) {
     EXPECT_FALSE(
         document_xml.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "ns0:showingPlcHdr"; }));
     EXPECT_EQ(xml.find("Click here"), std::string::npos);
+    // The plain-text control of the address allows the lines of its value; the member's keeps one line.
+    auto plain_text = [&](const char* tag) {
+        return document_xml
+            .select_node(
+                (std::string("//ns0:sdt[ns0:sdtPr/ns0:tag/@ns0:val='") + tag + "']/ns0:sdtPr/ns0:text").c_str())
+            .node();
+    };
+    EXPECT_STREQ(plain_text("address").attribute("ns0:multiLine").value(), "1");
+    EXPECT_FALSE(plain_text("member").attribute("ns0:multiLine"));
     // A table in a cell is followed by a paragraph, as a cell must end with one.
     auto inner = document_xml.select_node("//ns0:tc/ns0:tbl").node();
     ASSERT_TRUE(inner);
     EXPECT_STREQ(inner.next_sibling().name(), "ns0:p");
+}
+
+// Blocks written at a bookmark with text after it in its paragraph go between the two halves.
+TEST_F(DocumentTest, BlocksAtABookmarkInsideAParagraphSplitIt) {
+    Document doc = plain();
+    auto end = doc.package().xml("/word/document.xml").select_node("//w:bookmarkEnd[@w:id='0']").node();
+    auto after = end.parent().insert_child_after("w:r", end);
+    after.append_child("w:t").text().set(" (member)");
+    auto at = doc.insertion_at_bookmark(u"member_name");
+    at.new_paragraph();
+    at.insert_table(u"a|b");
+    Document back = round_trip(doc);
+    auto body = back.package().xml("/word/document.xml").select_node("//w:body").node();
+    std::vector<std::string> blocks;
+    for (auto block : body.children())
+        if (std::string_view(block.name()) != "w:sectPr") blocks.push_back(utf8(docx::text_of(back.wml(), block)));
+    ASSERT_GE(blocks.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(blocks.begin() + 1, blocks.begin() + 5),
+              (std::vector<std::string>{"Member: [member name]", "", "a\nb", " (member)"}));
+    EXPECT_EQ(back.bookmark_text(u"member_name"), u"[member name]");
 }
 
 // Text to table: a line break starts a row (a final one adds none), "|" a cell; rows get as many

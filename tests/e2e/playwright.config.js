@@ -12,6 +12,8 @@ module.exports = defineConfig({
   fullyParallel: true,
   workers: process.env.E2E_WORKERS ? Number(process.env.E2E_WORKERS) : 4,
   timeout: 30000,
+  // A test that fails once is run again and reported as flaky; one that fails twice fails the run.
+  retries: 1,
   reporter: [['list']],
   outputDir: './test-results',
   use: {

@@ -136,6 +136,17 @@ TEST_F(WordDocTest, ATemplateWithoutTheStatementBookmarkIsSavedAndGivesFalse) {
     EXPECT_TRUE(saved().tables().empty());
 }
 
+// The tables take the place of what the template's statement bookmark holds.
+TEST_F(WordDocTest, TheStatementReplacesThePlaceholderOfItsBookmark) {
+    docx::Document with_placeholder = docx::Document::open(template_);
+    ASSERT_TRUE(with_placeholder.set_bookmark_text(u"CPDStatement", u"[the statement goes here]"));
+    with_placeholder.save(template_);
+    ASSERT_TRUE(generate(1)) << utf8(doc_.ErrDesc);
+    docx::Document back = saved();
+    EXPECT_EQ(back.text().find(u"[the statement goes here]"), std::u16string::npos);
+    EXPECT_EQ(back.tables().size(), 4u);
+}
+
 // A "|" in a value starts a cell and a line break a row, and the document stays sound; markup and
 // control characters and a very long text are written safely.
 TEST_F(WordDocTest, AwkwardDatabaseValuesKeepTheDocumentSound) {

@@ -100,8 +100,8 @@ automation::Variant BuildGrabDetails(
     if (main.asks(8, is_empty(sfGender))) html += field(u"Gender", u"Gender:", gender_radios(sfGender));
     if (main.asks(128, is_empty(sfEmail))) {
         html += field(u"Email", u"Email:",
-                      validator.control(u"text", u"Email", u"class=\"AnswerText\" maxlength=200 size=40",
-                                        shared::HTMLEncode(sfEmail), true));
+                      validator.control(u"text", u"Email", u"class=\"AnswerText\" maxlength=200 size=40", sfEmail,
+                                        true));  // Control encodes it, once
         html += type_choice(
             c, validator,
             {u"EmailType", sfEmailTypeList, sfEmailType, false, u"WWW", u"EmailType", u"Email Type", u"   *"});

@@ -25,6 +25,8 @@ struct FieldSet {
     int16_t shown, mandatory, locked;
 };
 
+// Values reach the validator's Control as they are: Control encodes them for the markup, once (encoding
+// them here as well would show and post back "&amp;" for every "&").
 class UserForm {
 public:
     UserForm(const AddressContext& c, const Validator& v) : c_(c), validator_(v, u"BuildUser") {}
@@ -47,8 +49,10 @@ public:
     }
     std::u16string type_row(std::u16string_view field, const std::u16string& list, int32_t type,
                             std::u16string_view prefix, std::u16string_view label_key,
-                            std::u16string_view label_default, std::u16string_view type_marker) {
-        return type_choice(c_, validator_, {field, list, type, false, prefix, label_key, label_default, type_marker});
+                            std::u16string_view label_default, std::u16string_view type_marker,
+                            std::u16string_view hidden_end) {
+        return type_choice(c_, validator_,
+                           {field, list, type, false, prefix, label_key, label_default, type_marker, hidden_end});
     }
 
     // One telephone or fax row, and its type.
@@ -67,25 +71,25 @@ public:
         const bool is_locked = locked(set, n.flag, n.number);
         std::vector<std::u16string> cells;
         if (separate) {
-            cells.push_back(
-                number_cell(validator_.control(u"text", n.std_name, u"class=\"AnswerYesNo\" maxlength=10 size=40",
-                                               HTMLEncode(n.std_code), is_locked)));
             cells.push_back(number_cell(validator_.control(
-                u"text", n.name, u"class=\"AnswerDateTime\" maxlength=18 size=40", HTMLEncode(n.number), is_locked)));
+                u"text", n.std_name, u"class=\"AnswerYesNo\" maxlength=10 size=40", n.std_code, is_locked)));
+            cells.push_back(number_cell(validator_.control(
+                u"text", n.name, u"class=\"AnswerDateTime\" maxlength=18 size=40", n.number, is_locked)));
         } else {
             cells.push_back(
                 number_cell(validator_.control(u"text", n.name, u"class=\"AnswerDateTime\" maxlength=18 size=40",
-                                               HTMLEncode(joined_number(n.std_code, n.number)), is_locked)));
+                                               joined_number(n.std_code, n.number), is_locked)));
         }
-        for (auto& e :
-             extension_cells(validator_.control(u"text", n.ext_name, u"class=\"AnswerYesNo\" maxlength=10 size=40",
-                                                HTMLEncode(n.extension), is_locked)))
+        for (auto& e : extension_cells(validator_.control(
+                 u"text", n.ext_name, u"class=\"AnswerYesNo\" maxlength=10 size=40", n.extension, is_locked)))
             cells.push_back(std::move(e));
         html += row(cell(marker_of(set, n.flag, is_locked)) +
                         label_cell(label(n.label_key, separate ? n.two_field_label : n.one_field_label)) +
                         number_table(cells),
                     kFlushRowEnd);
-        html += type_row(n.type_field, n.type_list, n.type, u"", n.type_label_key, n.type_label_default, u"         *");
+        // The hidden type of a number is not followed by a line break, unlike the e-mail type's.
+        html += type_row(n.type_field, n.type_list, n.type, u"", n.type_label_key, n.type_label_default, u"         *",
+                         u"");
     }
 
     std::u16string html;
@@ -145,8 +149,7 @@ std::u16string BuildUser(const AddressContext& c, int16_t detailsbitwise, int16_
     }
     if (BitIsSet(main.shown, 64))
         form.text_row(main, 64, form.locked(main, 64, sfDOB), u"DOB",
-                      u"class=\"AnswerMoney\" type=\"text\" maxlength=11 size=11", HTMLEncode(sfDOB), u"DOB",
-                      u"Date Of Birth:");
+                      u"class=\"AnswerMoney\" type=\"text\" maxlength=11 size=11", sfDOB, u"DOB", u"Date Of Birth:");
     if (BitIsSet(main.shown, 8)) {
         const bool gender_locked = form.locked(main, 8, sfGender);
         std::u16string control;
@@ -167,14 +170,14 @@ std::u16string BuildUser(const AddressContext& c, int16_t detailsbitwise, int16_
     if (email_offered) {
         const bool email_locked = form.locked(main, 256, sfEmail);
         form.text_row(main, 256, email_locked, u"Email", u"class=\"AnswerText\" type=\"text\" maxlength=200 size=40",
-                      HTMLEncode(sfEmail), u"Email", u"Email:", u"   ");
+                      sfEmail, u"Email", u"Email:", u"   ");
         if (email_locked) Readonly = u" ReadOnly";
-        form.html +=
-            form.type_row(u"EmailType", sfEmailTypeList, sfEmailType, u"WWW", u"EmailType", u"Email Type", u"   *");
+        form.html += form.type_row(u"EmailType", sfEmailTypeList, sfEmailType, u"WWW", u"EmailType", u"Email Type",
+                                   u"   *", u"\r\n");
     }
     if (BitIsSet(main.shown, 512))
         form.text_row(main, 512, form.locked(main, 512, sfNINumber), u"NINumber",
-                      u"class=\"AnswerText\" maxlength=40 size=40", HTMLEncode(sfNINumber), u"NiNumber", u"NI Number:");
+                      u"class=\"AnswerText\" maxlength=40 size=40", sfNINumber, u"NiNumber", u"NI Number:");
 
     // The telephone and fax block: always for a new person, on an update when the site or the page asks.
     if (!IsUpdate || Override || setting_is_one(u"globalTeleUpd")) {

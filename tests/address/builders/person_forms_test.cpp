@@ -234,7 +234,13 @@ TEST_F(PersonForms, BuildUserWhatAnUpdateAndANewPersonShow) {
     a = UserArgs{};
     a.Override = true;
     a.details = 16;
-    EXPECT_TRUE(has(html(u"BuildUser", a), u"id=\"Telephone\""));
+    const std::u16string numbers = html(u"BuildUser", a);
+    EXPECT_TRUE(has(numbers, u"id=\"Telephone\""));
+    // The hidden type of a number ends the output without a line break, unlike the e-mail type's.
+    EXPECT_TRUE(
+        numbers.ends_with(u"</tr>\r\n<input type=\"hidden\" name=\"TelephoneType\" id=\"TelephoneType\" "
+                          u"value=\"0\"/>"))
+        << automation::to_utf8(numbers);
 }
 
 TEST_F(PersonForms, BuildUserLocksMarksAndWriteBacks) {
@@ -361,6 +367,8 @@ TEST_F(PersonForms, BuildGrabDetailsAsksOnlyForWhatIsMissing) {
     a.sfTelephoneType = 30;
     test_support::expect_matches_file(html(u"BuildGrabDetails", a), "grab_details_every_field");
     EXPECT_EQ(page.registered(u"EmailType"), u"0");
+    // Encoded once, in the markup only: the browser posts back the address as registered.
+    EXPECT_EQ(page.registered(u"Email"), u"a&b@example.org");
 }
 
 TEST_F(PersonForms, BuildTelephoneNewExistingAndSuffixed) {

@@ -12,6 +12,10 @@ test('a demo member typed in other letter case with trailing blanks is found', a
   const result = await find(page, { Surname: 'pATEL  ', Postcode: 'ls1 4ab ' });
   await expect(result).toContainText('One member matches');
   await expect(page.locator('#match')).toHaveText('member 3');
+  // The match links to that member's own main address.
+  await expect(page.locator('#match')).toHaveAttribute('href', '/address/edit.page?entity=INDIVIDUAL&owner=3&link=4');
+  await Promise.all([page.waitForNavigation(), page.click('#match')]);
+  await expect(page.locator('#PostCode')).toHaveValue('LS1 4AB');
 });
 
 test('details that match nobody or several members say so', async ({ page }) => {

@@ -25,6 +25,9 @@ test('a value edited in the query string of the link is reported as changed', as
   const cases = [
     { edit: (l) => l.replace('pTown=York', 'pTown=Hull'), changed: '#check-pTown' },
     { edit: (l) => l.replace('pJoinedD=5', 'pJoinedD=6'), changed: '#check-pJoinedD' },
+    // A value stripped of its checksum pair, and a value added without one.
+    { edit: (l) => l.replace(/(pTown=[^&]*)&PCheckSum\d+=[0-9a-f]+/, '$1'), changed: '#check-pTown' },
+    { edit: (l) => l.replace('&ParamCount=', '&pExtra=1&ParamCount='), changed: '#check-pExtra' },
   ];
   for (const c of cases) {
     await page.goto(c.edit(link));

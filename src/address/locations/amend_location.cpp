@@ -9,6 +9,7 @@
 #include "shared/database/provider_error.h"
 #include "shared/db_helpers.h"
 #include "shared/sql_literals.h"
+#include "shared/unit_of_work.h"
 
 namespace contacts::locations {
 
@@ -175,22 +176,10 @@ std::u16string missing_mandatory_fields(const AmendRequest& f, bool display_name
     return errors;
 }
 
-int32_t amend_location(const AddressContext& c, AmendRequest& f, shared::StepTrace& steps) {
-    // 0 (also when the setting is missing): the display name is rebuilt from the address; 1: the
-    // posted one is kept, compared and may be mandatory.
-    const int32_t display_setting = key_of(shared::GetConfigSetting(u"globalDisplayAsReadOnly", 0));
-    if (display_setting == 0) f.sfDisplayName.clear();
-    const bool display_name_shown = display_setting == 1;
+namespace {
 
-    steps.at(u"1");
-    const std::u16string errors = missing_mandatory_fields(f, display_name_shown);
-    steps.at(u"2");
-    if (!errors.empty()) {
-        c.LastError = errors;
-        return -1;
-    }
-    if (f.sfCheckOnly) return 0;
-
+// Steps 3 on of a save: compare with the stored address, decide, store, link further parties.
+int32_t save_amendment(const AddressContext& c, AmendRequest& f, shared::StepTrace& steps, bool display_name_shown) {
     steps.at(u"3");
     db::Connection own = shared::OpenConnection(u"");
     const OwnerKind* kind = kind_by_name(f.sfEntityType);
@@ -249,6 +238,29 @@ int32_t amend_location(const AddressContext& c, AmendRequest& f, shared::StepTra
                                                       sql::number(location)));
     if (action == 2 && location >= 1) link_further_parties(c, f, location);
     return f.sfEntLocRef;
+}
+
+}  // namespace
+
+int32_t amend_location(const AddressContext& c, AmendRequest& f, shared::StepTrace& steps) {
+    // 0 (also when the setting is missing): the display name is rebuilt from the address; 1: the
+    // posted one is kept, compared and may be mandatory.
+    const int32_t display_setting = key_of(shared::GetConfigSetting(u"globalDisplayAsReadOnly", 0));
+    if (display_setting == 0) f.sfDisplayName.clear();
+    const bool display_name_shown = display_setting == 1;
+
+    steps.at(u"1");
+    const std::u16string errors = missing_mandatory_fields(f, display_name_shown);
+    steps.at(u"2");
+    if (!errors.empty()) {
+        c.LastError = errors;
+        return -1;
+    }
+    if (f.sfCheckOnly) return 0;
+
+    // The check leaves the database alone; the save from its first read to its last write is one
+    // transaction, so two saves of one address cannot both decide on what they read.
+    return shared::in_one_transaction(u"", [&] { return save_amendment(c, f, steps, display_name_shown); });
 }
 
 }  // namespace contacts::locations

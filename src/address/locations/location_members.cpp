@@ -165,14 +165,12 @@ int32_t address::UpdateOrganisationAddress(int32_t LocationRef, int32_t OrgLocRe
 
 bool address::ChangeLocationOwner(int32_t LocationRef, int32_t NewOwnerRef, const std::u16string& EntityType) {
     AddressContext c = context();
-    return shared::guarded(LastError, shared::error_number_text, false, [&] {
-        return shared::in_one_transaction(
-            u"", [&] { return locations::change_location_owner(c, LocationRef, NewOwnerRef, EntityType); });
-    });
+    return shared::guarded(LastError, shared::error_number_text, false,
+                           [&] { return locations::change_location_owner(c, LocationRef, NewOwnerRef, EntityType); });
 }
 
 void address::InvalidateLocation(int32_t sfIndLocRef, int32_t sfOrgLocRef, int32_t sfContLocRef) {
-    shared::in_one_transaction(u"", [&] { locations::invalidate_location(sfIndLocRef, sfOrgLocRef, sfContLocRef); });
+    locations::invalidate_location(sfIndLocRef, sfOrgLocRef, sfContLocRef);
 }
 
 int32_t address::AmmendLocation(const std::u16string& sfEntityType, int32_t sfSysRef, int32_t& sfEntLocRef,
@@ -194,7 +192,7 @@ int32_t address::AmmendLocation(const std::u16string& sfEntityType, int32_t sfSy
                                  sfLinkToContRef, OverrideAction, sfComments};
     shared::StepTrace steps(u"tamberlo257.address");
     return shared::guarded(LastError, steps, 0, [&] {
-        int32_t result = shared::in_one_transaction(u"", [&] { return locations::amend_location(c, form, steps); });
+        int32_t result = locations::amend_location(c, form, steps);
         sfEntLocRef = form.sfEntLocRef;
         return result;
     });

@@ -32,11 +32,12 @@ int32_t update_address(const AddressContext& c, const OwnerKind& kind, int32_t L
                        AddressFields fields, const std::u16string& ValidFrom, const std::u16string& ValidTo,
                        bool IsInvoiceAddress);
 
-// Makes the link NewOwnerRef of the kind EntityType names the only editing link of LocationRef.
+// Makes the link NewOwnerRef of the kind EntityType names the only editing link of LocationRef, in
+// one transaction.
 bool change_location_owner(const AddressContext& c, int32_t LocationRef, int32_t NewOwnerRef,
                            const std::u16string& EntityType);
 
-// Ends the links given (above 0) by setting their valid_to to the current time.
+// Ends the links given (above 0) by setting their valid_to to the current time, in one transaction.
 void invalidate_location(int32_t sfIndLocRef, int32_t sfOrgLocRef, int32_t sfContLocRef);
 
 // A posted address form, in the order AmmendLocation takes it.
@@ -62,7 +63,8 @@ std::u16string missing_mandatory_fields(const AmendRequest& form, bool display_n
 
 // Saves the form (the connection string already adopted): -1 with LastError for missing fields,
 // 0 for a check only or no change, otherwise the owner's link key, which also fills sfEntLocRef
-// when it was 0. steps follows the stages of the method for the debug convention.
+// when it was 0. steps follows the stages of the method for the debug convention. The mandatory
+// check touches no table; the save after it runs in one transaction.
 int32_t amend_location(const AddressContext& c, AmendRequest& form, shared::StepTrace& steps);
 
 }  // namespace contacts::locations

@@ -1,6 +1,7 @@
 // Saving a posted address form: the mandatory check, the comparison with the stored address and
 // the update policy (type settings, threshold, edit flag, override), and further parties.
 #include "amend_fixture.h"
+#include "automation/dictionary.h"
 #include "shared/module_state.h"
 
 using namespace location_test;
@@ -33,6 +34,25 @@ TEST_F(AmendTest, MandatoryFieldsAreReportedInOrderAndNothingIsStored) {
     EXPECT_EQ(dump(), before);
 }
 
+TEST_F(AmendTest, TheMandatoryCheckNeedsNoDatabase) {
+    // With the setting from the page's dictionary and no connection string, the check alone
+    // still answers: it reads and locks nothing.
+    auto settings = std::make_shared<automation::Dictionary>();
+    settings->Add(Variant(u"globalDisplayAsReadOnly"), Variant(u"1"));
+    shared::module_state().web_config = settings;
+    shared::module_state().SharedConnectionString.clear();
+    Form f;
+    f.sfAddress1 = u"1 High St";
+    f.sfValidator = u"ADD1,Line 1|DISPLAYNAME,Name";
+    EXPECT_EQ(amend(f), -1);
+    EXPECT_EQ(a.LastError, u"|Name is a mandatory field.");
+    f.sfDisplayName = u"Home";
+    f.sfCheckOnly = true;
+    EXPECT_EQ(amend(f), 0);
+    f.sfCheckOnly = false;
+    EXPECT_THROW(amend(f), automation::Error);  // saving needs the database
+}
+
 TEST_F(AmendTest, FirstSaveStoresAMainAddressAndFillsTheLinkKey) {
     Form f = saved();
     const int32_t link = count(u"SELECT ind_loc_ref FROM individual_loc");
@@ -46,6 +66,34 @@ TEST_F(AmendTest, FirstSaveStoresAMainAddressAndFillsTheLinkKey) {
     const std::string before = dump();
     EXPECT_EQ(amend(f), 0);
     EXPECT_EQ(dump(), before);
+}
+
+TEST_F(AmendTest, TheStoredAddressIsReadAsStated) {
+    struct Case {
+        const char16_t* entity;
+        const char16_t* from;
+    };
+    const Case cases[] = {
+        {u"INDIVIDUAL",
+         u"FROM individual_loc ll JOIN location l ON l.location_ref = ll.location_ref  WHERE ll.ind_loc_ref = "},
+        {u"ORGANISATION",
+         u"FROM organisation_loc ll JOIN location l ON l.location_ref = ll.location_ref  WHERE ll.org_loc_ref = "},
+        {u"CONTACT",
+         u"FROM contact_loc ll JOIN location l ON l.location_ref = ll.location_ref WHERE ll.cont_loc_ref = "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(automation::to_utf8(c.entity));
+        Form f = saved(c.entity);
+        ASSERT_EQ(amend(f), 0);  // unchanged: the read of the stored address is the last statement
+        EXPECT_EQ(a.LastSql,
+                  u"SELECT l.location_ref, isNull(ll.Differentiator, '') AS differentiator, isNull(l.display_name, "
+                  u"'') AS display_name, isNull(ll.main_location, '') AS main_location, isNull(ll.type, '') AS "
+                  u"type, isNull(l.address1, '') AS address1, isNull(l.address2, '') AS address2, "
+                  u"isNull(l.address3, '') AS address3, isNull(l.town, '') AS town, isNull(l.county, '') AS county, "
+                  u"isNull(l.postcode, '') AS postcode, isNull(l.country, '') AS country, isNull(l.country_ref, 0) "
+                  u"AS country_ref, isNull(ll.comments, '') AS comments " +
+                      std::u16string(c.from) + num(f.sfEntLocRef));
+    }
 }
 
 TEST_F(AmendTest, ThresholdDecidesBetweenUpdatingInPlaceAndANewAddress) {

@@ -44,6 +44,32 @@ TEST_F(LocationTest, InsertWritesTheLocationAndLinkAsStated) {
               (std::vector<Variant>{Variant(location), Variant(location)}));
 }
 
+TEST_F(LocationTest, TheLocationInsertReadsAsStated) {
+    // A refused location insert leaves its statement in LastSql.
+    refuse("INSERT", "location");
+    struct Case {
+        int16_t region2;
+        const char16_t* ending;
+    };
+    for (const Case& c : {Case{3, u"12, null, 3)"}, Case{0, u"12, null, null)"}, Case{-2, u"12, null, null)"}}) {
+        Fields f;
+        f.Display = u"  O'Neill's  ";
+        f.Address1 = u" 1 High St ";
+        f.Address2 = u"   ";  // blanks are not empty: written as ''
+        f.Town = u"Leeds";
+        f.Postcode = u"  ls1 4ab ";
+        f.Country = u"Elsewhere";
+        f.CountryRef = 12;
+        f.Region2 = c.region2;
+        EXPECT_EQ(insert_individual(1, f), 0);
+        EXPECT_EQ(a.LastSql,
+                  std::u16string(u"INSERT INTO LOCATION (display_name, address1, address2, address3, town, county, "
+                                 u"postcode, country, country_ref, region1, region2) VALUES ('O''Neill''s', "
+                                 u"'1 High St', '', null, 'Leeds', null, 'LS1 4AB', 'United Kingdom', ") +
+                      c.ending);
+    }
+}
+
 TEST_F(LocationTest, EmptyArgumentsWriteNullsAndTheBuiltDisplayName) {
     Fields f;
     int32_t location = insert_contact(1, f);

@@ -192,3 +192,11 @@ TEST_F(LocationUpdate, InvalidateEndsOnlyTheLinksGiven) {
     EXPECT_EQ(count(u"SELECT count(*) FROM organisation_loc WHERE main_location = 'Y'"), 1);
     EXPECT_EQ(count(u"SELECT count(*) FROM location"), 1);
 }
+
+TEST_F(LocationUpdate, NothingToDoAsksNoDatabase) {
+    // No link to end and no link table named: no statement runs, so no connection is needed.
+    shared::module_state().SharedConnectionString.clear();
+    EXPECT_NO_THROW(a.InvalidateLocation(0, -1, 0));
+    EXPECT_FALSE(a.ChangeLocationOwner(1, 1, u"Xavier"));
+    EXPECT_THROW(a.InvalidateLocation(1, 0, 0), automation::Error);
+}

@@ -40,7 +40,7 @@ TEST_F(AmendTest, TheMandatoryCheckNeedsNoDatabase) {
     auto settings = std::make_shared<automation::Dictionary>();
     settings->Add(Variant(u"globalDisplayAsReadOnly"), Variant(u"1"));
     shared::module_state().web_config = settings;
-    shared::module_state().SharedConnectionString.clear();
+    shared::SetSharedConnectionString(u"");
     Form f;
     f.sfAddress1 = u"1 High St";
     f.sfValidator = u"ADD1,Line 1|DISPLAYNAME,Name";

@@ -195,7 +195,7 @@ TEST_F(LocationUpdate, InvalidateEndsOnlyTheLinksGiven) {
 
 TEST_F(LocationUpdate, NothingToDoAsksNoDatabase) {
     // No link to end and no link table named: no statement runs, so no connection is needed.
-    shared::module_state().SharedConnectionString.clear();
+    shared::SetSharedConnectionString(u"");
     EXPECT_NO_THROW(a.InvalidateLocation(0, -1, 0));
     EXPECT_FALSE(a.ChangeLocationOwner(1, 1, u"Xavier"));
     EXPECT_THROW(a.InvalidateLocation(1, 0, 0), automation::Error);

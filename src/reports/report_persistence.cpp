@@ -10,7 +10,6 @@
 
 namespace reports {
 
-
 void Report::LoadReport(int16_t theReportRef, const std::u16string& theUserContext,
                         const std::u16string& theConnectionString) {
     ResetReport();

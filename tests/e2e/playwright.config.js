@@ -1,4 +1,4 @@
-// Browser tests of the demo site: one spec file per site page under pages/. A global set-up creates a
+// Browser tests of the demo site: one test file per site page under pages/. A global set-up creates a
 // fresh demo database and starts `tamberlo257 serve` on a free loopback port; the tests drive Debian's
 // chromium (found on PATH or named by CHROMIUM) against it.
 'use strict';

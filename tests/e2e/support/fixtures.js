@@ -1,5 +1,5 @@
 'use strict';
-// The test object of every spec: Playwright's own, with baseURL taken from the server the global
+// The test object of every test file: Playwright's own, with baseURL taken from the server the global
 // set-up started, so page.goto('/forms/protected.page') reaches it.
 const base = require('@playwright/test');
 

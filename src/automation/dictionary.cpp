@@ -23,10 +23,7 @@ void check_key(const Variant& key) {
 }  // namespace
 
 std::vector<std::pair<Variant, Variant>>::const_iterator Dictionary::find(const Variant& key) const {
-    if (key.is_string()) {
-        auto it = text_positions_.find(key.as_string());
-        return it == text_positions_.end() ? entries_.end() : entries_.begin() + static_cast<ptrdiff_t>(it->second);
-    }
+    if (key.is_string()) return entries_.begin() + static_cast<ptrdiff_t>(text_position(key.as_string()));
     return std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return same_key(e.first, key); });
 }
 
@@ -49,6 +46,16 @@ bool Dictionary::Exists(const Variant& key) const {
 const Variant* Dictionary::Find(const Variant& key) const {
     auto it = find(key);
     return it == entries_.end() ? nullptr : &it->second;
+}
+
+const Variant* Dictionary::FindText(std::u16string_view key) const {
+    const size_t at = text_position(key);
+    return at == entries_.size() ? nullptr : &entries_[at].second;
+}
+
+size_t Dictionary::text_position(std::u16string_view key) const {
+    auto it = text_positions_.find(key);
+    return it == text_positions_.end() ? entries_.size() : it->second;
 }
 
 Variant Dictionary::Item(const Variant& key) {

@@ -2,7 +2,9 @@
 // Pages create it as "Scripting.Dictionary" and hand it to components.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +21,8 @@ public:
     Variant Item(const Variant& key);
     // The item of a key, or nullptr; never adds.
     const Variant* Find(const Variant& key) const;
+    // The item of a text key, or nullptr: the lookup of Find without making a Variant of the key.
+    const Variant* FindText(std::u16string_view key) const;
     void SetItem(const Variant& key, Variant item);
     int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
     std::vector<Variant> Keys() const;
@@ -35,11 +39,18 @@ public:
 private:
     // Keys compare by type family and value: numbers by value, texts exactly.
     std::vector<std::pair<Variant, Variant>>::const_iterator find(const Variant& key) const;
+    // The position of a text key, or Count() when it is not present.
+    size_t text_position(std::u16string_view key) const;
     void append(const Variant& key, Variant item);
     std::vector<std::pair<Variant, Variant>> entries_;
     // The position of each text key: pages pass dictionaries of hundreds of labels, looked up once
     // per label. Texts only ever equal texts, so other keys are found by a walk.
-    std::unordered_map<std::u16string, size_t> text_positions_;
+    // Found by a view of the key, so a lookup allocates nothing.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+    };
+    std::unordered_map<std::u16string, size_t, TextHash, std::equal_to<>> text_positions_;
 };
 
 // An array of values as a collection object (what Keys and Items return to a page).

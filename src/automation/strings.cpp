@@ -5,6 +5,7 @@
 #include <unicode/ustring.h>
 
 #include <array>
+#include <charconv>
 #include <unordered_map>
 #include <vector>
 
@@ -257,7 +258,16 @@ std::u16string from_windows1252(std::string_view bytes) {
 }
 
 std::u16string decimal(int64_t value) {
-    return ascii(std::to_string(value));
+    std::u16string out;
+    append_decimal(out, value);
+    return out;
+}
+
+void append_decimal(std::u16string& out, int64_t value) {
+    // Written straight into the text: numbers become keys and texts in every row a form shows.
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.insert(out.end(), static_cast<const char*>(digits), end);
 }
 
 }  // namespace automation

@@ -63,5 +63,7 @@ std::string to_windows1252(std::u16string_view text);
 std::u16string from_windows1252(std::string_view bytes);
 
 std::u16string decimal(int64_t value);
+// decimal(value) added to the end of out.
+void append_decimal(std::u16string& out, int64_t value);
 
 }  // namespace automation

@@ -82,12 +82,12 @@ db::Connection OpenConnection(const std::u16string& connection_string) {
     return db::Connection::Open(GetConnectionString());
 }
 
-std::optional<Variant> dictionary_entry(const automation::Object& dictionary, const std::u16string& key) {
+std::optional<Variant> dictionary_entry(const automation::Object& dictionary, std::u16string_view key) {
     if (!dictionary) return std::nullopt;
     // The platform's own dictionary is read directly: labels and settings are read this way once
     // per label, hundreds of times per form. Any other object through its late-bound members.
     if (const auto* d = dynamic_cast<const automation::Dictionary*>(dictionary.get())) {
-        const Variant* item = d->Find(Variant(key));
+        const Variant* item = d->FindText(key);
         return item ? std::optional<Variant>(*item) : std::nullopt;
     }
     if (automation::CLng(automation::call(dictionary, u"Count", {}, automation::CallKind::PropertyGet)) <= 0)

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "automation/variant.h"
 #include "shared/database/database.h"
@@ -31,6 +32,6 @@ db::Connection OpenConnection(const std::u16string& connection_string);
 // The page-supplied dictionaries through their three operations (absent behaves as empty).
 // The item of key in a page-supplied dictionary (Count, Exists, Item) that holds it; nothing when
 // the dictionary is absent, empty or without the key.
-std::optional<Variant> dictionary_entry(const automation::Object& dictionary, const std::u16string& key);
+std::optional<Variant> dictionary_entry(const automation::Object& dictionary, std::u16string_view key);
 
 }  // namespace shared

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "automation/variant.h"
 
@@ -11,6 +12,8 @@ namespace shared {
 // In label mode the area and label are shown in front, and a label missing from the table is added.
 automation::Variant GetWebText(const std::u16string& area, const std::u16string& label,
                                const std::u16string& default_text);
+// GetWebText's wording as text, for builders that show hundreds of labels per call.
+std::u16string web_text(std::u16string_view area, std::u16string_view label, std::u16string_view default_text);
 
 // While one lives on the thread, GetWebText reads the label-mode settings once instead of once per
 // label: a form builder shows hundreds of labels in one call, and nothing it does changes settings.

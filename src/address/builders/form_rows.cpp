@@ -1,5 +1,7 @@
 #include "address/builders/form_rows.h"
 
+#include <initializer_list>
+
 #include "automation/convert.h"
 #include "shared/checks.h"
 #include "shared/identifiers.h"
@@ -21,33 +23,46 @@ std::u16string label(std::u16string_view key, std::u16string_view fallback) {
 }
 
 std::u16string label(std::u16string_view area, std::u16string_view key, std::u16string_view fallback) {
-    return automation::text_or_empty(
-        shared::GetWebText(std::u16string(area), std::u16string(key), std::u16string(fallback)));
+    return shared::web_text(area, key, fallback);
 }
 
 std::u16string_view marker(bool mandatory) {
     return mandatory ? u"*" : u"&nbsp;";
 }
 
-std::u16string cell(std::u16string_view content, std::u16string_view open) {
-    std::u16string out(open);
-    out.append(content).append(u"   </td>\r\n");
+namespace {
+
+constexpr std::u16string_view kCellEnd = u"   </td>\r\n", kLabelEnd = u"&nbsp;&nbsp;", kRowStart = u"<tr>\r\n";
+
+// The pieces written one after another into one text of the right size: a row may carry a list
+// of hundreds of options, which would otherwise be copied once per enclosing cell and row.
+std::u16string joined(std::initializer_list<std::u16string_view> pieces) {
+    size_t size = 0;
+    for (std::u16string_view piece : pieces) size += piece.size();
+    std::u16string out;
+    out.reserve(size);
+    for (std::u16string_view piece : pieces) out.append(piece);
     return out;
+}
+
+}  // namespace
+
+std::u16string cell(std::u16string_view content, std::u16string_view open) {
+    return joined({open, content, kCellEnd});
 }
 
 std::u16string label_cell(std::u16string_view label_text, std::u16string_view open) {
-    return cell(std::u16string(label_text) + u"&nbsp;&nbsp;", open);
+    return joined({open, label_text, kLabelEnd, kCellEnd});
 }
 
 std::u16string row(std::u16string_view cells, std::u16string_view end) {
-    std::u16string out = u"<tr>\r\n";
-    out.append(cells).append(end);
-    return out;
+    return joined({kRowStart, cells, end});
 }
 
 std::u16string field_row(std::u16string_view marker_text, std::u16string_view label_text, std::u16string_view control,
                          std::u16string_view end) {
-    return row(cell(marker_text) + label_cell(label_text) + cell(control), end);
+    return joined({kRowStart, kCell, marker_text, kCellEnd, kCell, label_text, kLabelEnd, kCellEnd, kCell, control,
+                   kCellEnd, end});
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <unordered_map>
@@ -267,7 +268,10 @@ void append_decimal(std::u16string& out, int64_t value) {
     // Written straight into the text: numbers become keys and texts in every row a form shows.
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.insert(out.end(), static_cast<const char*>(digits), end);
+    char16_t wide[24];
+    const size_t size = static_cast<size_t>(end - digits);
+    std::copy(digits, digits + size, wide);
+    out.append(wide, size);
 }
 
 }  // namespace automation

@@ -60,7 +60,7 @@ Variant GetConfigSetting(const std::u16string& name, int16_t type) {
     ModuleState& state = module_state();
     Variant value;
     bool nothing_found = false;
-    if (const std::optional<Variant> entry = dictionary_entry(state.web_config, name)) {
+    if (const DictionaryItem entry = dictionary_entry(state.web_config, name)) {
         value = entry->is_null() ? Variant(std::u16string()) : *entry;
     } else {
         value = GetSingleValue(u"SELECT setting FROM web_config WHERE global_config = " + sql::text(name));
@@ -82,19 +82,16 @@ db::Connection OpenConnection(const std::u16string& connection_string) {
     return db::Connection::Open(GetConnectionString());
 }
 
-std::optional<Variant> dictionary_entry(const automation::Object& dictionary, std::u16string_view key) {
-    if (!dictionary) return std::nullopt;
+DictionaryItem dictionary_entry(const automation::Object& dictionary, std::u16string_view key) {
+    if (!dictionary) return {};
     // The platform's own dictionary is read directly: labels and settings are read this way once
     // per label, hundreds of times per form. Any other object through its late-bound members.
-    if (const auto* d = dynamic_cast<const automation::Dictionary*>(dictionary.get())) {
-        const Variant* item = d->FindText(key);
-        return item ? std::optional<Variant>(*item) : std::nullopt;
-    }
-    if (automation::CLng(automation::call(dictionary, u"Count", {}, automation::CallKind::PropertyGet)) <= 0)
-        return std::nullopt;
+    if (const auto* d = dynamic_cast<const automation::Dictionary*>(dictionary.get()))
+        return DictionaryItem(d->FindText(key));
+    if (automation::CLng(automation::call(dictionary, u"Count", {}, automation::CallKind::PropertyGet)) <= 0) return {};
     std::array<Variant, 1> args{Variant(key)};
-    if (!automation::CBool(automation::call(dictionary, u"Exists", args))) return std::nullopt;
-    return automation::call(dictionary, u"Item", args, automation::CallKind::PropertyGet);
+    if (!automation::CBool(automation::call(dictionary, u"Exists", args))) return {};
+    return DictionaryItem(automation::call(dictionary, u"Item", args, automation::CallKind::PropertyGet));
 }
 
 }  // namespace shared

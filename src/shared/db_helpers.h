@@ -29,9 +29,28 @@ Variant GetConfigSetting(const std::u16string& name, int16_t type);
 // thread's open unit of work.
 db::Connection OpenConnection(const std::u16string& connection_string);
 
+// An item found in a page-supplied dictionary: in place in the platform's own Dictionary (labels
+// are read this way hundreds of times per form, so they are not copied), by value from any other
+// object. Valid while the dictionary is unchanged.
+class DictionaryItem {
+public:
+    DictionaryItem() = default;
+    explicit DictionaryItem(const Variant* in_place) : in_place_(in_place) {}
+    explicit DictionaryItem(Variant read) : read_(std::move(read)), in_place_(&*read_) {}
+    DictionaryItem(const DictionaryItem&) = delete;
+    DictionaryItem& operator=(const DictionaryItem&) = delete;
+    explicit operator bool() const { return in_place_ != nullptr; }
+    const Variant& operator*() const { return *in_place_; }
+    const Variant* operator->() const { return in_place_; }
+
+private:
+    std::optional<Variant> read_;
+    const Variant* in_place_ = nullptr;
+};
+
 // The page-supplied dictionaries through their three operations (absent behaves as empty).
 // The item of key in a page-supplied dictionary (Count, Exists, Item) that holds it; nothing when
 // the dictionary is absent, empty or without the key.
-std::optional<Variant> dictionary_entry(const automation::Object& dictionary, std::u16string_view key);
+DictionaryItem dictionary_entry(const automation::Object& dictionary, std::u16string_view key);
 
 }  // namespace shared

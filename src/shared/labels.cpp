@@ -43,14 +43,31 @@ std::u16string_view dictionary_key(std::u16string_view area, std::u16string_view
     return key;
 }
 
-// The text to show: dictionary first, then the text table; "" or false when there is none.
-Variant stored_wording(std::u16string_view area, std::u16string_view label) {
+// What a stored wording shows, added to out: nothing for "[/BLANK]", default_text when there is
+// no wording ("", Null, Empty or false), else its text.
+void append_wording(std::u16string& out, const Variant& wording, std::u16string_view default_text) {
+    if (wording.is_string()) {
+        const std::u16string& text = wording.as_string();
+        if (text != u"[/BLANK]") out.append(text.empty() ? default_text : std::u16string_view(text));
+    } else if (wording.is_empty() || wording.is_null() ||
+               (wording.type() == automation::VarType::Boolean && !wording.as_bool())) {
+        out.append(default_text);
+    } else {
+        out.append(automation::CStr(wording));
+    }
+}
+
+// The wording of a label, added to out: the page's dictionary first, then the text table.
+void append_stored_wording(std::u16string& out, std::u16string_view area, std::u16string_view label,
+                           std::u16string_view default_text) {
     ModuleState& state = module_state();
-    if (std::optional<Variant> entry = dictionary_entry(state.show_text, dictionary_key(area, label, state.TextID)))
-        return entry->is_null() ? Variant(std::u16string()) : std::move(*entry);
-    return GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_area = " + sql::text(area) +
-                          u" AND web_text_label = " + sql::text(label) + u" AND text_id = " +
-                          automation::decimal(state.TextID));
+    if (const DictionaryItem entry = dictionary_entry(state.show_text, dictionary_key(area, label, state.TextID)))
+        return append_wording(out, *entry, default_text);
+    append_wording(out,
+                   GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_area = " + sql::text(area) +
+                                  u" AND web_text_label = " + sql::text(label) + u" AND text_id = " +
+                                  automation::decimal(state.TextID)),
+                   default_text);
 }
 
 void register_missing_label(const std::u16string& area, const std::u16string& label) {
@@ -76,21 +93,17 @@ Variant GetWebText(const std::u16string& area, const std::u16string& label, cons
 }
 
 std::u16string web_text(std::u16string_view area, std::u16string_view label, std::u16string_view default_text) {
-    const bool show_labels = label_mode();
-    Variant wording = stored_wording(area, label);
     std::u16string w;
-    if (wording.is_string() && wording.as_string() == u"[/BLANK]") {
-        w.clear();
-    } else if (wording.is_empty() || (wording.is_string() && wording.as_string().empty()) ||
-               (wording.type() == automation::VarType::Boolean && !wording.as_bool())) {
-        w = default_text;
-    } else if (wording.is_string()) {
-        w = std::move(wording.as_string());
-    } else {
-        w = automation::CStr(wording);
-    }
-    if (!show_labels) return w;
+    append_web_text(w, area, label, default_text);
+    return w;
+}
 
+void append_web_text(std::u16string& out, std::u16string_view area, std::u16string_view label,
+                     std::u16string_view default_text) {
+    if (!label_mode()) return append_stored_wording(out, area, label, default_text);
+
+    std::u16string w;
+    append_stored_wording(w, area, label, default_text);
     register_missing_label(std::u16string(area), std::u16string(label));
     w = u"(" + std::u16string(area) + u"/" + std::u16string(label) + u")" + w;
     if (w.find(u"[/VAR]") != std::u16string::npos) w += u"<br><b><i> VAR available</i></b>";
@@ -99,7 +112,7 @@ std::u16string web_text(std::u16string_view area, std::u16string_view label, std
     w = automation::Replace(w, u"[/VAR]", u"<i>(var)</i><u>[/VAR]</u>");
     w = automation::Replace(w, u"[/VAR1]", u"<i>(var1)</i><u>[/VAR1]</u>");
     w = automation::Replace(w, u"[/VAR2]", u"<i>(var2)</i><u>[/VAR2]</u>");
-    return w;
+    out.append(w);
 }
 
 }  // namespace shared

@@ -14,6 +14,9 @@ automation::Variant GetWebText(const std::u16string& area, const std::u16string&
                                const std::u16string& default_text);
 // GetWebText's wording as text, for builders that show hundreds of labels per call.
 std::u16string web_text(std::u16string_view area, std::u16string_view label, std::u16string_view default_text);
+// The same wording added to the end of out, as a long list of options is written.
+void append_web_text(std::u16string& out, std::u16string_view area, std::u16string_view label,
+                     std::u16string_view default_text);
 
 // While one lives on the thread, GetWebText reads the label-mode settings once instead of once per
 // label: a form builder shows hundreds of labels in one call, and nothing it does changes settings.

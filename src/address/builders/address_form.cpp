@@ -179,11 +179,17 @@ std::u16string BuildAddress(const AddressContext& c, int16_t detailsbitwise, int
             std::u16string control = u"     <select name=\"Cref\" id=\"Cref\" class=\"AnswerText\">";
             if (!masks.needs(kCountryList))
                 control += u"<option value=\"-1\">" + label(u"NoCountryList", u"[Not Specified]") + u"</option>";
-            // lfd and lr by position: the rows of a long list are read without name lookups.
+            // lfd and lr by position: the rows of a long list are read without name lookups, and
+            // each option is written into the list in place.
             for (; !countries.EOF(); countries.MoveNext()) {
                 const std::u16string key = automation::CStr(countries.Field(1));
                 control.append(u"<option value=\"").append(key).append(key == sfCountryRef ? u"\" selected>" : u"\">");
-                control.append(label(u"Lookup", key, automation::text_or_empty(countries.Field(0))));
+                const automation::Variant& description = countries.Field(0);
+                std::u16string converted;  // a description that is not text, as text
+                shared::append_web_text(control, u"Lookup", key,
+                                        description.is_string()
+                                            ? std::u16string_view(description.as_string())
+                                            : std::u16string_view(converted = automation::text_or_empty(description)));
                 control.append(u"</option>\r\n");
             }
             control += u"     </select>";

@@ -59,6 +59,48 @@ TEST_F(WebText, DictionaryIsUsedBeforeTheTable) {
     EXPECT_EQ(GetWebText(u"General", u"Blank", u"d"), Variant(u""));  // not in it: read from the table
 }
 
+// A page's own dictionary object, reached only through its late-bound members.
+class ScriptDictionary final : public automation::Dispatch {
+public:
+    automation::Dictionary items;
+    std::u16string ClassName() const override { return u"ScriptDictionary"; }
+    Variant Invoke(std::u16string_view member, automation::CallKind kind, std::span<Variant> args) override {
+        return items.Invoke(member, kind, args);
+    }
+    automation::MemberFlags Member(std::u16string_view member) const override { return items.Member(member); }
+};
+
+TEST_F(WebText, DictionaryItemsOfEveryKindReadTheSameThroughEitherDictionary) {
+    const struct {
+        const char16_t* label;
+        Variant item;
+        const char16_t* shown;
+    } cases[] = {
+        {u"Text", Variant(u"From page"), u"From page"},
+        {u"Blank", Variant(u"[/BLANK]"), u""},
+        {u"None", Variant(u""), u"d"},
+        {u"False", Variant(false), u"d"},
+        {u"True", Variant(true), u"True"},
+        {u"Number", Variant(int32_t{42}), u"42"},
+    };
+    auto platform = std::make_shared<automation::Dictionary>();
+    auto script = std::make_shared<ScriptDictionary>();
+    for (const auto& c : cases) {
+        platform->Add(Variant(u"General" + std::u16string(c.label) + u"1"), c.item);
+        script->items.Add(Variant(u"General" + std::u16string(c.label) + u"1"), c.item);
+    }
+    const std::pair<const char*, automation::Object> dictionaries[] = {{"platform", platform}, {"script", script}};
+    for (const auto& [kind, dictionary] : dictionaries) {
+        SCOPED_TRACE(kind);
+        module_state().show_text = dictionary;
+        for (size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(GetWebText(u"General", cases[i].label, u"d"), Variant(cases[i].shown)) << "case " << i;
+        // A label the dictionary lacks is read from the table.
+        EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"Your name"));
+    }
+    module_state().show_text = nullptr;
+}
+
 TEST_F(WebText, LabelModeShowsKeysAndRegistersMissingLabelsOnce) {
     label_mode();
     EXPECT_EQ(GetWebText(u"General", u"Missing", u"d"), Variant(u"(General/Missing)d"));

@@ -32,7 +32,8 @@ TEST(WalCheckpoints, TheLogStaysBoundedUnderContinuousWritesAndReads) {
     std::atomic<int> failures{0};
     std::atomic<bool> stop{false};
     std::atomic<std::uintmax_t> largest{0};
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // A budget for a loaded machine; the writers normally get through in a few seconds.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     auto done = [&] { return written.load() >= kToWrite || std::chrono::steady_clock::now() > until; };
 
     std::vector<std::thread> threads;

@@ -2,10 +2,12 @@
 // limits), the deadlines on heads, bodies and idle connections, and the behaviour under crowds of
 // slow and idle clients and under wrk. Every test stops by itself within a few seconds.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -265,7 +267,7 @@ TEST(HttpFrontUnderLoad, WrkOnTheProtectedFormLosesNothing) {
     {
         RunningSite site(o);
         std::string command =
-            "wrk -t4 -c256 -d3s http://127.0.0.1:" + std::to_string(site.port()) + "/forms/protected.page 2>&1";
+            "wrk -t4 -c256 -d10s http://127.0.0.1:" + std::to_string(site.port()) + "/forms/protected.page 2>&1";
         FILE* wrk = ::popen(command.c_str(), "r");
         ASSERT_NE(wrk, nullptr);
         char chunk[4096];
@@ -276,6 +278,58 @@ TEST(HttpFrontUnderLoad, WrkOnTheProtectedFormLosesNothing) {
     EXPECT_EQ(output.find("Socket errors"), std::string::npos) << output;  // wrk prints the line only for errors
     EXPECT_EQ(output.find("Non-2xx"), std::string::npos) << output;
     EXPECT_GT(db.value(u"SELECT count(*) FROM FormValidator").as_long(), 100) << output;
+    EXPECT_EQ(db.value(u"SELECT count(*) FROM FormValidator f WHERE (SELECT count(*) FROM FormValidatorData d "
+                       u"WHERE d.FormGuid = f.FormGuid) <> 5")
+                  .as_long(),
+              0);
+}
+
+// The program killed with SIGKILL in the middle of load leaves a sound database: every form stored
+// whole, and SQLite's own check finds nothing wrong.
+TEST(HttpFrontUnderLoad, KilledInTheMiddleOfLoadTheDatabaseIsSound) {
+    if (std::system("command -v wrk >/dev/null 2>&1") != 0) GTEST_SKIP() << "wrk is not installed";
+    test_support::TestDatabase db(test_support::Seed::Demo);
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const std::string program = TAMBERLO257_BINARY_DIR "/tamberlo257";
+    const std::string site = TAMBERLO257_SOURCE_DIR "/site";
+    const std::string connection = automation::to_utf8(db.connection_string());
+    const pid_t server = ::fork();
+    ASSERT_GE(server, 0);
+    if (server == 0) {
+        ::dup2(err[1], 2);
+        ::close(err[0]);
+        ::execl(program.c_str(), program.c_str(), "serve", "--root", site.c_str(), "--listen", "127.0.0.1:0",
+                "--connection", connection.c_str(), "--threads", "8", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(err[1]);
+    // The port from the "listening on http://127.0.0.1:PORT/" line.
+    std::string log;
+    std::string::size_type at = std::string::npos;
+    char chunk[512];
+    while (at == std::string::npos) {
+        ssize_t n = ::read(err[0], chunk, sizeof chunk);
+        if (n <= 0) break;
+        log.append(chunk, static_cast<size_t>(n));
+        at = log.find("listening on http://127.0.0.1:");
+        if (at != std::string::npos && log.find('/', at + 30) == std::string::npos) at = std::string::npos;
+    }
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string port = log.substr(at + 30, log.find('/', at + 30) - (at + 30));
+
+    FILE* wrk = ::popen(("wrk -t2 -c32 -d4s http://127.0.0.1:" + port + "/forms/protected.page 2>&1").c_str(), "r");
+    ASSERT_NE(wrk, nullptr);
+    std::this_thread::sleep_for(2s);
+    ::kill(server, SIGKILL);
+    ::waitpid(server, nullptr, 0);
+    while (std::fread(chunk, 1, sizeof chunk, wrk) > 0) {
+    }
+    ::pclose(wrk);
+    ::close(err[0]);
+
+    EXPECT_EQ(db.value(u"PRAGMA integrity_check"), automation::Variant(u"ok"));
+    EXPECT_GT(db.value(u"SELECT count(*) FROM FormValidator").as_long(), 10);
     EXPECT_EQ(db.value(u"SELECT count(*) FROM FormValidator f WHERE (SELECT count(*) FROM FormValidatorData d "
                        u"WHERE d.FormGuid = f.FormGuid) <> 5")
                   .as_long(),

@@ -17,6 +17,25 @@ std::vector<Param> name_part_params() {
             optional(u"Honour", u""), optional(u"Initials", u""), optional(u"connectionString", u"")};
 }
 
+// head, then the e-mail, telephone and fax arguments the personal details and company forms share
+// (values, the read-only mask, Override and the three type lists), then tail.
+std::vector<Param> contact_form_params(std::vector<Param> head, std::vector<Param> tail) {
+    const Variant text(u""), number(int32_t{0}), small(int16_t{0}), flag(false);
+    for (const char16_t* name :
+         {u"sfEmail", u"sfTelSTD", u"sfTelNo", u"sfTelExt", u"sfFaxSTD", u"sfFaxNo", u"sfFaxExt"})
+        head.push_back(optional(name, text));
+    head.push_back(optional(u"readonlybitwise", small));
+    head.push_back(optional(u"Override", flag));
+    for (const auto& [type, list] : {std::pair{u"sfEmailType", u"sfEmailTypeList"},
+                                     {u"sfTelephoneType", u"sfTelephoneTypeList"},
+                                     {u"sfFaxType", u"sfFaxTypeList"}}) {
+        head.push_back(optional(type, number));
+        head.push_back(optional(list, text));
+    }
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
 // head, then the address fields from Display to Main that the location methods share, then tail.
 std::vector<Param> address_field_params(std::vector<Param> head, std::vector<Param> tail) {
     const Variant text(u""), number(int32_t{0});
@@ -164,75 +183,24 @@ ClassBuilder<address> describe_address() {
         .method(u"DisplayAddressName", &address::DisplayAddressName,
                 {optional(u"Address1", text), optional(u"Town", text), optional(u"County", text)})
         .method(u"BuildUser", &address::BuildUser,
-                {u"detailsbitwise",
-                 u"mandatorybitwise",
-                 u"IsUpdate",
-                 u"Readonly",
-                 optional(u"sfTitle", text),
-                 optional(u"sfForename", text),
-                 optional(u"sfSurname", text),
-                 optional(u"sfDOB", text),
-                 optional(u"sfGender", text),
-                 optional(u"sfEmail", text),
-                 optional(u"sfTelSTD", text),
-                 optional(u"sfTelNo", text),
-                 optional(u"sfTelExt", text),
-                 optional(u"sfFaxSTD", text),
-                 optional(u"sfFaxNo", text),
-                 optional(u"sfFaxExt", text),
-                 optional(u"readonlybitwise", small),
-                 optional(u"Override", flag),
-                 optional(u"sfEmailType", number),
-                 optional(u"sfEmailTypeList", text),
-                 optional(u"sfTelephoneType", number),
-                 optional(u"sfTelephoneTypeList", text),
-                 optional(u"sfFaxType", number),
-                 optional(u"sfFaxTypeList", text),
-                 optional(u"sfNINumber", text),
-                 optional(u"sfCustom", flag),
-                 optional(u"connectionString", text),
-                 optional(u"sSalutation", text),
-                 optional(u"sHonours", text),
-                 optional(u"iAlternateMandBitwise", small),
-                 optional(u"iAlternateViewBitwise", small),
-                 optional(u"iAlternateROBitwise", small),
-                 optional(u"iEditableIfEmptybitwise", small),
-                 optional(u"IsPortal", flag),
-                 optional(u"oFormValidatorPassed")})
-        .method(u"BuildCompany", &address::BuildCompany,
-                {u"detailsbitwise",
-                 u"mandatorybitwise",
-                 u"IsUpdate",
-                 u"Readonly",
-                 optional(u"sfCompanyName", text),
-                 optional(u"sfEmail", text),
-                 optional(u"sfTelSTD", text),
-                 optional(u"sfTelNo", text),
-                 optional(u"sfTelExt", text),
-                 optional(u"sfFaxSTD", text),
-                 optional(u"sfFaxNo", text),
-                 optional(u"sfFaxExt", text),
-                 optional(u"readonlybitwise", small),
-                 optional(u"Override", flag),
-                 optional(u"sfEmailType", number),
-                 optional(u"sfEmailTypeList", text),
-                 optional(u"sfTelephoneType", number),
-                 optional(u"sfTelephoneTypeList", text),
-                 optional(u"sfFaxType", number),
-                 optional(u"sfFaxTypeList", text),
-                 optional(u"sfCustom", flag),
-                 optional(u"sfParentName", text),
-                 optional(u"ParentRef", number),
-                 optional(u"sfOrgType", text),
-                 optional(u"sfOrgTypeList", text),
-                 optional(u"sfOrgTypeRef", number),
-                 optional(u"sfOrgSts", text),
-                 optional(u"sfOrgStsList", text),
-                 optional(u"sfOrgStsRef", number),
-                 optional(u"connectionString", text),
-                 optional(u"showParent", number),
-                 optional(u"iHeadCount", number),
-                 optional(u"oFormValidatorPassed")})
+                contact_form_params(
+                    {u"detailsbitwise", u"mandatorybitwise", u"IsUpdate", u"Readonly", optional(u"sfTitle", text),
+                     optional(u"sfForename", text), optional(u"sfSurname", text), optional(u"sfDOB", text),
+                     optional(u"sfGender", text)},
+                    {optional(u"sfNINumber", text), optional(u"sfCustom", flag), optional(u"connectionString", text),
+                     optional(u"sSalutation", text), optional(u"sHonours", text),
+                     optional(u"iAlternateMandBitwise", small), optional(u"iAlternateViewBitwise", small),
+                     optional(u"iAlternateROBitwise", small), optional(u"iEditableIfEmptybitwise", small),
+                     optional(u"IsPortal", flag), optional(u"oFormValidatorPassed")}))
+        .method(
+            u"BuildCompany", &address::BuildCompany,
+            contact_form_params(
+                {u"detailsbitwise", u"mandatorybitwise", u"IsUpdate", u"Readonly", optional(u"sfCompanyName", text)},
+                {optional(u"sfCustom", flag), optional(u"sfParentName", text), optional(u"ParentRef", number),
+                 optional(u"sfOrgType", text), optional(u"sfOrgTypeList", text), optional(u"sfOrgTypeRef", number),
+                 optional(u"sfOrgSts", text), optional(u"sfOrgStsList", text), optional(u"sfOrgStsRef", number),
+                 optional(u"connectionString", text), optional(u"showParent", number), optional(u"iHeadCount", number),
+                 optional(u"oFormValidatorPassed")}))
         .method(u"BuildGrabDetails", &address::BuildGrabDetails,
                 {u"detailsbitwise",
                  u"emptybitwise",

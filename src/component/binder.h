@@ -401,7 +401,7 @@ public:
                         : (kind == CallKind::Method ? (s.method ? s.method : s.get) : (s.get ? s.get : s.method));
         }
         if (!entry) {
-            std::u16string what = name.empty() ? u"a default member" : u"'" + std::u16string(name) + u"'";
+            std::u16string what = name.empty() ? u"default member" : u"member '" + std::u16string(name) + u"'";
             automation::raise(automation::err::NoSuchMember, ci.name + u" has no " + what, ci.prog_id);
         }
         try {

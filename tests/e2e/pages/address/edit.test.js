@@ -15,8 +15,12 @@ test('the postcode lookup fills the town and postcode fields', async ({ page }) 
   const [lookup] = await Promise.all([page.waitForEvent('popup'), page.click('#PafButton')]);
   await lookup.waitForLoadState();
   await expect(lookup.locator('a.PafAddress')).toHaveCount(3);
-  // The window closes itself once the address is chosen, so the click does not wait for it afterwards.
-  await Promise.all([lookup.waitForEvent('close'), lookup.click('text=12 High Street', { noWaitAfter: true })]);
+  // The window closes itself once the address is chosen, which may end the click before it returns.
+  const closed = lookup.waitForEvent('close');
+  await lookup.click('text=12 High Street', { noWaitAfter: true }).catch((e) => {
+    if (!lookup.isClosed()) throw e;
+  });
+  await closed;
   await expect(page.locator('#Add1')).toHaveValue('12 High Street');
   await expect(page.locator('#Add2')).toHaveValue('Rose Cottage');
   await expect(page.locator('#Town')).toHaveValue('Leeds');

@@ -150,12 +150,18 @@ RawShape raw_shape(std::u16string_view sql) {
     RawShape shape;
     shape.key.reserve(sql.size());
     const std::vector<Token> tokens = tsql::tokenize(sql);
+    // A text holding a marker character outside its literals has no shape; most texts hold none
+    // at all, and need not be looked at token by token.
+    const bool may_hold_markers = sql.find_first_of(u"\x01\x02") != std::u16string_view::npos;
+    auto holds_marker = [&](const Token& tok) {
+        return may_hold_markers && tok.text.find_first_of(u"\x01\x02") != std::u16string_view::npos;
+    };
     int convert_depth = 0;  // inside convert(...), whose style number chooses the translation
     int depth = 0;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& tok = tokens[i];
         if (tok.kind == TokenKind::Comment || tok.kind == TokenKind::Space) {
-            if (tok.text.find_first_of(u"\x01\x02") != std::u16string_view::npos) return {};
+            if (holds_marker(tok)) return {};
             shape.key += tok.text;
             continue;
         }
@@ -180,7 +186,7 @@ RawShape raw_shape(std::u16string_view sql) {
                 }
             }
         }
-        if (tok.text.find_first_of(u"\x01\x02") != std::u16string_view::npos) return {};
+        if (holds_marker(tok)) return {};
         shape.key += tok.text;
     }
     return shape;

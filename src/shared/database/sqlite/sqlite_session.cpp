@@ -63,8 +63,14 @@ struct Core {
 
     using Node = TextMap<Prepared>::node_type;
 
+    // BEGIN IMMEDIATE and COMMIT run for every unit of work: prepared once, not per call.
+    sqlite3_stmt* begin_statement = nullptr;
+    sqlite3_stmt* commit_statement = nullptr;
+
     ~Core() {
         for (auto& [sql, p] : cache) sqlite3_finalize(p.statement);
+        sqlite3_finalize(begin_statement);
+        sqlite3_finalize(commit_statement);
         sqlite3_close_v2(db);
     }
 
@@ -132,6 +138,23 @@ struct Core {
         if (rc != SQLITE_OK) fail(rc);
     }
 
+    // Runs a statement of no rows kept prepared in *slot (prepared on first use).
+    void run_kept(sqlite3_stmt** slot, const char* sql) {
+        if (!*slot) {
+            if (int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr); rc != SQLITE_OK)
+                fail(rc);
+        }
+        const int rc = sqlite3_step(*slot);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+            sqlite3_reset(*slot);
+            return;
+        }
+        // The message is read before the reset, which leaves the statement ready for the next try.
+        const std::u16string message(static_cast<const char16_t*>(sqlite3_errmsg16(db)));
+        sqlite3_reset(*slot);
+        raise_provider(rc, message, u"SQLite");
+    }
+
     // Steps once; SQLITE_ROW or SQLITE_DONE, anything else raises.
     int step(Node& node) {
         const int rc = sqlite3_step(node.mapped().statement);
@@ -166,7 +189,7 @@ struct Core {
             raise_provider(kErrorsInCommand, u"A transaction is already open on this connection", u"SQLite");
         turn = sqlite::WriterTurn(*writers, kWriterWait);
         try {
-            exec("BEGIN IMMEDIATE");
+            run_kept(&begin_statement, "BEGIN IMMEDIATE");
         } catch (...) {
             turn.reset();
             throw;
@@ -174,7 +197,7 @@ struct Core {
     }
     void commit() {
         try {
-            exec("COMMIT");
+            run_kept(&commit_statement, "COMMIT");
         } catch (...) {
             end_turn_if_no_transaction();
             throw;

@@ -95,6 +95,7 @@ Token token_at(std::u16string_view s, size_t i) {
 
 std::vector<Token> tokenize(std::u16string_view s) {
     std::vector<Token> tokens;
+    tokens.reserve(s.size() / 4 + 4);  // about the tokens of common SQL: grown once or not at all
     for (size_t i = 0; i < s.size(); i += tokens.back().text.size()) tokens.push_back(token_at(s, i));
     return tokens;
 }

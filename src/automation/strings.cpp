@@ -191,6 +191,15 @@ std::u16string Mid(std::u16string_view text, size_t start, size_t length) {
     return std::u16string(text.substr(start - 1, length));
 }
 
+std::vector<std::u16string> Split(std::u16string_view text, char16_t delimiter) {
+    std::vector<std::u16string> pieces;
+    size_t start = 0;
+    for (size_t at; (at = text.find(delimiter, start)) != std::u16string_view::npos; start = at + 1)
+        pieces.emplace_back(text.substr(start, at - start));
+    pieces.emplace_back(text.substr(start));
+    return pieces;
+}
+
 std::u16string Left(std::u16string_view text, size_t length) {
     return std::u16string(text.substr(0, length));
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace automation {
 
@@ -50,6 +51,9 @@ size_t InStr(std::u16string_view text, std::u16string_view needle, size_t start 
 std::u16string Replace(std::u16string_view text, std::u16string_view find, std::u16string_view with);
 // Characters from 1-based position start, at most length of them.
 std::u16string Mid(std::u16string_view text, size_t start, size_t length = std::u16string_view::npos);
+// The pieces of text between the delimiters, as the platform's Split gives them: every piece, empty
+// ones included, so an empty text is one empty piece.
+std::vector<std::u16string> Split(std::u16string_view text, char16_t delimiter);
 std::u16string Left(std::u16string_view text, size_t length);
 
 // Windows-1252 code of a character; 63 ("?") when it has none, as the platform's Asc gives.

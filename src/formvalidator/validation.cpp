@@ -33,15 +33,6 @@ std::u16string requested_name(const Variant& sName) {
     return automation::CStr(sName);
 }
 
-std::vector<std::u16string> split_at_commas(const std::u16string& text) {
-    std::vector<std::u16string> parts;
-    size_t start = 0;
-    for (size_t comma; (comma = text.find(u',', start)) != std::u16string::npos; start = comma + 1)
-        parts.push_back(text.substr(start, comma - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 }  // namespace
 
 bool FormValidator::IsValid(Variant& sName) {
@@ -111,7 +102,7 @@ bool FormValidator::IsValid(Variant& sName) {
         // A group of rows with one name: the request joins its posted values with ", ". Each stored
         // value takes its own posted part, and no posted part may be left over.
         const size_t group = static_cast<size_t>(entry.name_count);
-        const std::vector<std::u16string> parts = split_at_commas(value);
+        const std::vector<std::u16string> parts = automation::Split(value, u',');
         std::vector<bool> used(parts.size(), false);
         int32_t found = 0;
         for (size_t j = i; j < i + group; ++j) {

@@ -43,15 +43,10 @@ int32_t whole_number(std::u16string_view piece, size_t position) {
 }  // namespace
 
 void append_email_refs(std::u16string& query, std::u16string_view emailRefs) {
-    size_t position = 1;
-    for (size_t from = 0;; ++position) {
-        const size_t comma = emailRefs.find(u',', from);
-        const std::u16string_view piece =
-            emailRefs.substr(from, comma == std::u16string_view::npos ? comma : comma - from);
-        if (position > 1) query += u',';
+    size_t position = 0;
+    for (const std::u16string& piece : automation::Split(emailRefs, u',')) {
+        if (++position > 1) query += u',';
         query += sql::number(whole_number(piece, position));
-        if (comma == std::u16string_view::npos) break;
-        from = comma + 1;
     }
 }
 

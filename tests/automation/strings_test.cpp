@@ -56,3 +56,17 @@ TEST(Strings, Utf8RoundTrip) {
               u"\xfffd"
               u"a");
 }
+
+TEST(Strings, SplitGivesEveryPieceAsThePlatformDoes) {
+    using Pieces = std::vector<std::u16string>;
+    const std::pair<std::u16string, Pieces> cases[] = {
+        {u"", {u""}},
+        {u"a", {u"a"}},
+        {u"a,b", {u"a", u"b"}},
+        {u",a,", {u"", u"a", u""}},
+        {u",,", {u"", u"", u""}},
+        {u" x , y ", {u" x ", u" y "}},
+    };
+    for (const auto& [text, pieces] : cases)
+        EXPECT_EQ(automation::Split(text, u','), pieces) << automation::to_utf8(text);
+}

@@ -36,11 +36,8 @@ std::u16string quoted_item(std::u16string_view item) {
 std::vector<Variant> key_values(const std::u16string& list) {
     if (automation::Trim(list).empty()) bad_key_list(u"is an empty list");
     std::vector<Variant> keys;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = list.find(u',', start);
-        const std::u16string item = automation::Trim(
-            std::u16string_view(list).substr(start, comma == std::u16string::npos ? comma : comma - start));
+    for (const std::u16string& piece : automation::Split(list, u',')) {
+        const std::u16string item = automation::Trim(piece);
         size_t digits = item.size() > 1 && item[0] == u'-' ? 1 : 0;
         bool whole = digits < item.size();
         int64_t value = 0;
@@ -54,8 +51,6 @@ std::vector<Variant> key_values(const std::u16string& list) {
             bad_key_list(u"item " + automation::decimal(static_cast<int64_t>(keys.size() + 1)) + u" " +
                          quoted_item(item) + u" is not a whole number");
         keys.emplace_back(static_cast<int32_t>(value));
-        if (comma == std::u16string::npos) break;
-        start = comma + 1;
     }
     return keys;
 }

@@ -12,19 +12,6 @@
 
 namespace contacts::builders {
 
-namespace {
-
-std::vector<std::u16string> split_parts(std::u16string_view text) {
-    std::vector<std::u16string> parts;
-    size_t start = 0;
-    for (size_t bar; (bar = text.find(u'|', start)) != std::u16string_view::npos; start = bar + 1)
-        parts.emplace_back(text.substr(start, bar - start));
-    parts.emplace_back(text.substr(start));
-    return parts;
-}
-
-}  // namespace
-
 std::u16string BuildTelephone(const AddressContext& c, int32_t TelephoneRef, bool IsNew, int32_t AddType,
                               const std::u16string& IsMain, const std::u16string& sfEmailTypeList,
                               const std::u16string& connectionString, const std::u16string& HTMLNameDifferentiator,
@@ -40,17 +27,19 @@ std::u16string BuildTelephone(const AddressContext& c, int32_t TelephoneRef, boo
     if (IsNew) {
         code = CStr(shared::GetSingleValue(u"SELECT lookup_code FROM lookup WHERE lookup_ref = " +
                                            automation::decimal(AddType)));
-        parts = split_parts(u"|||" + IsMain);
+        parts = automation::Split(u"|||" + IsMain, u'|');
     } else {
         const std::u16string key = automation::decimal(TelephoneRef);
         code = CStr(shared::GetSingleValue(
             u"SELECT l.lookup_code AS lookup_code FROM lookup l, telephone t WHERE l.lookup_ref = t.type AND "
             u"t.telephone_ref =" +
             key));
-        parts = split_parts(CStr(shared::GetSingleValue(
-            u"SELECT isNull(std_code,'') + '|' + isNull(number,'') + '|' +  isNull(extension,'') + '|' +  "
-            u"isNull(main_number,'') FROM telephone WHERE telephone_ref = " +
-            key)));
+        parts = automation::Split(
+            CStr(shared::GetSingleValue(
+                u"SELECT isNull(std_code,'') + '|' + isNull(number,'') + '|' +  isNull(extension,'') + '|' +  "
+                u"isNull(main_number,'') FROM telephone WHERE telephone_ref = " +
+                key)),
+            u'|');
         if (parts.size() < 4)
             automation::raise(automation::err::SubscriptOutOfRange,
                               u"address.BuildTelephone: no telephone number has the key " + key);

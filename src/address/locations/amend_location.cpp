@@ -140,11 +140,7 @@ void link_further_parties(const AddressContext& c, const AmendRequest& f, int32_
 
 std::u16string missing_mandatory_fields(const AmendRequest& f, bool display_name_shown) {
     std::u16string errors;
-    for (size_t start = 0; start <= f.sfValidator.size();) {
-        size_t bar = f.sfValidator.find(u'|', start);
-        if (bar == std::u16string::npos) bar = f.sfValidator.size();
-        const std::u16string piece = f.sfValidator.substr(start, bar - start);
-        start = bar + 1;
+    for (const std::u16string& piece : automation::Split(f.sfValidator, u'|')) {
         const size_t comma = piece.find(u',');
         const std::u16string name = automation::UCase(piece.substr(0, comma));
         const std::u16string label = comma == std::u16string::npos ? piece : piece.substr(comma + 1);

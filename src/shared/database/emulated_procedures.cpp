@@ -10,13 +10,9 @@ namespace {
 
 std::vector<std::u16string> parameter_names(const std::u16string& list) {
     std::vector<std::u16string> names;
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t comma = list.find(u',', start);
-        if (comma == std::u16string::npos) comma = list.size();
-        std::u16string name = automation::Trim(std::u16string_view(list).substr(start, comma - start));
+    for (const std::u16string& piece : automation::Split(list, u',')) {
+        std::u16string name = automation::Trim(piece);
         if (!name.empty()) names.push_back(name.front() == u'@' ? name : u"@" + name);
-        start = comma + 1;
     }
     return names;
 }

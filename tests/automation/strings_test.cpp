@@ -51,6 +51,13 @@ TEST(Strings, Windows1252Codes) {
 TEST(Strings, Utf8RoundTrip) {
     const std::u16string text = u"Zoë 😀 ok";
     EXPECT_EQ(from_utf8(to_utf8(text)), text);
+    // ASCII runs, two- three- and four-byte forms, and a lone surrogate (no UTF-8 form) side by side.
+    EXPECT_EQ(to_utf8(u"ab\u00e9cd\u20ac\U0001F600ef"),
+              "ab\xC3\xA9"
+              "cd\xE2\x82\xAC\xF0\x9F\x98\x80"
+              "ef");
+    EXPECT_EQ(to_utf8(std::u16string(u"x") + char16_t(0xD800) + u"y"), "x\xEF\xBF\xBDy");
+    EXPECT_EQ(to_utf8(u""), "");
     EXPECT_EQ(from_utf8("\xff"
                         "a"),
               u"\xfffd"

@@ -7,7 +7,6 @@
 #include "automation/convert.h"
 #include "automation/strings.h"
 #include "shared/checks.h"
-#include "shared/db_helpers.h"
 #include "shared/identifiers.h"
 #include "shared/page_settings.h"
 #include "shared/text_helpers.h"
@@ -116,10 +115,6 @@ public:
     int16_t details_, mandatory_, locks_;
 };
 
-bool setting_is_one(std::u16string_view name) {
-    return automation::CInt(shared::GetConfigSetting(std::u16string(name), 1)) == 1;
-}
-
 }  // namespace
 
 std::u16string BuildCompany(const AddressContext& c, int16_t detailsbitwise, int16_t mandatorybitwise, bool IsUpdate,
@@ -136,7 +131,7 @@ std::u16string BuildCompany(const AddressContext& c, int16_t detailsbitwise, int
                             int32_t sfOrgStsRef, const std::u16string& connectionString, int32_t showParent,
                             int32_t iHeadCount, const Validator& oFormValidatorPassed) {
     CompanyForm form(c, oFormValidatorPassed, detailsbitwise, mandatorybitwise, readonlybitwise);
-    Readonly = automation::LCase(automation::Trim(Readonly)) == u"readonly" ? u" ReadOnly" : u"";
+    Readonly = normalised_readonly(Readonly);
     shared::adopt_connection_string(connectionString);
 
     // The name row is always shown.
@@ -148,8 +143,7 @@ std::u16string BuildCompany(const AddressContext& c, int16_t detailsbitwise, int
                                           sfCompanyName, name_locked),
                   kFlushRowEnd);
 
-    bool email_offered = !IsUpdate || Override || setting_is_one(u"globalEmailUpd");
-    if (sfCustom && !BitIsSet(detailsbitwise, 256)) email_offered = false;
+    const bool email_offered = email_rows_offered(IsUpdate, Override, u"globalEmailUpd", sfCustom, detailsbitwise);
     if (email_offered) {
         const bool email_locked = form.locked(256, sfEmail);
         form.html += field_row(form.marker_of(256, email_locked), label(u"Email", u"Email:"),
@@ -161,7 +155,7 @@ std::u16string BuildCompany(const AddressContext& c, int16_t detailsbitwise, int
                                    u"emailtype_mandatory", u"\r\n");
     }
 
-    if (!IsUpdate || Override || setting_is_one(u"globalTeleUpd")) {
+    if (rows_offered(IsUpdate, Override, u"globalTeleUpd")) {
         const bool separate = separate_number_fields();
         form.number_rows({16,
                           512,

@@ -3,6 +3,7 @@
 #include "address/builders/form_rows.h"
 #include "automation/convert.h"
 #include "automation/strings.h"
+#include "shared/checks.h"
 #include "shared/db_helpers.h"
 
 namespace contacts::builders {
@@ -33,6 +34,20 @@ bool separate_number_fields() {
 
 std::u16string joined_number(std::u16string_view std_code, std::u16string_view number) {
     return automation::Trim(std::u16string(std_code) + u" " + std::u16string(number));
+}
+
+std::u16string normalised_readonly(const std::u16string& Readonly) {
+    return automation::LCase(automation::Trim(Readonly)) == u"readonly" ? u" ReadOnly" : u"";
+}
+
+bool rows_offered(bool IsUpdate, bool Override, std::u16string_view setting) {
+    return !IsUpdate || Override || automation::CInt(shared::GetConfigSetting(std::u16string(setting), 1)) == 1;
+}
+
+bool email_rows_offered(bool IsUpdate, bool Override, std::u16string_view setting, bool sfCustom,
+                        int16_t detailsbitwise) {
+    const bool offered = rows_offered(IsUpdate, Override, setting);
+    return offered && !(sfCustom && !shared::BitIsSet(detailsbitwise, 256));
 }
 
 std::u16string male_label() {

@@ -3,6 +3,7 @@
 // choice of one field or two for area code and number.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,16 @@ std::u16string number_table(const std::vector<std::u16string>& cells, std::u16st
 bool separate_number_fields();
 // Area code, a blank and number, trimmed: the one-field form of a number.
 std::u16string joined_number(std::u16string_view std_code, std::u16string_view number);
+
+// The page's Readonly argument as the forms write it back: " ReadOnly" for "readonly" in any case with
+// blanks around it, "" for anything else.
+std::u16string normalised_readonly(const std::u16string& Readonly);
+// Whether rows are offered: always for a new record, on an update when the page overrides or the site
+// setting (a 16-bit integer) is 1. The setting is read only when it decides.
+bool rows_offered(bool IsUpdate, bool Override, std::u16string_view setting);
+// The e-mail rows: offered as above, except that a custom layout also needs flag 256 of the details.
+bool email_rows_offered(bool IsUpdate, bool Override, std::u16string_view setting, bool sfCustom,
+                        int16_t detailsbitwise);
 
 // The two radio buttons of a gender, the one of sfGender ("M" or "F", letter case counting) checked.
 std::u16string gender_radios(std::u16string_view sfGender);

@@ -5,10 +5,8 @@
 #include "address/builders/number_rows.h"
 #include "address/builders/page_validator.h"
 #include "address/parties/name_formatting.h"
-#include "automation/convert.h"
 #include "automation/strings.h"
 #include "shared/checks.h"
-#include "shared/db_helpers.h"
 #include "shared/identifiers.h"
 #include "shared/page_settings.h"
 #include "shared/text_helpers.h"
@@ -97,10 +95,6 @@ public:
     PageValidator validator_;
 };
 
-bool setting_is_one(std::u16string_view name) {
-    return automation::CInt(shared::GetConfigSetting(std::u16string(name), 1)) == 1;
-}
-
 }  // namespace
 
 std::u16string BuildUser(const AddressContext& c, int16_t detailsbitwise, int16_t mandatorybitwise, bool IsUpdate,
@@ -117,7 +111,7 @@ std::u16string BuildUser(const AddressContext& c, int16_t detailsbitwise, int16_
                          int16_t iAlternateROBitwise, int16_t iEditableIfEmptybitwise, bool IsPortal,
                          const Validator& oFormValidatorPassed) {
     UserForm form(c, oFormValidatorPassed);
-    Readonly = automation::LCase(automation::Trim(Readonly)) == u"readonly" ? u" ReadOnly" : u"";
+    Readonly = normalised_readonly(Readonly);
     shared::adopt_connection_string(connectionString);
 
     const FieldSet main{detailsbitwise, mandatorybitwise, readonlybitwise};
@@ -164,9 +158,8 @@ std::u16string BuildUser(const AddressContext& c, int16_t detailsbitwise, int16_
     }
 
     // The e-mail rows: always for a new person, on an update when the site or the page asks.
-    bool email_offered =
-        !IsUpdate || Override || setting_is_one(IsPortal ? u"globalPortalEmailUpd" : u"globalEmailUpd");
-    if (sfCustom && !BitIsSet(detailsbitwise, 256)) email_offered = false;
+    const bool email_offered = email_rows_offered(
+        IsUpdate, Override, IsPortal ? u"globalPortalEmailUpd" : u"globalEmailUpd", sfCustom, detailsbitwise);
     if (email_offered) {
         const bool email_locked = form.locked(main, 256, sfEmail);
         form.text_row(main, 256, email_locked, u"Email", u"class=\"AnswerText\" type=\"text\" maxlength=200 size=40",
@@ -180,7 +173,7 @@ std::u16string BuildUser(const AddressContext& c, int16_t detailsbitwise, int16_
                       u"class=\"AnswerText\" maxlength=40 size=40", sfNINumber, u"NiNumber", u"NI Number:");
 
     // The telephone and fax block: always for a new person, on an update when the site or the page asks.
-    if (!IsUpdate || Override || setting_is_one(u"globalTeleUpd")) {
+    if (rows_offered(IsUpdate, Override, u"globalTeleUpd")) {
         const bool separate = separate_number_fields();
         form.number_rows(main,
                          {16, u"Telephone", u"TelephoneStd", u"TelephoneExt", sfTelSTD, sfTelNo, sfTelExt, u"Telephone",

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -52,15 +53,26 @@ std::string to_utf8(std::u16string_view text) {
     return out;
 }
 
+bool assign_if_ascii(std::u16string& out, std::string_view text) {
+    // Eight bytes at a time: the top bit of any byte set is the end of ASCII.
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+    if (high & 0x8080808080808080ULL) return false;
+    out.resize(text.size());
+    for (size_t k = 0; k < text.size(); ++k) out[k] = static_cast<char16_t>(text[k]);
+    return true;
+}
+
 std::u16string from_utf8(std::string_view text) {
-    bool plain = true;
-    for (unsigned char ch : text)
-        if (ch >= 0x80) {
-            plain = false;
-            break;
-        }
-    if (plain) return std::u16string(text.begin(), text.end());
-    std::u16string out(text.size(), u'\0');
+    std::u16string out;
+    if (assign_if_ascii(out, text)) return out;
+    out.assign(text.size(), u'\0');
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
     u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length, text.data(),

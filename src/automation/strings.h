@@ -14,6 +14,9 @@ std::string to_utf8(std::u16string_view text);
 std::u16string from_utf8(std::string_view text);
 // For ASCII literals and numbers written by the program itself.
 std::u16string ascii(std::string_view text);
+// Sets out to text widened when text is all ASCII, in out's own buffer; false, out unchanged, when
+// it is not.
+bool assign_if_ascii(std::u16string& out, std::string_view text);
 
 std::u16string_view ltrim_view(std::u16string_view text);
 std::u16string_view rtrim_view(std::u16string_view text);

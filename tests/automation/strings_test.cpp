@@ -64,6 +64,25 @@ TEST(Strings, Utf8RoundTrip) {
               u"a");
 }
 
+// Widening in place: ASCII of any length into a buffer that held longer text; a byte beyond ASCII
+// in the first eight, in a later eight or in the tail leaves the buffer as it was.
+TEST(Strings, AssignIfAsciiWidensOnlyAscii) {
+    std::u16string out = u"a longer text held before";
+    EXPECT_TRUE(assign_if_ascii(out, "Country 999"));
+    EXPECT_EQ(out, u"Country 999");
+    EXPECT_TRUE(assign_if_ascii(out, std::string_view("a\0b", 3)));
+    EXPECT_EQ(out, std::u16string(u"a\0b", 3));
+    EXPECT_TRUE(assign_if_ascii(out, ""));
+    EXPECT_EQ(out, u"");
+    for (const char* text : {"\xC3\xA9cole", "abcdefgh\xC3\xA9", "abcdefghij\x80", "\x7F\xFF"}) {
+        out = u"kept";
+        EXPECT_FALSE(assign_if_ascii(out, text)) << text;
+        EXPECT_EQ(out, u"kept");
+    }
+    EXPECT_TRUE(assign_if_ascii(out, "\x7F"));
+    EXPECT_EQ(out, u"\x7F");
+}
+
 TEST(Strings, SplitGivesEveryPieceAsThePlatformDoes) {
     using Pieces = std::vector<std::u16string>;
     const std::pair<std::u16string, Pieces> cases[] = {

@@ -73,6 +73,36 @@ TEST_P(Contract, ValuesComeBackByDeclaredType) {
     EXPECT_TRUE(rs.EOF());
 }
 
+// Rows are read into the same row one after another: each value is its own row's, whatever the
+// one before held (longer text, no value, a number, text beyond ASCII). Through ODBC an
+// expression's numbers come back as text, so the mixed column is compared on SQLite only.
+TEST_P(Contract, EachRowReadsItsOwnValues) {
+    auto c = open();
+    c.Execute(
+        u"INSERT INTO typed (k, t) VALUES (1, 'a longer text first')\r\nINSERT INTO typed (k, t) VALUES (2, 'short')"
+        u"\r\nINSERT INTO typed (k, t) VALUES (3, NULL)\r\nINSERT INTO typed (k, t) VALUES (4, 'Zoë')"
+        u"\r\nINSERT INTO typed (k, t) VALUES (5, '')\r\nINSERT INTO typed (k, t) VALUES (6, 'x')");
+    const std::vector<Variant> texts{Variant(u"a longer text first"),
+                                     Variant(u"short"),
+                                     Variant::null(),
+                                     Variant(u"Zoë"),
+                                     Variant(u""),
+                                     Variant(u"x")};
+    const std::vector<Variant> mixed{Variant(u"a longer text first"),
+                                     Variant(int32_t{2}),
+                                     Variant::null(),
+                                     Variant(u"Zoë"),
+                                     Variant(int32_t{5}),
+                                     Variant(u"x")};
+    db::Recordset rs = c.Execute(u"SELECT t, CASE WHEN k IN (2, 5) THEN k ELSE t END AS m FROM typed ORDER BY k");
+    for (size_t row = 0; row < texts.size(); ++row, rs.MoveNext()) {
+        ASSERT_FALSE(rs.EOF()) << row;
+        EXPECT_EQ(rs.Field(0), texts[row]) << row;
+        if (GetParam() == Backend::Sqlite) EXPECT_EQ(rs.Field(1), mixed[row]) << row;
+    }
+    EXPECT_TRUE(rs.EOF());
+}
+
 TEST_P(Contract, DatesAreStoredInOneFormSoTheyCompare) {
     auto c = open();
     c.Execute(u"INSERT INTO typed (i, d) VALUES (1, '5 Mar 2004')");

@@ -60,6 +60,7 @@ struct Core {
     std::shared_ptr<sqlite::WriterTurns> writers;  // of this database file
     sqlite::WriterTurn turn;                       // held while a transaction is open
     int64_t page_size = 4096;
+    bool utf8_file = true;  // the file stores text in UTF-8, which cells are read from directly
 
     using Node = TextMap<Prepared>::node_type;
 
@@ -209,10 +210,11 @@ struct Core {
         turn.reset();
     }
 
+    // Into the Variants of the row before, whose text buffers are reused.
     void read_row(const Prepared& p, std::vector<Variant>& row) const {
         row.resize(p.kinds.size());
         for (size_t i = 0; i < p.kinds.size(); ++i)
-            row[i] = sqlite::read_value(p.statement, static_cast<int>(i), p.kinds[i]);
+            sqlite::read_value(p.statement, static_cast<int>(i), p.kinds[i], utf8_file, row[i]);
     }
 };
 
@@ -308,9 +310,14 @@ public:
         // The background checkpoints run them off the request path, not inside this one's COMMIT
         // (the hook takes the place of SQLite's automatic checkpoints).
         if (BackgroundCheckpoints::running()) {
-            core_->page_size = first_integer("PRAGMA page_size");
+            core_->page_size =
+                first_value("PRAGMA page_size", int64_t{0}, [](sqlite3_stmt* s) { return sqlite3_column_int64(s, 0); });
             sqlite3_wal_hook(core_->db, wal_hook, core_.get());
         }
+        core_->utf8_file = first_value("PRAGMA encoding", false, [](sqlite3_stmt* s) {
+            auto encoding = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            return encoding && std::string_view(encoding) == "UTF-8";
+        });
         if (int r = sqlite::register_nocase_collation(core_->db); r != SQLITE_OK) core_->fail(r);
         if (int r = sqlite3_create_function_v2(core_->db, "scope_identity", 0, SQLITE_UTF8, core_.get(),
                                                scope_identity_function, nullptr, nullptr, nullptr);
@@ -642,11 +649,13 @@ private:
         core_->clear_cache();
     }
 
-    int64_t first_integer(const char* sql) {
+    // What read makes of the first row of a statement of the session's own; otherwise when it has none.
+    template <class T, class Read>
+    T first_value(const char* sql, T otherwise, Read&& read) {
         sqlite3_stmt* s = nullptr;
-        int64_t value = 0;
+        T value = otherwise;
         if (sqlite3_prepare_v2(core_->db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-            value = sqlite3_column_int64(s, 0);
+            value = read(s);
         sqlite3_finalize(s);
         return value;
     }

@@ -26,68 +26,100 @@ ColumnKind column_kind(const char* declared) {
 
 namespace {
 
-Variant text_value(sqlite3_stmt* s, int i) {
+// The text of a cell into v, reusing the buffer of the text v holds (the previous row's). Text all
+// in ASCII, nearly every cell, is widened from the file's UTF-8 as it is; any other text takes
+// SQLite's own UTF-16 conversion, so every text reads exactly as SQLite converts it.
+void read_text(sqlite3_stmt* s, int i, bool utf8_file, Variant& v) {
+    if (!v.is_string()) v.storage().emplace<std::u16string>();
+    std::u16string& out = v.as_string();
+    if (utf8_file) {
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        const std::string_view text(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)));
+        if (automation::assign_if_ascii(out, text)) return;
+    }
     auto p = static_cast<const char16_t*>(sqlite3_column_text16(s, i));
-    const int bytes = sqlite3_column_bytes16(s, i);
-    return Variant(std::u16string(p ? p : u"", static_cast<size_t>(bytes) / 2));
+    out.assign(p ? p : u"", static_cast<size_t>(sqlite3_column_bytes16(s, i)) / 2);
 }
 
-Variant dynamic_value(sqlite3_stmt* s, int i, int storage) {
+void dynamic_value(sqlite3_stmt* s, int i, int storage, bool utf8_file, Variant& out) {
     switch (storage) {
-        case SQLITE_INTEGER: return whole_number(sqlite3_column_int64(s, i));
-        case SQLITE_FLOAT: return Variant(sqlite3_column_double(s, i));
-        case SQLITE_TEXT: return text_value(s, i);
+        case SQLITE_INTEGER: out = whole_number(sqlite3_column_int64(s, i)); return;
+        case SQLITE_FLOAT: out = Variant(sqlite3_column_double(s, i)); return;
+        case SQLITE_TEXT: return read_text(s, i, utf8_file, out);
         case SQLITE_BLOB: {
             auto p = static_cast<const char*>(sqlite3_column_blob(s, i));
-            return Variant(
+            out = Variant(
                 automation::from_utf8(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)))));
+            return;
         }
-        default: return Variant::null();
+        default: out = Variant::null();
     }
 }
 
 }  // namespace
 
-Variant read_value(sqlite3_stmt* s, int i, ColumnKind kind) {
+void read_value(sqlite3_stmt* s, int i, ColumnKind kind, bool utf8_file, Variant& out) {
     const int storage = sqlite3_column_type(s, i);
-    if (storage == SQLITE_NULL) return Variant::null();
+    if (storage == SQLITE_NULL) {
+        out = Variant::null();
+        return;
+    }
     switch (kind) {
         case ColumnKind::Long:
-            if (storage == SQLITE_INTEGER) return whole_number(sqlite3_column_int64(s, i));
+            if (storage == SQLITE_INTEGER) {
+                out = whole_number(sqlite3_column_int64(s, i));
+                return;
+            }
             break;
         case ColumnKind::Integer:
             if (storage == SQLITE_INTEGER) {
                 const int64_t v = sqlite3_column_int64(s, i);
-                if (v >= -32768 && v <= 32767) return Variant(static_cast<int16_t>(v));
+                if (v >= -32768 && v <= 32767) {
+                    out = Variant(static_cast<int16_t>(v));
+                    return;
+                }
             }
             break;
         case ColumnKind::Byte:
             if (storage == SQLITE_INTEGER) {
                 const int64_t v = sqlite3_column_int64(s, i);
-                if (v >= 0 && v <= 255) return Variant(static_cast<uint8_t>(v));
+                if (v >= 0 && v <= 255) {
+                    out = Variant(static_cast<uint8_t>(v));
+                    return;
+                }
             }
             break;
         case ColumnKind::Boolean:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(s, i) != 0);
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+                out = Variant(sqlite3_column_double(s, i) != 0);
+                return;
+            }
             break;
         case ColumnKind::Double:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(s, i));
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+                out = Variant(sqlite3_column_double(s, i));
+                return;
+            }
             break;
         case ColumnKind::Date:
             if (storage == SQLITE_TEXT) {
-                Variant text = text_value(s, i);
-                if (auto d = parse_datetime_text(text.as_string())) return Variant(*d);
-                return text;  // not a date: shown as it is stored
+                read_text(s, i, utf8_file, out);
+                if (auto d = parse_datetime_text(out.as_string())) out = Variant(*d);
+                return;  // not a date: shown as it is stored
             }
             break;
         case ColumnKind::Text:
-            if (storage == SQLITE_TEXT) return text_value(s, i);
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-                return Variant(automation::CStr(dynamic_value(s, i, storage)));
+            if (storage == SQLITE_TEXT) return read_text(s, i, utf8_file, out);
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+                Variant number;
+                dynamic_value(s, i, storage, utf8_file, number);
+                out = Variant(automation::CStr(number));
+                return;
+            }
             break;
         case ColumnKind::Dynamic: break;
     }
-    return dynamic_value(s, i, storage);
+    dynamic_value(s, i, storage, utf8_file, out);
 }
 
 int bind_value(sqlite3_stmt* s, int index, const Variant& v) {

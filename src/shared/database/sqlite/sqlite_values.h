@@ -13,7 +13,10 @@ enum class ColumnKind { Dynamic, Long, Integer, Byte, Boolean, Double, Date, Tex
 // "int", "varchar(50)", "datetime", ... (nullptr for an expression) to the kind of Variant it gives.
 ColumnKind column_kind(const char* declared_type);
 
-automation::Variant read_value(sqlite3_stmt* statement, int column, ColumnKind kind);
+// Reads a cell into out. A text cell reuses the buffer of the text out holds, so a cursor that reads
+// its rows into the same Variants allocates for a text only when it is longer than the one before.
+// utf8_file: the database's text is stored in UTF-8 (what this library creates).
+void read_value(sqlite3_stmt* statement, int column, ColumnKind kind, bool utf8_file, automation::Variant& out);
 // Dates bind as "yyyy-mm-dd hh:nn:ss.fff" text, booleans as 1 and 0.
 int bind_value(sqlite3_stmt* statement, int index, const automation::Variant& value);
 

@@ -4,6 +4,8 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -32,6 +34,15 @@ int compare(void*, int left_bytes, const void* left, int right_bytes, const void
     while (right_bytes > 0 && b[right_bytes - 1] == ' ') --right_bytes;
     // ASCII prefix: fold A-Z only, which is what case folding does there.
     int i = 0;
+    // Eight bytes at a time while both sides are the same ASCII (sorted lists share long prefixes).
+    const int common = left_bytes < right_bytes ? left_bytes : right_bytes;
+    while (i + 8 <= common) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y || (x & 0x8080808080808080ULL)) break;
+        i += 8;
+    }
     while (i < left_bytes && i < right_bytes) {
         unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
         if (x == y && x < 0x80) {  // the common case: the same ASCII character

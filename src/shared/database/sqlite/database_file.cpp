@@ -8,6 +8,7 @@
 #include "automation/strings.h"
 #include "shared/database/connection_string.h"
 #include "shared/database/provider_error.h"
+#include "shared/database/sqlite/process_settings.h"
 
 namespace db {
 
@@ -36,6 +37,7 @@ void require_existing_database(const std::u16string& connection_string) {
 void create_database_file(const std::u16string& connection_string) {
     auto file = sqlite_file(connection_string);
     if (!file) return;
+    sqlite::apply_process_settings();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file->c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const std::u16string message =

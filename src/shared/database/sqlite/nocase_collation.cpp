@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "shared/database/sqlite/process_settings.h"
+
 namespace db::sqlite {
 
 namespace {
@@ -85,6 +87,7 @@ int register_nocase_collation(sqlite3* db) {
 void register_nocase_collation_everywhere() {
     static std::once_flag once;
     std::call_once(once, [] {
+        apply_process_settings();
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(
             +[](sqlite3* db, char**, const sqlite3_api_routines*) { return register_nocase_collation(db); }));
     });

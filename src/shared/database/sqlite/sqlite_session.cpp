@@ -16,6 +16,7 @@
 #include "shared/database/provider_error.h"
 #include "shared/database/sqlite/literal_shapes.h"
 #include "shared/database/sqlite/nocase_collation.h"
+#include "shared/database/sqlite/process_settings.h"
 #include "shared/database/sqlite/sqlite_values.h"
 #include "shared/database/sqlite/writer_turns.h"
 #include "shared/database/tsql/tokenizer.h"
@@ -290,6 +291,7 @@ public:
             raise_provider(kInvalidConnection, u"The SQLite connection string names no Data Source", u"SQLite");
         // Existing files only: init-db creates them.
         require_existing_database(connection_string);
+        sqlite::apply_process_settings();
         const int create = *path == u":memory:" ? SQLITE_OPEN_CREATE : 0;
         const int rc = sqlite3_open_v2(automation::to_utf8(*path).c_str(), &core_->db,
                                        SQLITE_OPEN_READWRITE | create | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -176,24 +176,27 @@ std::u16string BuildAddress(const AddressContext& c, int16_t detailsbitwise, int
         if (!countries.EOF()) {
             const std::u16string text = label(u"Country", u"Country");
             const std::u16string_view marker_text = mark(masks, mandatory, kCountryList, u"Cref", text);
-            std::u16string control = u"     <select name=\"Cref\" id=\"Cref\" class=\"AnswerText\">";
+            // The list goes straight into the form between the halves of its row, and each option
+            // is written into it in place; lfd and lr are read by position, without name lookups.
+            append_field_row_head(html, marker_text, text);
+            html.append(u"     <select name=\"Cref\" id=\"Cref\" class=\"AnswerText\">");
             if (!masks.needs(kCountryList))
-                control += u"<option value=\"-1\">" + label(u"NoCountryList", u"[Not Specified]") + u"</option>";
-            // lfd and lr by position: the rows of a long list are read without name lookups, and
-            // each option is written into the list in place.
+                html.append(u"<option value=\"-1\">")
+                    .append(label(u"NoCountryList", u"[Not Specified]"))
+                    .append(u"</option>");
             for (; !countries.EOF(); countries.MoveNext()) {
                 const std::u16string key = automation::CStr(countries.Field(1));
-                control.append(u"<option value=\"").append(key).append(key == sfCountryRef ? u"\" selected>" : u"\">");
+                html.append(u"<option value=\"").append(key).append(key == sfCountryRef ? u"\" selected>" : u"\">");
                 const automation::Variant& description = countries.Field(0);
                 std::u16string converted;  // a description that is not text, as text
-                shared::append_web_text(control, u"Lookup", key,
+                shared::append_web_text(html, u"Lookup", key,
                                         description.is_string()
                                             ? std::u16string_view(description.as_string())
                                             : std::u16string_view(converted = automation::text_or_empty(description)));
-                control.append(u"</option>\r\n");
+                html.append(u"</option>\r\n");
             }
-            control += u"     </select>";
-            html += field_row(marker_text, text, control, kRowEnd);
+            html.append(u"     </select>");
+            append_field_row_tail(html, kRowEnd);
         }
         countries.Close();
         connection.Close();

@@ -61,8 +61,24 @@ std::u16string row(std::u16string_view cells, std::u16string_view end) {
 
 std::u16string field_row(std::u16string_view marker_text, std::u16string_view label_text, std::u16string_view control,
                          std::u16string_view end) {
-    return joined({kRowStart, kCell, marker_text, kCellEnd, kCell, label_text, kLabelEnd, kCellEnd, kCell, control,
-                   kCellEnd, end});
+    // The fixed pieces of the row: its start, three cells and the label's spaces.
+    constexpr size_t fixed = kRowStart.size() + 3 * (kCell.size() + kCellEnd.size()) + kLabelEnd.size();
+    std::u16string out;
+    out.reserve(fixed + marker_text.size() + label_text.size() + control.size() + end.size());
+    append_field_row_head(out, marker_text, label_text);
+    out.append(control);
+    append_field_row_tail(out, end);
+    return out;
+}
+
+void append_field_row_head(std::u16string& out, std::u16string_view marker_text, std::u16string_view label_text) {
+    for (std::u16string_view piece :
+         {kRowStart, kCell, marker_text, kCellEnd, kCell, label_text, kLabelEnd, kCellEnd, kCell})
+        out.append(piece);
+}
+
+void append_field_row_tail(std::u16string& out, std::u16string_view end) {
+    out.append(kCellEnd).append(end);
 }
 
 namespace {

@@ -43,6 +43,10 @@ std::u16string row(std::u16string_view cells, std::u16string_view end);
 // The three-cell row of a field: marker, label and control cells.
 std::u16string field_row(std::u16string_view marker_text, std::u16string_view label_text, std::u16string_view control,
                          std::u16string_view end);
+// The same row in two halves around a control written straight into out between them, so that a
+// list of hundreds of options is never copied into a row of its own.
+void append_field_row_head(std::u16string& out, std::u16string_view marker_text, std::u16string_view label_text);
+void append_field_row_tail(std::u16string& out, std::u16string_view end);
 
 // "<input class=\"cls\" type=\"text\" id=\"id\" name=\"name\" maxlength=N size=40 value=\"...\">", the
 // value HTML-encoded.

@@ -38,7 +38,8 @@ bool label_mode() {
 // thread so that a lookup allocates nothing.
 std::u16string_view dictionary_key(std::u16string_view area, std::u16string_view label, int64_t text_id) {
     thread_local std::u16string key;
-    key.assign(area).append(label);
+    key.clear();
+    key.append(area).append(label);
     automation::append_decimal(key, text_id);
     return key;
 }
@@ -46,9 +47,10 @@ std::u16string_view dictionary_key(std::u16string_view area, std::u16string_view
 // What a stored wording shows, added to out: nothing for "[/BLANK]", default_text when there is
 // no wording ("", Null, Empty or false), else its text.
 void append_wording(std::u16string& out, const Variant& wording, std::u16string_view default_text) {
+    constexpr std::u16string_view kBlank = u"[/BLANK]";
     if (wording.is_string()) {
-        const std::u16string& text = wording.as_string();
-        if (text != u"[/BLANK]") out.append(text.empty() ? default_text : std::u16string_view(text));
+        const std::u16string_view text = wording.as_string();
+        if (text != kBlank) out.append(text.empty() ? default_text : text);
     } else if (wording.is_empty() || wording.is_null() ||
                (wording.type() == automation::VarType::Boolean && !wording.as_bool())) {
         out.append(default_text);

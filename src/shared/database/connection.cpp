@@ -274,7 +274,8 @@ int32_t Recordset::FieldCount() const {
 
 const Variant& Recordset::Field(int32_t index) const {
     check_open();
-    if (index < 0 || index >= FieldCount()) no_field_at(index);
+    // Read once per field of every row: the open check is not made twice through FieldCount.
+    if (index < 0 || static_cast<size_t>(index) >= cursor_->Columns().size()) no_field_at(index);
     if (eof_) no_current_record();
     return row_[static_cast<size_t>(index)];
 }

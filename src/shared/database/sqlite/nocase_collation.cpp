@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -29,6 +30,30 @@ std::u16string utf16(const char* text, int bytes) {
     return out;
 }
 
+constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+constexpr int kNotAscii = 2;
+
+// A-Z lowered in every byte of a word of ASCII bytes (below 0x80 no sum carries into the next byte).
+inline uint64_t lowered(uint64_t w) {
+    const uint64_t upper = (w + kOnes * (0x80 - 'A')) & ~(w + kOnes * (0x80 - 'Z' - 1)) & kHigh;
+    return w | (upper >> 2);
+}
+
+// The order of eight bytes of each text by the first byte that differs once A-Z are lowered: 0 when
+// none does, kNotAscii when either side holds a byte beyond ASCII.
+[[gnu::always_inline]] inline int word_order(const char* a, const char* b) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x == y) return (x & kHigh) ? kNotAscii : 0;
+    if ((x | y) & kHigh) return kNotAscii;
+    x = lowered(x);
+    y = lowered(y);
+    if (x == y) return 0;
+    const int shift = std::countr_zero(x ^ y) & ~7;  // little-endian: the lowest byte comes first
+    return ((x >> shift) & 0xFF) < ((y >> shift) & 0xFF) ? -1 : 1;
+}
+
 int compare(void*, int left_bytes, const void* left, int right_bytes, const void* right) {
     auto a = static_cast<const char*>(left);
     auto b = static_cast<const char*>(right);
@@ -36,14 +61,22 @@ int compare(void*, int left_bytes, const void* left, int right_bytes, const void
     while (right_bytes > 0 && b[right_bytes - 1] == ' ') --right_bytes;
     // ASCII prefix: fold A-Z only, which is what case folding does there.
     int i = 0;
-    // Eight bytes at a time while both sides are the same ASCII (sorted lists share long prefixes).
-    const int common = left_bytes < right_bytes ? left_bytes : right_bytes;
-    while (i + 8 <= common) {
-        uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y || (x & 0x8080808080808080ULL)) break;
-        i += 8;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time while both sides are ASCII (sorted lists share long prefixes), then
+        // the rest of the shorter text as the eight bytes it ends with: those before i are alike.
+        const int common = left_bytes < right_bytes ? left_bytes : right_bytes;
+        for (; i + 8 <= common; i += 8) {
+            const int order = word_order(a + i, b + i);
+            if (order == kNotAscii) break;
+            if (order != 0) return order;
+        }
+        if (i < common && i + 8 > common && common >= 8) {
+            const int order = word_order(a + common - 8, b + common - 8);
+            if (order != kNotAscii) {
+                if (order != 0) return order;
+                i = common;
+            }
+        }
     }
     while (i < left_bytes && i < right_bytes) {
         unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);

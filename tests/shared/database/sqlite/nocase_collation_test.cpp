@@ -48,6 +48,16 @@ TEST(NocaseCollation, OrdersByFoldedTextWithoutTrailingBlanks) {
         {"stra\xC3\x9F"
          "e",
          "STRASSE", 0},
+        {"@bcdefghi", "Abcdefghi", -1},  // "@" and "`" border A-Z and a-z
+        {"ABCDEFGHIJK@", "abcdefghijk`", -1},
+        {"Zz", "zZ", 0},
+        {"ABCDEFGHIJ", "abcdefghiK", -1},  // the case differs in bytes both eights hold
+        {"abcdefghX\xC3\xA9", "abcdefghY\xC3\xA9", -1},
+        {"\xC3\xA9"
+         "abcdefghij",
+         "\xC3\x89"
+         "ABCDEFGHIK",
+         -1},
         {"", "", 0},
         {"", "a", -1},
     };

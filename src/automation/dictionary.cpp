@@ -1,6 +1,7 @@
 #include "automation/dictionary.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "automation/convert.h"
 #include "automation/error.h"
@@ -28,8 +29,32 @@ std::vector<std::pair<Variant, Variant>>::const_iterator Dictionary::find(const 
 }
 
 void Dictionary::append(const Variant& key, Variant item) {
-    if (key.is_string()) text_positions_.emplace(key.as_string(), entries_.size());
+    if (!key.is_string()) {
+        entries_.emplace_back(key, std::move(item));
+        return;
+    }
+    // Room first, so that an entry is never left out of the index.
+    if ((text_keys_ + 1) * 2 > text_slots_.size()) reindex(text_keys_ + 1);
     entries_.emplace_back(key, std::move(item));
+    index_text(entries_.size() - 1);
+}
+
+void Dictionary::reindex(size_t text_keys) {
+    size_t slots = 16;
+    while (slots < text_keys * 2) slots *= 2;
+    text_slots_.assign(slots, TextSlot{});
+    text_keys_ = 0;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].first.is_string()) index_text(i);
+}
+
+void Dictionary::index_text(size_t position) noexcept {
+    const size_t hash = std::hash<std::u16string_view>{}(entries_[position].first.as_string());
+    const size_t mask = text_slots_.size() - 1;
+    size_t slot = hash & mask;
+    while (text_slots_[slot].position_plus_one != 0) slot = (slot + 1) & mask;
+    text_slots_[slot] = {hash, position + 1};
+    ++text_keys_;
 }
 
 void Dictionary::Add(const Variant& key, Variant item) {
@@ -54,8 +79,15 @@ const Variant* Dictionary::FindText(std::u16string_view key) const {
 }
 
 size_t Dictionary::text_position(std::u16string_view key) const {
-    auto it = text_positions_.find(key);
-    return it == text_positions_.end() ? entries_.size() : it->second;
+    if (text_slots_.empty()) return entries_.size();
+    const size_t hash = std::hash<std::u16string_view>{}(key);
+    const size_t mask = text_slots_.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const TextSlot& s = text_slots_[slot];
+        if (s.position_plus_one == 0) return entries_.size();
+        if (s.hash == hash && entries_[s.position_plus_one - 1].first.as_string() == key)
+            return s.position_plus_one - 1;
+    }
 }
 
 Variant Dictionary::Item(const Variant& key) {
@@ -89,16 +121,16 @@ std::vector<Variant> Dictionary::Items() const {
 void Dictionary::Remove(const Variant& key) {
     auto it = find(key);
     if (it == entries_.end()) raise(err::InvalidCall, u"the dictionary has no key '" + CStr(key) + u"'");
+    const bool text = it->first.is_string();
     entries_.erase(it);
     // Later entries moved up one place.
-    text_positions_.clear();
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].first.is_string()) text_positions_.emplace(entries_[i].first.as_string(), i);
+    reindex(text_keys_ - (text ? 1 : 0));
 }
 
 void Dictionary::RemoveAll() {
     entries_.clear();
-    text_positions_.clear();
+    text_slots_.clear();
+    text_keys_ = 0;
 }
 
 MemberFlags Dictionary::Member(std::u16string_view m) const {

@@ -2,10 +2,9 @@
 // Pages create it as "Scripting.Dictionary" and hand it to components.
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "automation/dispatch.h"
@@ -42,15 +41,22 @@ private:
     // The position of a text key, or Count() when it is not present.
     size_t text_position(std::u16string_view key) const;
     void append(const Variant& key, Variant item);
+    // Every text key indexed anew, in a table of at least twice their number of slots.
+    void reindex(size_t text_keys);
+    // Enters the text key of entries_[position] in the index, which has a free slot for it.
+    void index_text(size_t position) noexcept;
     std::vector<std::pair<Variant, Variant>> entries_;
     // The position of each text key: pages pass dictionaries of hundreds of labels, looked up once
-    // per label. Texts only ever equal texts, so other keys are found by a walk.
-    // Found by a view of the key, so a lookup allocates nothing.
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+    // per label. Texts only ever equal texts, so other keys are found by a walk. Open addressing
+    // over a power-of-two table whose slots hold a key's hash and position (+1; 0 is a free slot),
+    // the key read from its entry: a lookup hashes a view of the key and touches one slot and the
+    // entry it names, and allocates nothing.
+    struct TextSlot {
+        size_t hash = 0;
+        size_t position_plus_one = 0;
     };
-    std::unordered_map<std::u16string, size_t, TextHash, std::equal_to<>> text_positions_;
+    std::vector<TextSlot> text_slots_;
+    size_t text_keys_ = 0;
 };
 
 // An array of values as a collection object (what Keys and Items return to a page).

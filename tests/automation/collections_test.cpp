@@ -3,6 +3,7 @@
 #include "automation/collection.h"
 #include "automation/dictionary.h"
 #include "automation/error.h"
+#include "automation/strings.h"
 #include "support/late_bound.h"
 
 using namespace automation;
@@ -59,4 +60,33 @@ TEST(Dictionary, InsertionOrderedCaseSensitive) {
     d->Add(u"B", int32_t{5});  // a key of the emptied dictionary is new again
     EXPECT_EQ(d->Item(u"B"), Variant(int32_t{5}));
     EXPECT_EQ(test_support::error_number_of([&] { d->Invoke(u"Nope", CallKind::Method, {}); }), err::NoSuchMember);
+}
+
+// Text keys are indexed as they come and anew after a removal: with hundreds of them among
+// numbers, every key still finds its own entry, removed ones are gone and come back as new.
+TEST(Dictionary, ManyTextKeysFindTheirEntries) {
+    Dictionary d;
+    for (int32_t i = 0; i < 600; ++i) {
+        d.Add(Variant(u"Lookup" + decimal(i) + u"1"), Variant(i));
+        if (i % 50 == 0) d.Add(Variant(i), Variant(u"number " + decimal(i)));
+    }
+    for (int32_t i = 0; i < 600; i += 3) d.Remove(Variant(u"Lookup" + decimal(i) + u"1"));
+    d.Remove(Variant(int32_t{100}));
+    for (int32_t i = 0; i < 600; ++i) {
+        const Variant* found = d.FindText(u"Lookup" + decimal(i) + u"1");
+        if (i % 3 == 0) {
+            EXPECT_EQ(found, nullptr) << i;
+        } else {
+            ASSERT_NE(found, nullptr) << i;
+            EXPECT_EQ(*found, Variant(i));
+        }
+    }
+    EXPECT_EQ(d.FindText(u"Lookup6001"), nullptr);
+    EXPECT_EQ(d.FindText(u""), nullptr);
+    EXPECT_EQ(*d.Find(Variant(int32_t{550})), Variant(u"number 550"));
+    EXPECT_EQ(d.Find(Variant(int32_t{100})), nullptr);
+    d.Add(Variant(u"Lookup01"), Variant(u"again"));
+    EXPECT_EQ(*d.FindText(u"Lookup01"), Variant(u"again"));
+    EXPECT_EQ(d.Count(), 600 - 200 + 12 - 1 + 1);
+    EXPECT_EQ(d.Keys().back(), Variant(u"Lookup01"));
 }

@@ -184,16 +184,19 @@ std::u16string BuildAddress(const AddressContext& c, int16_t detailsbitwise, int
                 html.append(u"<option value=\"-1\">")
                     .append(label(u"NoCountryList", u"[Not Specified]"))
                     .append(u"</option>");
+            // The pieces of an option as views: their lengths are not counted again for every row.
+            constexpr std::u16string_view option = u"<option value=\"", selected = u"\" selected>", plain = u"\">",
+                                          option_end = u"</option>\r\n";
             for (; !countries.EOF(); countries.MoveNext()) {
                 const std::u16string key = automation::CStr(countries.Field(1));
-                html.append(u"<option value=\"").append(key).append(key == sfCountryRef ? u"\" selected>" : u"\">");
+                html.append(option).append(key).append(key == sfCountryRef ? selected : plain);
                 const automation::Variant& description = countries.Field(0);
                 std::u16string converted;  // a description that is not text, as text
                 shared::append_web_text(html, u"Lookup", key,
                                         description.is_string()
                                             ? std::u16string_view(description.as_string())
                                             : std::u16string_view(converted = automation::text_or_empty(description)));
-                html.append(u"</option>\r\n");
+                html.append(option_end);
             }
             html.append(u"     </select>");
             append_field_row_tail(html, kRowEnd);

@@ -80,12 +80,14 @@ struct BackgroundCheckpoints::Worker {
             sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr);
         }
         // First the bulk of the log, copied beside the writers; then, with the writers' turn, the
-        // little they added meanwhile, and the log truncated (it would otherwise only be started
-        // again from its beginning once a checkpoint caught up between two transactions).
+        // little they added meanwhile, waiting for readers so that the next writer starts the log
+        // again from its beginning (it would otherwise only do so once a checkpoint caught up
+        // between two transactions). The file is kept rather than truncated: writing over its
+        // blocks again costs the writers much less than growing a fresh file.
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         try {
             sqlite::WriterTurn turn(turns, kWriterWait);
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
         } catch (...) {
             // the writers kept the turn: the next look tries again
         }

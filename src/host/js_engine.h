@@ -15,8 +15,11 @@ struct duk_hthread;
 
 namespace host {
 
+class Response;
+
 struct PageObjects {
     automation::Object server, request, response;
+    Response* writer = nullptr;  // response's own object, which the page's text runs go to
 };
 
 class JsEngine {

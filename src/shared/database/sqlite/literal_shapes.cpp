@@ -23,6 +23,14 @@ constexpr char16_t kIntegerMarker = u'\x02';
 // More literals than this in one batch are left in its text (an IN list of thousands).
 constexpr size_t kMostLiterals = 500;
 
+// Whether a text holds one of the two marker characters (one plain pass: find_first_of would look
+// up every character in the set of two).
+bool holds_marker(std::u16string_view s) {
+    for (char16_t c : s)
+        if (c == kTextMarker || c == kIntegerMarker) return true;
+    return false;
+}
+
 bool all_digits(std::u16string_view s) {
     if (s.empty()) return false;
     for (char16_t c : s)
@@ -152,10 +160,9 @@ RawShape raw_shape(std::u16string_view sql) {
     const std::vector<Token> tokens = tsql::tokenize(sql);
     // A text holding a marker character outside its literals has no shape; most texts hold none
     // at all, and need not be looked at token by token.
-    if (sql.find_first_of(u"\x01\x02") != std::u16string_view::npos) {
+    if (holds_marker(sql)) {
         for (const Token& tok : tokens)
-            if (tok.kind != TokenKind::String && tok.text.find_first_of(u"\x01\x02") != std::u16string_view::npos)
-                return {};
+            if (tok.kind != TokenKind::String && holds_marker(tok.text)) return {};
     }
     // The key is the text with each lifted literal replaced by its marker: the text between two
     // literals is copied in one piece.
@@ -178,7 +185,7 @@ RawShape raw_shape(std::u16string_view sql) {
             if (auto content = text_content(tok.text)) {
                 shape.literals.push_back({Literal::Text, std::move(*content)});
                 lift(tok, kTextMarker);
-            } else if (tok.text.find_first_of(u"\x01\x02") != std::u16string_view::npos) {
+            } else if (holds_marker(tok.text)) {
                 return {};  // an unterminated literal stays in the key, markers and all
             }
         } else if (tok.kind == TokenKind::Number && convert_depth == 0 && all_digits(tok.text)) {
@@ -194,9 +201,7 @@ RawShape raw_shape(std::u16string_view sql) {
     // Past the most literals the rest of the text stays as it is; a string literal there that
     // holds a marker makes the key ambiguous.
     shape.key.append(sql.substr(copied));
-    if (shape.literals.size() >= kMostLiterals &&
-        sql.substr(copied).find_first_of(u"\x01\x02") != std::u16string_view::npos)
-        return {};
+    if (shape.literals.size() >= kMostLiterals && holds_marker(sql.substr(copied))) return {};
     return shape;
 }
 

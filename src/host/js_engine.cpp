@@ -1,8 +1,10 @@
 #include "host/js_engine.h"
 
 #include <duktape.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -228,10 +230,11 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
 }
 
 void JsEngine::run_file(const std::filesystem::path& file, const std::string& label, const PageObjects& objects) {
-    std::error_code ec;
-    auto mtime = std::filesystem::last_write_time(file, ec);
-    uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
-    if (ec) throw file_not_found(label);
+    // One stat for both the modification time and the size that tell a changed page.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) throw file_not_found(label);
+    const auto mtime = std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+    const auto size = static_cast<uintmax_t>(info.st_size);
     Compiled& entry = cache_[file.string()];
     if (entry.stash_key.empty() || entry.mtime != mtime || entry.size != size) {
         std::optional<std::string> text = shared::read_file_contents(file);

@@ -1,10 +1,6 @@
 #include "host/worker_pool.h"
 
-#include <chrono>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
+#include "shared/spin_wait.h"
 
 namespace host {
 
@@ -35,12 +31,7 @@ void WorkerPool::work() {
     for (;;) {
         // A page is usually followed at once by the next request of the same client: a worker that
         // looks for it a moment before it sleeps is spared a wake-up on the request's path.
-        const auto look_until = std::chrono::steady_clock::now() + kLookBeforeSleeping;
-        while (pending_.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < look_until) {
-#if defined(__x86_64__) || defined(__i386__)
-            _mm_pause();
-#endif
-        }
+        shared::spin_until([this] { return pending_.load(std::memory_order_relaxed) > 0; }, kLookBeforeSleeping);
         std::function<void()> job;
         {
             std::unique_lock lock(mutex_);

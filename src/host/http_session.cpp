@@ -177,6 +177,7 @@ private:
         stream_.expires_after(options_.body_timeout);
         http::async_write(stream_, *response_,
                           [self = shared_from_this()](beast::error_code ec, size_t) { self->sent(ec); });
+        log();
     }
 
     // On the worker that ran the page, while the connection waits for it and nothing else uses the
@@ -201,6 +202,7 @@ private:
                 break;
             }
         }
+        log();  // once the answer is on its way: the log line is not on the request's path
         boost::asio::post(stream_.get_executor(), [self = shared_from_this(), bytes, sent_bytes, failed] {
             if (failed) return self->close();
             if (sent_bytes == bytes->size()) return self->sent({});
@@ -210,7 +212,7 @@ private:
         });
     }
 
-    // The response message for this request, logged.
+    // The response message for this request.
     void prepare(SiteResponse response) {
         response_.emplace(static_cast<http::status>(response.status), version_);
         auto& res = *response_;
@@ -220,7 +222,8 @@ private:
         res.body() = std::move(response.body);
         res.prepare_payload();
         if (head_only_) res.body().clear();  // the GET's Content-Length, without the body
-        log(response.status);
+        status_ = response.status;
+        answered_ = Clock::now();
     }
 
     static std::string serialized(http::response<http::string_body>& res) {
@@ -248,10 +251,11 @@ private:
         await_request();
     }
 
-    void log(int status) {
+    // The request's line in the log: method, path, status and the time to the answer.
+    void log() {
         if (!options_.log) return;
-        double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
-        std::fprintf(stderr, "%s %s %d %.1fms\n", printable(method_).c_str(), printable(path_).c_str(), status, ms);
+        double ms = std::chrono::duration<double, std::milli>(answered_ - started_).count();
+        std::fprintf(stderr, "%s %s %d %.1fms\n", printable(method_).c_str(), printable(path_).c_str(), status_, ms);
     }
 
     // Ends a connection after its last answer: stops sending, then reads and drops what the client
@@ -285,7 +289,8 @@ private:
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::string_body>> response_;
-    Clock::time_point started_;
+    Clock::time_point started_, answered_;
+    int status_ = 0;             // of the answer, for the log
     std::string method_, path_;  // for the log
     unsigned version_ = 11;
     bool keep_alive_ = true;

@@ -25,7 +25,9 @@ std::string to_utf8(std::u16string_view text) {
             while (end < text.size() && text[end] < 0x80) ++end;
             const size_t at = out.size();
             out.resize(at + (end - i));
-            for (size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char>(text[k]);
+            char* o = out.data() + at;
+            for (const char16_t *c = text.data() + i, *stop = text.data() + end; c != stop;)
+                *o++ = static_cast<char>(*c++);
             i = end - 1;
             continue;
         }

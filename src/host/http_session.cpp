@@ -1,9 +1,13 @@
 #include "host/http_session.h"
 
+#include <sys/socket.h>
+
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -160,11 +164,8 @@ private:
             // The page runs on a worker; the connection waits for it without a deadline.
             stream_.expires_never();
             context_.pages.post([self = shared_from_this(), page = std::move(*page), request = std::move(request)] {
-                SiteResponse response =
-                    guarded_answer([&] { return run_site_page(self->options_.root, page, request); });
-                boost::asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
-                    self->send(std::move(response));
-                });
+                self->send_from_worker(
+                    guarded_answer([&] { return run_site_page(self->options_.root, page, request); }));
             });
             return;
         }
@@ -172,6 +173,47 @@ private:
     }
 
     void send(SiteResponse response) {
+        prepare(std::move(response));
+        stream_.expires_after(options_.body_timeout);
+        http::async_write(stream_, *response_,
+                          [self = shared_from_this()](beast::error_code ec, size_t) { self->sent(ec); });
+        log();
+    }
+
+    // On the worker that ran the page, while the connection waits for it and nothing else uses the
+    // socket: the answer goes out at once with one non-blocking send, instead of after a wake-up of
+    // the I/O thread. What the socket does not take (a slow reader, a long answer) the I/O thread
+    // writes on, under the body deadline, so no worker waits for a client.
+    void send_from_worker(SiteResponse response) {
+        prepare(std::move(response));
+        auto bytes = std::make_shared<std::string>(serialized(*response_));
+        response_.reset();
+        size_t sent_bytes = 0;
+        bool failed = false;
+        while (sent_bytes < bytes->size()) {
+            const ssize_t n = ::send(stream_.socket().native_handle(), bytes->data() + sent_bytes,
+                                     bytes->size() - sent_bytes, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0) {
+                sent_bytes += static_cast<size_t>(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                failed = !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+                break;
+            }
+        }
+        log();  // once the answer is on its way: the log line is not on the request's path
+        boost::asio::post(stream_.get_executor(), [self = shared_from_this(), bytes, sent_bytes, failed] {
+            if (failed) return self->close();
+            if (sent_bytes == bytes->size()) return self->sent({});
+            self->stream_.expires_after(self->options_.body_timeout);
+            boost::asio::async_write(self->stream_, boost::asio::buffer(*bytes) + sent_bytes,
+                                     [self, bytes](beast::error_code ec, size_t) { self->sent(ec); });
+        });
+    }
+
+    // The response message for this request.
+    void prepare(SiteResponse response) {
         response_.emplace(static_cast<http::status>(response.status), version_);
         auto& res = *response_;
         res.set(http::field::content_type, response.content_type);
@@ -180,22 +222,40 @@ private:
         res.body() = std::move(response.body);
         res.prepare_payload();
         if (head_only_) res.body().clear();  // the GET's Content-Length, without the body
-        log(response.status);
-        stream_.expires_after(options_.body_timeout);
-        http::async_write(stream_, res, [self = shared_from_this()](beast::error_code ec, size_t) {
-            self->response_.reset();
-            if (ec) return self->close();
-            if (!self->keep_alive_) return self->finish();
-            ++self->served_;
-            self->head_only_ = false;
-            self->await_request();
-        });
+        status_ = response.status;
+        answered_ = Clock::now();
     }
 
-    void log(int status) {
+    static std::string serialized(http::response<http::string_body>& res) {
+        std::string bytes;
+        bytes.reserve(res.body().size() + 512);
+        http::serializer<false, http::string_body> serializer(res);
+        beast::error_code ec;
+        while (!ec && !serializer.is_done()) {
+            serializer.next(ec, [&](beast::error_code&, const auto& buffers) {
+                for (const auto& buffer : beast::buffers_range_ref(buffers))
+                    bytes.append(static_cast<const char*>(buffer.data()), buffer.size());
+                serializer.consume(beast::buffer_bytes(buffers));
+            });
+        }
+        return bytes;
+    }
+
+    // The answer is out: the next request, or the end of the connection.
+    void sent(beast::error_code ec) {
+        response_.reset();
+        if (ec) return close();
+        if (!keep_alive_) return finish();
+        ++served_;
+        head_only_ = false;
+        await_request();
+    }
+
+    // The request's line in the log: method, path, status and the time to the answer.
+    void log() {
         if (!options_.log) return;
-        double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
-        std::fprintf(stderr, "%s %s %d %.1fms\n", printable(method_).c_str(), printable(path_).c_str(), status, ms);
+        double ms = std::chrono::duration<double, std::milli>(answered_ - started_).count();
+        std::fprintf(stderr, "%s %s %d %.1fms\n", printable(method_).c_str(), printable(path_).c_str(), status_, ms);
     }
 
     // Ends a connection after its last answer: stops sending, then reads and drops what the client
@@ -229,7 +289,8 @@ private:
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::string_body>> response_;
-    Clock::time_point started_;
+    Clock::time_point started_, answered_;
+    int status_ = 0;             // of the answer, for the log
     std::string method_, path_;  // for the log
     unsigned version_ = 11;
     bool keep_alive_ = true;

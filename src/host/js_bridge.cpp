@@ -1,6 +1,7 @@
 #include "host/js_bridge.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string_view>
@@ -34,6 +35,16 @@ constexpr const char* kEnd = DUK_HIDDEN_SYMBOL("end");          // global stash
 constexpr const char* kRef = DUK_HIDDEN_SYMBOL("ref");          // global stash
 constexpr const char* kToString = DUK_HIDDEN_SYMBOL("tostring");
 constexpr const char* kValueOf = DUK_HIDDEN_SYMBOL("valueof");
+
+// The hidden properties under the keys above. The keys are literals, so the engine's literal cache
+// finds their interned strings instead of hashing the key on every access (a key built at run
+// time must not come here: its storage may later hold another key).
+duk_bool_t get_hidden(duk_context* ctx, duk_idx_t index, const char* key) {
+    return duk_get_prop_literal_raw(ctx, index, key, std::strlen(key));
+}
+duk_bool_t put_hidden(duk_context* ctx, duk_idx_t index, const char* key) {
+    return duk_put_prop_literal_raw(ctx, index, key, std::strlen(key));
+}
 
 std::u16string string_at(duk_context* ctx, duk_idx_t index) {
     duk_size_t length = 0;
@@ -80,7 +91,7 @@ const MemberName& member_name(duk_context* ctx, const automation::Dispatch& obje
 
 void push_stash_value(duk_context* ctx, const char* key) {
     duk_push_global_stash(ctx);
-    duk_get_prop_string(ctx, -1, key);
+    get_hidden(ctx, -1, key);
     duk_remove(ctx, -2);
 }
 
@@ -116,7 +127,7 @@ duk_ret_t guarded(duk_context* ctx, Body body) {
 
 Object* object_pointer(duk_context* ctx, duk_idx_t index, const char* key) {
     if (!duk_is_object(ctx, index)) return nullptr;
-    duk_get_prop_string(ctx, index, key);
+    get_hidden(ctx, index, key);
     auto* p = static_cast<Object*>(duk_get_pointer(ctx, -1));
     duk_pop(ctx);
     return p;
@@ -158,13 +169,13 @@ Object live_object(duk_context* ctx, duk_idx_t index, const char* key) {
 // A finalizer: deletes the T the finalized value (argument 0) holds under key, and clears the key.
 template <class T, const char* const& key>
 duk_ret_t release(duk_context* ctx) {
-    duk_get_prop_string(ctx, 0, key);
+    get_hidden(ctx, 0, key);
     auto* value = static_cast<T*>(duk_get_pointer(ctx, -1));
     if (value) forget(value);
     delete value;
     duk_pop(ctx);
     duk_push_pointer(ctx, nullptr);
-    duk_put_prop_string(ctx, 0, key);
+    put_hidden(ctx, 0, key);
     return 0;
 }
 
@@ -245,7 +256,7 @@ duk_ret_t call_method(duk_context* ctx) {
     return guarded(ctx, [&] {
         duk_push_current_function(ctx);
         Object object = live_object(ctx, -1, kMethodObject);
-        duk_get_prop_string(ctx, -1, kMethodName);
+        get_hidden(ctx, -1, kMethodName);
         const auto* member = static_cast<const MemberName*>(duk_get_pointer(ctx, -1));
         duk_pop_2(ctx);
         return invoke_and_push(ctx, object, member->name);
@@ -272,9 +283,9 @@ void push_method(duk_context* ctx, duk_idx_t target, const Object& object, const
     duk_pop(ctx);
     duk_push_c_function(ctx, call_method, DUK_VARARGS);
     duk_push_pointer(ctx, new_box(object));
-    duk_put_prop_string(ctx, -2, kMethodObject);
+    put_hidden(ctx, -2, kMethodObject);
     duk_push_pointer(ctx, const_cast<MemberName*>(&member));
-    duk_put_prop_string(ctx, -2, kMethodName);
+    put_hidden(ctx, -2, kMethodName);
     duk_push_c_function(ctx, (release<Object, kMethodObject>), 1);
     duk_set_finalizer(ctx, -2);
     duk_dup(ctx, -1);
@@ -380,7 +391,7 @@ void forget(EnumState* walk) {
 
 EnumState* enum_state(duk_context* ctx) {
     duk_push_this(ctx);
-    duk_get_prop_string(ctx, -1, kEnumState);
+    get_hidden(ctx, -1, kEnumState);
     auto* state = static_cast<EnumState*>(duk_get_pointer(ctx, -1));
     duk_pop_2(ctx);
     if (!state) automation::raise(automation::err::ObjectRequired, u"Enumerator: not made with new Enumerator(...)");
@@ -403,7 +414,7 @@ duk_ret_t enum_construct(duk_context* ctx) {
         duk_push_this(ctx);
         held().walks.insert(state.get());
         duk_push_pointer(ctx, state.release());
-        duk_put_prop_string(ctx, -2, kEnumState);
+        put_hidden(ctx, -2, kEnumState);
         duk_push_c_function(ctx, (release<EnumState, kEnumState>), 1);
         duk_set_finalizer(ctx, -2);
         duk_pop(ctx);
@@ -449,16 +460,16 @@ void install(duk_context* ctx) {
     put_function(ctx, -1, "get", trap_get, 3, 0);
     put_function(ctx, -1, "set", trap_set, 4, 0);
     put_function(ctx, -1, "has", trap_has, 2, 0);
-    duk_put_prop_string(ctx, -2, kHandler);
+    put_hidden(ctx, -2, kHandler);
     duk_push_object(ctx);
-    duk_put_prop_string(ctx, -2, kEnd);
+    put_hidden(ctx, -2, kEnd);
     put_function(ctx, -1, kToString, object_to_primitive, 0, 0);
     put_function(ctx, -1, kValueOf, object_to_primitive, 0, 1);
 
     duk_eval_string(ctx,
                     "(function Ref(value) { if (!(this instanceof Ref)) return new Ref(value); this.value = value; })");
     duk_dup(ctx, -1);
-    duk_put_prop_string(ctx, -3, kRef);
+    put_hidden(ctx, -3, kRef);
     duk_put_global_string(ctx, "Ref");
     duk_pop(ctx);  // stash
 
@@ -555,7 +566,7 @@ void push_variant(duk_context* ctx, const Variant& value) {
             }
             duk_push_c_function(ctx, call_default, DUK_VARARGS);  // the target: callable for obj(...)
             duk_push_pointer(ctx, new_box(object));
-            duk_put_prop_string(ctx, -2, kObject);
+            put_hidden(ctx, -2, kObject);
             duk_push_c_function(ctx, (release<Object, kObject>), 1);
             duk_set_finalizer(ctx, -2);
             push_stash_value(ctx, kHandler);

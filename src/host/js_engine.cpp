@@ -1,8 +1,10 @@
 #include "host/js_engine.h"
 
 #include <duktape.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "host/js_bridge.h"
 #include "host/js_strings.h"
 #include "host/page_error.h"
+#include "host/response.h"
 #include "shared/file_contents.h"
 
 namespace host {
@@ -122,6 +125,42 @@ void* counted_realloc(void* bytes, void* ptr, duk_size_t size) {
     return moved + kSizeHeader;
 }
 
+// The page running on this thread: its text runs and the response they go to.
+struct RunningPage {
+    const std::vector<std::u16string>* texts = nullptr;
+    Response* writer = nullptr;
+};
+thread_local RunningPage running_page;
+
+// Sets the running page for one run, and gives back the one it interrupted.
+class RunningPageScope {
+public:
+    explicit RunningPageScope(RunningPage page) : outer_(running_page) { running_page = page; }
+    ~RunningPageScope() { running_page = outer_; }
+    RunningPageScope(const RunningPageScope&) = delete;
+    RunningPageScope& operator=(const RunningPageScope&) = delete;
+
+private:
+    RunningPage outer_;
+};
+
+constexpr const char* kPageTextKey = "pageText";
+
+// __pageText(k): writes the running page's text run k.
+duk_ret_t write_page_text(duk_context* ctx) {
+    const duk_int_t k = duk_require_int(ctx, 0);
+    const RunningPage& page = running_page;
+    if (!page.texts || !page.writer || k < 0 || static_cast<size_t>(k) >= page.texts->size()) return 0;
+    bool failed = false;
+    try {
+        page.writer->WriteText((*page.texts)[static_cast<size_t>(k)]);
+    } catch (...) {
+        failed = true;  // out of memory; raised below, outside the handler
+    }
+    if (failed) return duk_error(ctx, DUK_ERR_ERROR, "out of memory writing the page");
+    return 0;
+}
+
 }  // namespace
 
 JsEngine::JsEngine()
@@ -129,6 +168,10 @@ JsEngine::JsEngine()
       ctx_(duk_create_heap(counted_alloc, counted_realloc, counted_free, heap_bytes_.get(), fatal)) {
     if (!ctx_) fatal(nullptr, "cannot create a heap");
     js::install(ctx_);
+    duk_push_global_stash(ctx_);
+    duk_push_c_function(ctx_, write_page_text, 1);
+    duk_put_prop_string(ctx_, -2, kPageTextKey);
+    duk_pop(ctx_);
 }
 
 JsEngine::~JsEngine() {
@@ -166,7 +209,11 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
     js::push_variant(ctx_, objects.server);
     js::push_variant(ctx_, objects.request);
     js::push_variant(ctx_, objects.response);
-    bool failed = duk_pcall(ctx_, 3) != DUK_EXEC_SUCCESS && !js::is_end_marker(ctx_, -1);
+    duk_push_global_stash(ctx_);
+    duk_get_prop_string(ctx_, -1, kPageTextKey);
+    duk_remove(ctx_, -2);
+    RunningPageScope running({&entry.page.texts, objects.writer});
+    bool failed = duk_pcall(ctx_, 4) != DUK_EXEC_SUCCESS && !js::is_end_marker(ctx_, -1);
     std::optional<PageFailure> failure;
     if (failed) failure = failure_of(ctx_, label, entry.page);
     duk_pop(ctx_);
@@ -183,10 +230,11 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
 }
 
 void JsEngine::run_file(const std::filesystem::path& file, const std::string& label, const PageObjects& objects) {
-    std::error_code ec;
-    auto mtime = std::filesystem::last_write_time(file, ec);
-    uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
-    if (ec) throw file_not_found(label);
+    // One stat for both the modification time and the size that tell a changed page.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) throw file_not_found(label);
+    const auto mtime = std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+    const auto size = static_cast<uintmax_t>(info.st_size);
     Compiled& entry = cache_[file.string()];
     if (entry.stash_key.empty() || entry.mtime != mtime || entry.size != size) {
         std::optional<std::string> text = shared::read_file_contents(file);

@@ -2,6 +2,7 @@
 // compiled pages (by path, modification time and size), since a compiled function belongs to a heap.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,8 +16,11 @@ struct duk_hthread;
 
 namespace host {
 
+class Response;
+
 struct PageObjects {
     automation::Object server, request, response;
+    Response* writer = nullptr;  // response's own object, which the page's text runs go to
 };
 
 class JsEngine {
@@ -41,7 +45,7 @@ public:
 
 private:
     struct Compiled {
-        std::filesystem::file_time_type mtime;
+        std::chrono::nanoseconds mtime{};  // of the page file, since the epoch
         uintmax_t size = 0;
         CompiledPage page;
         std::string stash_key;

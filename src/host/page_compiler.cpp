@@ -1,8 +1,9 @@
 #include "host/page_compiler.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
+#include "host/js_strings.h"
 #include "host/page_error.h"
 
 namespace host {
@@ -36,41 +37,20 @@ public:
     }
     int page_line() const { return page_line_; }
 
-    CompiledPage finish() { return {std::move(out_), std::move(lines_)}; }
+    // A text run of the page: written by index from the texts kept beside the source.
+    void text(std::string_view page_text) {
+        out_ += "__pageText(" + std::to_string(texts_.size()) + ");";
+        texts_.push_back(from_engine(page_text));
+    }
+
+    CompiledPage finish() { return {std::move(out_), std::move(lines_), std::move(texts_)}; }
 
 private:
     std::string out_;
     std::vector<int> lines_;
+    std::vector<std::u16string> texts_;
     int page_line_ = 1;
 };
-
-std::string string_literal(std::string_view text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\x%02x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    // U+2028 and U+2029 end a line inside a literal in older engines.
-    for (std::string sep : {"\xE2\x80\xA8", "\xE2\x80\xA9"}) {
-        std::string escaped = sep[2] == '\xA8' ? "\\u2028" : "\\u2029";
-        for (size_t at = out.find(sep); at != std::string::npos; at = out.find(sep, at + escaped.size()))
-            out.replace(at, sep.size(), escaped);
-    }
-    return out + "\"";
-}
 
 // An expression without the blanks and semicolons that would end the Write call early.
 std::string_view expression_of(std::string_view code) {
@@ -91,14 +71,14 @@ int CompiledPage::page_line(int source_line) const {
 
 CompiledPage compile_page(std::string_view page) {
     Emitter e;
-    e.generated("function (Server, Request, Response) {");
+    e.generated("function (Server, Request, Response, __pageText) {");
     e.generated_break();
     size_t at = 0;
     while (at < page.size()) {
         size_t open = page.find("<%", at);
         std::string_view text = page.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at);
         if (!text.empty()) {
-            e.generated("Response.Write(" + string_literal(text) + ");");
+            e.text(text);
             e.skip_page_text(text);
         }
         if (open == std::string_view::npos) break;

@@ -32,7 +32,8 @@ PageResult run_with_objects(const std::filesystem::path& root, const std::string
     context->SetResponse(component::wrap(response));
     context->SetServer(component::wrap(server));
     try {
-        run(JsEngine::this_thread(), PageObjects{context->server(), context->request(), context->response()});
+        run(JsEngine::this_thread(),
+            PageObjects{context->server(), context->request(), context->response(), response.get()});
     } catch (const PageError& e) {
         return failed(e.failure());
     } catch (const automation::Error& e) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct ResponseEnd {};
 class Response {
 public:
     void Write(const automation::Variant& value);
+    // Text of the page itself, written as Write writes it.
+    void WriteText(std::u16string_view text) { body_ += text; }
     // Error 5 for an empty location; stops the page.
     [[noreturn]] void Redirect(const std::u16string& url);
     [[noreturn]] void End() { throw ResponseEnd{}; }

@@ -71,7 +71,9 @@ std::variant<SiteResponse, PageTarget> route_site_request(const std::filesystem:
     auto file = resolve_site_path(root, request.path);
     if (!file) return status_page(404, "Not Found");
     std::error_code ec;
-    bool folder = std::filesystem::is_directory(*file, ec);
+    // One look at the file serves both questions (a folder? a file?) for a path that names a file.
+    std::filesystem::file_status status = std::filesystem::status(*file, ec);
+    bool folder = std::filesystem::is_directory(status);
     bool slash = !request.path.empty() && request.path.back() == '/';
     if (folder) {
         if (!slash) {
@@ -82,10 +84,11 @@ std::variant<SiteResponse, PageTarget> route_site_request(const std::filesystem:
             return moved;
         }
         *file /= "index.page";
+        status = std::filesystem::status(*file, ec);
     } else if (slash) {
         return status_page(404, "Not Found");  // "/x.page/" names no file
     }
-    if (!std::filesystem::is_regular_file(*file, ec)) return status_page(404, "Not Found");
+    if (!std::filesystem::is_regular_file(status)) return status_page(404, "Not Found");
     bool page = is_page(*file);
     // HEAD of a page is refused rather than run: running it would store what the page stores, and
     // its headers cannot be known without running it.

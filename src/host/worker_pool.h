@@ -2,6 +2,8 @@
 // from start to end on one of them, so a thread's module state carries from one page to the next.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -28,6 +30,8 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::function<void()>> jobs_;
+    std::atomic<size_t> pending_{0};  // jobs_.size(), read without the lock
+    static constexpr std::chrono::microseconds kLookBeforeSleeping{100};
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

@@ -187,6 +187,25 @@ TEST_F(HttpFront, BodiesUpToTheLimitForEveryContentType) {
     EXPECT_TRUE(too_big.closed_within(3s));
 }
 
+TEST_F(HttpFront, AClientSlowToReadALongAnswerHoldsNoWorker) {
+    write("long.page",
+          "<% for (var i = 0; i < 250000; ++i) Response.Write('0123456789abcdefghijklmnopqrstuvwxyz\\n'); %>");
+    host::ServerOptions o = options_for(root);
+    o.threads = 1;
+    RunningSite site(o);
+    Connection reader(site.port());
+    reader.send(request_text("GET", "/long.page") + request_text("GET", "/echo.page?n=again"));
+    std::this_thread::sleep_for(300ms);  // the answer fills the socket's buffers and waits
+    auto other = fetch(site.port(), "GET", "/echo.page?n=other");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->body, "GET other 0 0");
+    auto reply = reader.read(false, 5s);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body.size(), 250000u * 37);
+    EXPECT_EQ(reply->body.substr(reply->body.size() - 37), "0123456789abcdefghijklmnopqrstuvwxyz\n");
+    EXPECT_EQ(reader.read()->body, "GET again 0 0");  // and the connection goes on
+}
+
 TEST_F(HttpFront, DeadlinesCloseSlowAndIdleConnections) {
     host::ServerOptions o = options_for(root);
     o.head_timeout = o.body_timeout = o.idle_timeout = 300ms;

@@ -65,6 +65,8 @@ TEST(PageTemplate, TextCodeAndExpressions) {
     EXPECT_EQ(body(""), "");
     // Text outside the 16-bit range arrives whole, from page text and from a JavaScript escape.
     EXPECT_EQ(body("\u00e9\U0001F600<%= '\\ud83d\\ude00' %>"), "\u00e9\U0001F600\U0001F600");
+    // Text runs go to the same body as Response.Write: in order with it, and cleared with it.
+    EXPECT_EQ(body("dropped<% Response.Clear(); Response.Write('w'); %>\u2028kept<%= 1 %>"), "w\u2028kept1");
 }
 
 TEST(PageTemplate, ErrorsNameThePageLine) {

@@ -23,6 +23,14 @@ constexpr char16_t kIntegerMarker = u'\x02';
 // More literals than this in one batch are left in its text (an IN list of thousands).
 constexpr size_t kMostLiterals = 500;
 
+// Whether a text holds one of the two marker characters (one plain pass: find_first_of would look
+// up every character in the set of two).
+bool holds_marker(std::u16string_view s) {
+    for (char16_t c : s)
+        if (c == kTextMarker || c == kIntegerMarker) return true;
+    return false;
+}
+
 bool all_digits(std::u16string_view s) {
     if (s.empty()) return false;
     for (char16_t c : s)
@@ -152,43 +160,48 @@ RawShape raw_shape(std::u16string_view sql) {
     const std::vector<Token> tokens = tsql::tokenize(sql);
     // A text holding a marker character outside its literals has no shape; most texts hold none
     // at all, and need not be looked at token by token.
-    const bool may_hold_markers = sql.find_first_of(u"\x01\x02") != std::u16string_view::npos;
-    auto holds_marker = [&](const Token& tok) {
-        return may_hold_markers && tok.text.find_first_of(u"\x01\x02") != std::u16string_view::npos;
+    if (holds_marker(sql)) {
+        for (const Token& tok : tokens)
+            if (tok.kind != TokenKind::String && holds_marker(tok.text)) return {};
+    }
+    // The key is the text with each lifted literal replaced by its marker: the text between two
+    // literals is copied in one piece.
+    size_t copied = 0;
+    auto lift = [&](const Token& tok, char16_t marker) {
+        const size_t at = static_cast<size_t>(tok.text.data() - sql.data());
+        shape.key.append(sql.substr(copied, at - copied));
+        shape.key += marker;
+        copied = at + tok.text.size();
     };
     int convert_depth = 0;  // inside convert(...), whose style number chooses the translation
     int depth = 0;
-    for (size_t i = 0; i < tokens.size(); ++i) {
+    for (size_t i = 0; i < tokens.size() && shape.literals.size() < kMostLiterals; ++i) {
         const Token& tok = tokens[i];
-        if (tok.kind == TokenKind::Comment || tok.kind == TokenKind::Space) {
-            if (holds_marker(tok)) return {};
-            shape.key += tok.text;
-            continue;
-        }
+        if (tok.kind == TokenKind::Comment || tok.kind == TokenKind::Space) continue;
         if (is_symbol(tok, u"(")) ++depth;
         if (is_symbol(tok, u")") && depth-- == convert_depth) convert_depth = 0;
         if (is_word(tok, u"convert") && convert_depth == 0) convert_depth = depth + 1;
-        if (shape.literals.size() < kMostLiterals) {
-            if (tok.kind == TokenKind::String) {
-                if (auto content = text_content(tok.text)) {
-                    shape.literals.push_back({Literal::Text, std::move(*content)});
-                    shape.key += kTextMarker;
-                    continue;
-                }
-            } else if (tok.kind == TokenKind::Number && convert_depth == 0 && all_digits(tok.text)) {
-                // "0x1F" reads as the number 0 and the word x1F; "12.5" is one token.
-                const bool joined =
-                    i + 1 < tokens.size() && (tokens[i + 1].kind == TokenKind::Word || is_symbol(tokens[i + 1], u"."));
-                if (auto value = integer_value(tok.text); value && !joined) {
-                    shape.literals.push_back({Literal::Integer, std::u16string(tok.text), *value});
-                    shape.key += kIntegerMarker;
-                    continue;
-                }
+        if (tok.kind == TokenKind::String) {
+            if (auto content = text_content(tok.text)) {
+                shape.literals.push_back({Literal::Text, std::move(*content)});
+                lift(tok, kTextMarker);
+            } else if (holds_marker(tok.text)) {
+                return {};  // an unterminated literal stays in the key, markers and all
+            }
+        } else if (tok.kind == TokenKind::Number && convert_depth == 0 && all_digits(tok.text)) {
+            // "0x1F" reads as the number 0 and the word x1F; "12.5" is one token.
+            const bool joined =
+                i + 1 < tokens.size() && (tokens[i + 1].kind == TokenKind::Word || is_symbol(tokens[i + 1], u"."));
+            if (auto value = integer_value(tok.text); value && !joined) {
+                shape.literals.push_back({Literal::Integer, std::u16string(tok.text), *value});
+                lift(tok, kIntegerMarker);
             }
         }
-        if (holds_marker(tok)) return {};
-        shape.key += tok.text;
     }
+    // Past the most literals the rest of the text stays as it is; a string literal there that
+    // holds a marker makes the key ambiguous.
+    shape.key.append(sql.substr(copied));
+    if (shape.literals.size() >= kMostLiterals && holds_marker(sql.substr(copied))) return {};
     return shape;
 }
 

@@ -24,6 +24,8 @@ constexpr auto kLookEvery = std::chrono::milliseconds(200);
 // How long a checkpoint waits for the writers of this process and for readers to move on.
 constexpr auto kWriterWait = std::chrono::milliseconds(100);
 constexpr int kReaderWaitMs = 100;
+// A pass of the checkpoint this quick found little the writers had added.
+constexpr auto kQuickPass = std::chrono::milliseconds(1);
 
 int64_t wal_size(const std::string& file) {
     std::error_code error;
@@ -38,7 +40,11 @@ struct BackgroundCheckpoints::Worker {
     std::condition_variable wake;
     bool stopping = false;
     bool nudged = false;
-    std::map<std::string, sqlite3*> connections;  // the checkpointer's own, one per file
+    struct Checkpointer {
+        sqlite3* db = nullptr;
+        int64_t page_size = 4096;
+    };
+    std::map<std::string, Checkpointer> connections;  // the checkpointer's own, one per file
     std::thread thread{[this] { run(); }};
 
     ~Worker() {
@@ -48,7 +54,7 @@ struct BackgroundCheckpoints::Worker {
         }
         wake.notify_all();
         thread.join();
-        for (auto& [file, db] : connections) sqlite3_close_v2(db);
+        for (auto& [file, c] : connections) sqlite3_close_v2(c.db);
     }
 
     void run() {
@@ -64,28 +70,54 @@ struct BackgroundCheckpoints::Worker {
         }
     }
 
-    void checkpoint(const std::string& file, sqlite::WriterTurns& turns) {
-        sqlite3*& db = connections[file];
-        if (!db) {
-            if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-                sqlite3_close_v2(db);
-                db = nullptr;
+    // The checkpointer's own connection to file, opened on first use; nullptr when it cannot open.
+    sqlite3* connection(const std::string& file, int64_t& page_size) {
+        Checkpointer& c = connections[file];
+        if (!c.db) {
+            if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                SQLITE_OK) {
+                sqlite3_close_v2(c.db);
                 connections.erase(file);
-                return;
+                return nullptr;
             }
-            sqlite3_busy_timeout(db, kReaderWaitMs);
+            sqlite3_busy_timeout(c.db, kReaderWaitMs);
             // The connection sees the file's log once it has looked at the file.
             const std::string limit =
                 "PRAGMA journal_mode=WAL; PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimit);
-            sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr);
+            sqlite3_exec(c.db, limit.c_str(), nullptr, nullptr, nullptr);
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(c.db, "PRAGMA page_size", -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW)
+                c.page_size = sqlite3_column_int64(statement, 0);
+            sqlite3_finalize(statement);
         }
-        // First the bulk of the log, copied beside the writers; then, with the writers' turn, the
-        // little they added meanwhile, and the log truncated (it would otherwise only be started
-        // again from its beginning once a checkpoint caught up between two transactions).
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        page_size = c.page_size;
+        return c.db;
+    }
+
+    void checkpoint(const std::string& file, sqlite::WriterTurns& turns) {
+        int64_t page_size = 0;
+        sqlite3* db = connection(file, page_size);
+        if (!db) return;
+        // First the bulk of the log, copied beside the writers. The file keeps its size once the
+        // log starts again from its beginning, so the frames in use tell whether it is really long.
+        int frames = 0;
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
+        if (int64_t{frames} * page_size <= kCheckpointAt) return;
+        // The writers went on meanwhile: a few more passes copy what they added, until a pass is
+        // quick, so that little is left to copy and sync while they wait.
+        for (int pass = 0; pass < 3; ++pass) {
+            const auto started = std::chrono::steady_clock::now();
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (std::chrono::steady_clock::now() - started < kQuickPass) break;
+        }
+        // Then, with the writers' turn, the rest, waiting for readers so that the next writer
+        // starts the log again from its beginning (it would otherwise only do so once a checkpoint
+        // caught up between two transactions). The file is kept rather than truncated: writing
+        // over its blocks again costs the writers much less than growing a fresh file.
         try {
             sqlite::WriterTurn turn(turns, kWriterWait);
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
         } catch (...) {
             // the writers kept the turn: the next look tries again
         }

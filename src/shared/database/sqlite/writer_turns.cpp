@@ -8,11 +8,14 @@
 #include <unordered_map>
 
 #include "shared/database/provider_error.h"
+#include "shared/spin_wait.h"
 
 namespace db::sqlite {
 
 // A plain timed lock rather than a queue in arrival order: under load the next writer in a queue is
 // often not running, and every other writer would wait for it to be scheduled.
+constexpr auto kLookBeforeSleeping = std::chrono::microseconds(50);
+
 struct WriterTurns::State {
     std::timed_mutex mutex;
     std::atomic<std::thread::id> holder{};
@@ -58,7 +61,12 @@ void WriterTurns::acquire(std::chrono::milliseconds timeout) {
     State& s = *state_;
     if (s.holder.load(std::memory_order_relaxed) == std::this_thread::get_id())
         locked(u"this thread is already writing to it through another connection");
-    if (!s.mutex.try_lock_for(timeout)) locked(u"another writer kept it too long");
+    // A turn is short: a writer that finds it taken looks again for a moment before it sleeps, so
+    // the turn goes on at once to a writer that is running instead of waiting for one to be woken.
+    const bool taken = shared::spin_until(
+        [&] { return s.holder.load(std::memory_order_relaxed) == std::thread::id() && s.mutex.try_lock(); },
+        kLookBeforeSleeping);
+    if (!taken && !s.mutex.try_lock_for(timeout)) locked(u"another writer kept it too long");
     s.holder.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
 

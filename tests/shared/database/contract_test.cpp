@@ -103,6 +103,26 @@ TEST_P(Contract, EachRowReadsItsOwnValues) {
     EXPECT_TRUE(rs.EOF());
 }
 
+// Text beyond ASCII reads back whole, however many of its characters take more than one byte
+// in the file, and across the pieces a long text is read in.
+TEST_P(Contract, TextBeyondAsciiReadsBackWhole) {
+    std::u16string long_text;
+    for (int i = 0; i < 700; ++i) long_text += u"Zoë Ærø ";
+    for (const std::u16string& text : {std::u16string(u"Zoë Ærø"), std::u16string(u"€€€"), long_text}) {
+        db::Connection c = open();
+        c.Execute(u"DELETE FROM typed");
+        c.Execute(u"INSERT INTO typed (k, t) VALUES (1, '" + text + u"')");
+        EXPECT_EQ(first(u"SELECT t FROM typed"), Variant(text)) << text.size();
+        // As a bound value, written and matched, and as a column's name.
+        const std::vector<Variant> value{Variant(text)};
+        c.Execute(u"UPDATE typed SET t = ? WHERE k = 1", value);
+        EXPECT_FALSE(c.Execute(u"SELECT k FROM typed WHERE t = ?", value).EOF()) << text.size();
+    }
+    db::Connection c = open();
+    db::Recordset named = c.Execute(u"SELECT k AS [Größe €] FROM typed");
+    EXPECT_EQ(named.FieldName(0), u"Größe €");
+}
+
 TEST_P(Contract, DatesAreStoredInOneFormSoTheyCompare) {
     auto c = open();
     c.Execute(u"INSERT INTO typed (i, d) VALUES (1, '5 Mar 2004')");

@@ -14,9 +14,16 @@
 
 namespace db::odbc {
 
+// How text crosses to a driver: as UTF-16 through the wide calls, or as UTF-8 through the narrow
+// ones for a driver that has only those (the driver manager's own conversion for such a driver
+// keeps the low byte of each UTF-16 unit, so "€" would arrive as "¬").
+enum class TextForm { Utf16, Utf8 };
+
 class DriverAdapter {
 public:
     virtual ~DriverAdapter() = default;
+
+    virtual TextForm text_form() const { return TextForm::Utf16; }
 
     // Before the driver connects.
     virtual void before_connect() {}

@@ -3,8 +3,12 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "automation/convert.h"
 #include "automation/error.h"
@@ -39,10 +43,16 @@ SQLWCHAR* wide(const std::u16string& s) {
     raise_provider(native != 0 ? native : kUnspecifiedFailure, message, u"ODBC");
 }
 
-// A statement handle freed at the end of its scope.
+using odbc::TextForm;
+
+SQLCHAR* narrow(const std::string& s) {
+    return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str()));
+}
+
+// A statement handle freed at the end of its scope, passing text in the driver's form.
 class Statement {
 public:
-    explicit Statement(SQLHDBC dbc) {
+    Statement(SQLHDBC dbc, TextForm form) : form_(form) {
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h_)))
             fail(SQL_HANDLE_DBC, dbc, u"cannot allocate a statement");
     }
@@ -50,31 +60,50 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     SQLHSTMT get() const { return h_; }
+    bool utf8() const { return form_ == TextForm::Utf8; }
     void check(SQLRETURN rc, const std::u16string& what) const {
         if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) fail(SQL_HANDLE_STMT, h_, what);
+    }
+    SQLRETURN prepare(const std::u16string& sql) const {
+        return utf8() ? SQLPrepare(h_, narrow(automation::to_utf8(sql)), SQL_NTS) : SQLPrepareW(h_, wide(sql), SQL_NTS);
+    }
+    SQLRETURN exec_direct(const std::u16string& sql) const {
+        return utf8() ? SQLExecDirect(h_, narrow(automation::to_utf8(sql)), SQL_NTS)
+                      : SQLExecDirectW(h_, wide(sql), SQL_NTS);
     }
 
 private:
     SQLHSTMT h_ = SQL_NULL_HSTMT;
+    TextForm form_;
 };
 
-std::optional<std::u16string> read_text(const Statement& s, SQLUSMALLINT column) {
-    std::u16string out;
-    char16_t buffer[2048];
+// A text field in pieces of the buffer's size: UTF-16 units, or the bytes of UTF-8 decoded whole
+// at the end (a character may straddle two pieces).
+template <class Char, SQLSMALLINT CType>
+std::optional<std::basic_string<Char>> read_pieces(const Statement& s, SQLUSMALLINT column) {
+    std::basic_string<Char> out;
+    Char buffer[2048];
     while (true) {
         SQLLEN indicator = 0;
-        SQLRETURN rc = SQLGetData(s.get(), column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+        SQLRETURN rc = SQLGetData(s.get(), column, CType, buffer, sizeof buffer, &indicator);
         if (rc == SQL_NO_DATA) break;
         s.check(rc, u"cannot read a field");
         if (indicator == SQL_NULL_DATA) return std::nullopt;
-        const size_t capacity = sizeof buffer / sizeof(char16_t) - 1;
-        size_t got = indicator == SQL_NO_TOTAL || indicator / 2 > static_cast<SQLLEN>(capacity)
-                         ? capacity
-                         : static_cast<size_t>(indicator / 2);
+        const size_t capacity = sizeof buffer / sizeof(Char) - 1;
+        const SQLLEN length = indicator / static_cast<SQLLEN>(sizeof(Char));
+        size_t got = indicator == SQL_NO_TOTAL || length > static_cast<SQLLEN>(capacity) ? capacity
+                                                                                         : static_cast<size_t>(length);
         out.append(buffer, got);
         if (rc == SQL_SUCCESS) break;
     }
     return out;
+}
+
+std::optional<std::u16string> read_text(const Statement& s, SQLUSMALLINT column) {
+    if (!s.utf8()) return read_pieces<char16_t, SQL_C_WCHAR>(s, column);
+    auto bytes = read_pieces<char, SQL_C_CHAR>(s, column);
+    if (!bytes) return std::nullopt;
+    return automation::from_utf8(*bytes);
 }
 
 Variant read_field(const Statement& s, SQLUSMALLINT column, SQLSMALLINT type) {
@@ -130,13 +159,21 @@ std::unique_ptr<BufferedCursor> read_result(const Statement& s) {
     std::vector<std::u16string> names;
     std::vector<SQLSMALLINT> types;
     for (SQLUSMALLINT i = 1; i <= static_cast<SQLUSMALLINT>(count); ++i) {
-        SQLWCHAR name[256] = {0};
         SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        s.check(SQLDescribeColW(s.get(), i, name, 256, &length, &type, &size, &digits, &nullable),
-                u"cannot describe a column");
-        names.emplace_back(reinterpret_cast<const char16_t*>(name),
-                           static_cast<size_t>(std::min<SQLSMALLINT>(length, 255)));
+        if (s.utf8()) {
+            SQLCHAR name[512] = {0};
+            s.check(SQLDescribeCol(s.get(), i, name, 512, &length, &type, &size, &digits, &nullable),
+                    u"cannot describe a column");
+            names.push_back(automation::from_utf8(std::string_view(
+                reinterpret_cast<const char*>(name), static_cast<size_t>(std::clamp<SQLSMALLINT>(length, 0, 511)))));
+        } else {
+            SQLWCHAR name[256] = {0};
+            s.check(SQLDescribeColW(s.get(), i, name, 256, &length, &type, &size, &digits, &nullable),
+                    u"cannot describe a column");
+            names.emplace_back(reinterpret_cast<const char16_t*>(name),
+                               static_cast<size_t>(std::clamp<SQLSMALLINT>(length, 0, 255)));
+        }
         types.push_back(type);
     }
     auto rows = std::make_unique<BufferedCursor>(std::move(names));
@@ -155,6 +192,7 @@ std::unique_ptr<BufferedCursor> read_result(const Statement& s) {
 // Buffers for bound input values; they must live until the statement has run.
 struct Bindings {
     std::deque<std::u16string> texts;
+    std::deque<std::string> utf8_texts;
     std::deque<SQLINTEGER> integers;
     std::deque<double> doubles;
     std::deque<unsigned char> bits;
@@ -167,9 +205,11 @@ struct Bindings {
             indicator = SQL_NULL_DATA;
             const SQLSMALLINT sql_type = declared == DataType::Integer   ? SQL_INTEGER
                                          : declared == DataType::Boolean ? SQL_BIT
+                                         : s.utf8()                      ? SQL_VARCHAR
                                                                          : SQL_WVARCHAR;
             const SQLSMALLINT c_type = declared == DataType::Integer   ? SQL_C_SLONG
                                        : declared == DataType::Boolean ? SQL_C_BIT
+                                       : s.utf8()                      ? SQL_C_CHAR
                                                                        : SQL_C_WCHAR;
             rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, c_type, sql_type, 255, 0, nullptr, 0, &indicator);
         } else if (declared == DataType::Boolean || v.type() == automation::VarType::Boolean) {
@@ -183,11 +223,19 @@ struct Bindings {
             double& d = doubles.emplace_back(v.as_double());
             rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &d, 0, &indicator);
         } else {
-            std::u16string& text = texts.emplace_back(
-                v.type() == automation::VarType::Date ? format_stored_datetime(v.as_date()) : automation::CStr(v));
-            indicator = static_cast<SQLLEN>(text.size() * 2);
-            rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
-                                  std::max<SQLULEN>(255, text.size()), 0, text.data(), indicator, &indicator);
+            std::u16string text =
+                v.type() == automation::VarType::Date ? format_stored_datetime(v.as_date()) : automation::CStr(v);
+            if (s.utf8()) {
+                std::string& bytes = utf8_texts.emplace_back(automation::to_utf8(text));
+                indicator = static_cast<SQLLEN>(bytes.size());
+                rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                      std::max<SQLULEN>(255, bytes.size()), 0, bytes.data(), indicator, &indicator);
+            } else {
+                std::u16string& units = texts.emplace_back(std::move(text));
+                indicator = static_cast<SQLLEN>(units.size() * 2);
+                rc = SQLBindParameter(s.get(), index, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
+                                      std::max<SQLULEN>(255, units.size()), 0, units.data(), indicator, &indicator);
+            }
         }
         s.check(rc, u"cannot bind a parameter");
     }
@@ -202,10 +250,17 @@ public:
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_)))
             fail(SQL_HANDLE_ENV, env_, u"cannot start ODBC");
         driver_->before_connect();
-        SQLWCHAR out[1024];
         SQLSMALLINT out_length = 0;
-        SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr, wide(connection_string), SQL_NTS, out, 1024, &out_length,
-                                         SQL_DRIVER_NOPROMPT);
+        SQLRETURN rc;
+        if (driver_->text_form() == TextForm::Utf8) {
+            SQLCHAR out[2048];
+            rc = SQLDriverConnect(dbc_, nullptr, narrow(automation::to_utf8(connection_string)), SQL_NTS, out, 2048,
+                                  &out_length, SQL_DRIVER_NOPROMPT);
+        } else {
+            SQLWCHAR out[1024];
+            rc = SQLDriverConnectW(dbc_, nullptr, wide(connection_string), SQL_NTS, out, 1024, &out_length,
+                                   SQL_DRIVER_NOPROMPT);
+        }
         if (!SQL_SUCCEEDED(rc)) {
             // The message is the driver manager's or driver's, which never repeats the password.
             try {
@@ -239,8 +294,8 @@ public:
         if (statements.size() != 1)
             raise_provider(kErrorsInCommand, u"A statement with bound values must be a single statement", u"ODBC");
         const std::u16string& statement = statements.front();
-        Statement s(dbc_);
-        s.check(SQLPrepareW(s.get(), wide(statement), SQL_NTS), u"cannot prepare the statement");
+        Statement s(dbc_, driver_->text_form());
+        s.check(s.prepare(statement), u"cannot prepare the statement");
         Bindings bindings;
         for (size_t i = 0; i < values.size(); ++i)
             bindings.bind(s, static_cast<SQLUSMALLINT>(i + 1), values[i], DataType::VarChar);
@@ -255,8 +310,8 @@ public:
         std::u16string call = u"{? = call " + std::u16string(procedure) + u"(";
         for (size_t i = 0; i < arguments.size(); ++i) call += i ? u", ?" : u"?";
         call += u")}";
-        Statement s(dbc_);
-        s.check(SQLPrepareW(s.get(), wide(call), SQL_NTS), u"cannot prepare the procedure call");
+        Statement s(dbc_, driver_->text_form());
+        s.check(s.prepare(call), u"cannot prepare the procedure call");
         SQLINTEGER return_value = 0;
         SQLLEN return_indicator = 0;
         s.check(SQLBindParameter(s.get(), 1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0, &return_value, 0,
@@ -330,8 +385,8 @@ public:
                 sql += t.text;
             }
         }
-        Statement s(dbc_);
-        s.check(SQLPrepareW(s.get(), wide(sql), SQL_NTS), u"cannot prepare a statement");
+        Statement s(dbc_, driver_->text_form());
+        s.check(s.prepare(sql), u"cannot prepare a statement");
         Bindings bindings;
         for (size_t i = 0; i < order.size(); ++i)
             bindings.bind(s, static_cast<SQLUSMALLINT>(i + 1), *order[i], DataType::VarChar);
@@ -402,8 +457,8 @@ private:
 
     // Runs SQL as it is; the rows of its first result that has columns (all results are read).
     std::unique_ptr<BufferedCursor> direct(const std::u16string& sql) {
-        Statement s(dbc_);
-        s.check(SQLExecDirectW(s.get(), wide(sql), SQL_NTS), u"the statement failed");
+        Statement s(dbc_, driver_->text_form());
+        s.check(s.exec_direct(sql), u"the statement failed");
         return all_results(s);
     }
 

@@ -15,6 +15,8 @@ namespace {
 
 class SqliteDriver final : public DriverAdapter {
 public:
+    // The driver has no wide calls; SQLite itself speaks UTF-8.
+    TextForm text_form() const override { return TextForm::Utf8; }
     void before_connect() override { sqlite::register_nocase_collation_everywhere(); }
     std::vector<std::u16string> setup_statements() const override { return {u"PRAGMA busy_timeout = 10000"}; }
     std::vector<std::u16string> batch_statements(std::u16string_view sql, StatementRunner& session) override {

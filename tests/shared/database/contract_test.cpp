@@ -121,6 +121,13 @@ TEST_P(Contract, TextBeyondAsciiReadsBackWhole) {
     db::Connection c = open();
     db::Recordset named = c.Execute(u"SELECT k AS [Größe €] FROM typed");
     EXPECT_EQ(named.FieldName(0), u"Größe €");
+    // And in the driver's messages.
+    try {
+        c.Execute(u"SELECT k FROM missing_tablé");
+        ADD_FAILURE() << "no error";
+    } catch (const automation::Error& e) {
+        EXPECT_NE(e.description().find(u"missing_tablé"), std::u16string::npos) << automation::to_utf8(e.description());
+    }
 }
 
 TEST_P(Contract, DatesAreStoredInOneFormSoTheyCompare) {

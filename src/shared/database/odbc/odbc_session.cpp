@@ -31,15 +31,25 @@ SQLWCHAR* wide(const std::u16string& s) {
     return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(s.c_str()));
 }
 
-[[noreturn]] void fail(SQLSMALLINT type, SQLHANDLE handle, const std::u16string& what) {
-    SQLWCHAR state[6] = {0};
+// The driver's message for the failure, read in the driver's text form (see TextForm).
+[[noreturn]] void fail(SQLSMALLINT type, SQLHANDLE handle, const std::u16string& what,
+                       odbc::TextForm form = odbc::TextForm::Utf16) {
     SQLINTEGER native = 0;
-    SQLWCHAR text[1024] = {0};
     SQLSMALLINT length = 0;
     std::u16string message = what;
-    if (SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, 1, state, &native, text, 1024, &length)))
-        message = std::u16string(reinterpret_cast<const char16_t*>(text),
-                                 static_cast<size_t>(std::max<SQLSMALLINT>(length, 0)));
+    if (form == odbc::TextForm::Utf8) {
+        SQLCHAR state[6] = {0};
+        SQLCHAR text[2048] = {0};
+        if (SQL_SUCCEEDED(SQLGetDiagRec(type, handle, 1, state, &native, text, 2048, &length)))
+            message = automation::from_utf8(std::string_view(
+                reinterpret_cast<const char*>(text), static_cast<size_t>(std::clamp<SQLSMALLINT>(length, 0, 2047))));
+    } else {
+        SQLWCHAR state[6] = {0};
+        SQLWCHAR text[1024] = {0};
+        if (SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, 1, state, &native, text, 1024, &length)))
+            message = std::u16string(reinterpret_cast<const char16_t*>(text),
+                                     static_cast<size_t>(std::clamp<SQLSMALLINT>(length, 0, 1023)));
+    }
     raise_provider(native != 0 ? native : kUnspecifiedFailure, message, u"ODBC");
 }
 
@@ -54,7 +64,7 @@ class Statement {
 public:
     Statement(SQLHDBC dbc, TextForm form) : form_(form) {
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h_)))
-            fail(SQL_HANDLE_DBC, dbc, u"cannot allocate a statement");
+            fail(SQL_HANDLE_DBC, dbc, u"cannot allocate a statement", form);
     }
     ~Statement() { SQLFreeHandle(SQL_HANDLE_STMT, h_); }
     Statement(const Statement&) = delete;
@@ -62,7 +72,7 @@ public:
     SQLHSTMT get() const { return h_; }
     bool utf8() const { return form_ == TextForm::Utf8; }
     void check(SQLRETURN rc, const std::u16string& what) const {
-        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) fail(SQL_HANDLE_STMT, h_, what);
+        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) fail(SQL_HANDLE_STMT, h_, what, form_);
     }
     SQLRETURN prepare(const std::u16string& sql) const {
         return utf8() ? SQLPrepare(h_, narrow(automation::to_utf8(sql)), SQL_NTS) : SQLPrepareW(h_, wide(sql), SQL_NTS);
@@ -264,7 +274,7 @@ public:
         if (!SQL_SUCCEEDED(rc)) {
             // The message is the driver manager's or driver's, which never repeats the password.
             try {
-                fail(SQL_HANDLE_DBC, dbc_, u"cannot connect through ODBC");
+                fail(SQL_HANDLE_DBC, dbc_, u"cannot connect through ODBC", driver_->text_form());
             } catch (...) {
                 release();
                 throw;
@@ -405,7 +415,7 @@ public:
         }
         if (!SQL_SUCCEEDED(
                 SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
-            fail(SQL_HANDLE_DBC, dbc_, u"cannot begin a transaction");
+            fail(SQL_HANDLE_DBC, dbc_, u"cannot begin a transaction", driver_->text_form());
         in_transaction_ = true;
     }
     void commit() override {
@@ -445,7 +455,7 @@ private:
         in_transaction_ = false;
         SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, how);
         SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-        if (!SQL_SUCCEEDED(rc)) fail(SQL_HANDLE_DBC, dbc_, u"cannot end the transaction");
+        if (!SQL_SUCCEEDED(rc)) fail(SQL_HANDLE_DBC, dbc_, u"cannot end the transaction", driver_->text_form());
     }
 
     static bool more_results(const Statement& s) {

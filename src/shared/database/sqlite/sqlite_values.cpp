@@ -41,85 +41,67 @@ void read_text(sqlite3_stmt* s, int i, bool utf8_file, Variant& v) {
     out.assign(p ? p : u"", static_cast<size_t>(sqlite3_column_bytes16(s, i)) / 2);
 }
 
-void dynamic_value(sqlite3_stmt* s, int i, int storage, bool utf8_file, Variant& out) {
+// A cell stored as anything but text, as it is stored.
+Variant dynamic_value(sqlite3_stmt* s, int i, int storage) {
     switch (storage) {
-        case SQLITE_INTEGER: out = whole_number(sqlite3_column_int64(s, i)); return;
-        case SQLITE_FLOAT: out = Variant(sqlite3_column_double(s, i)); return;
-        case SQLITE_TEXT: return read_text(s, i, utf8_file, out);
+        case SQLITE_INTEGER: return whole_number(sqlite3_column_int64(s, i));
+        case SQLITE_FLOAT: return Variant(sqlite3_column_double(s, i));
         case SQLITE_BLOB: {
             auto p = static_cast<const char*>(sqlite3_column_blob(s, i));
-            out = Variant(
+            return Variant(
                 automation::from_utf8(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)))));
-            return;
         }
-        default: out = Variant::null();
+        default: return Variant::null();
     }
+}
+
+// A cell stored as anything but text, as the Variant its column's kind gives.
+Variant stored_value(sqlite3_stmt* s, int i, ColumnKind kind, int storage) {
+    switch (kind) {
+        case ColumnKind::Long:
+            if (storage == SQLITE_INTEGER) return whole_number(sqlite3_column_int64(s, i));
+            break;
+        case ColumnKind::Integer:
+            if (storage == SQLITE_INTEGER) {
+                const int64_t v = sqlite3_column_int64(s, i);
+                if (v >= -32768 && v <= 32767) return Variant(static_cast<int16_t>(v));
+            }
+            break;
+        case ColumnKind::Byte:
+            if (storage == SQLITE_INTEGER) {
+                const int64_t v = sqlite3_column_int64(s, i);
+                if (v >= 0 && v <= 255) return Variant(static_cast<uint8_t>(v));
+            }
+            break;
+        case ColumnKind::Boolean:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(s, i) != 0);
+            break;
+        case ColumnKind::Double:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(s, i));
+            break;
+        case ColumnKind::Text:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+                return Variant(automation::CStr(dynamic_value(s, i, storage)));
+            break;
+        case ColumnKind::Date:
+        case ColumnKind::Dynamic: break;
+    }
+    return dynamic_value(s, i, storage);
 }
 
 }  // namespace
 
 void read_value(sqlite3_stmt* s, int i, ColumnKind kind, bool utf8_file, Variant& out) {
     const int storage = sqlite3_column_type(s, i);
-    if (storage == SQLITE_NULL) {
-        out = Variant::null();
+    if (storage != SQLITE_TEXT) {
+        out = stored_value(s, i, kind, storage);
         return;
     }
-    switch (kind) {
-        case ColumnKind::Long:
-            if (storage == SQLITE_INTEGER) {
-                out = whole_number(sqlite3_column_int64(s, i));
-                return;
-            }
-            break;
-        case ColumnKind::Integer:
-            if (storage == SQLITE_INTEGER) {
-                const int64_t v = sqlite3_column_int64(s, i);
-                if (v >= -32768 && v <= 32767) {
-                    out = Variant(static_cast<int16_t>(v));
-                    return;
-                }
-            }
-            break;
-        case ColumnKind::Byte:
-            if (storage == SQLITE_INTEGER) {
-                const int64_t v = sqlite3_column_int64(s, i);
-                if (v >= 0 && v <= 255) {
-                    out = Variant(static_cast<uint8_t>(v));
-                    return;
-                }
-            }
-            break;
-        case ColumnKind::Boolean:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-                out = Variant(sqlite3_column_double(s, i) != 0);
-                return;
-            }
-            break;
-        case ColumnKind::Double:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-                out = Variant(sqlite3_column_double(s, i));
-                return;
-            }
-            break;
-        case ColumnKind::Date:
-            if (storage == SQLITE_TEXT) {
-                read_text(s, i, utf8_file, out);
-                if (auto d = parse_datetime_text(out.as_string())) out = Variant(*d);
-                return;  // not a date: shown as it is stored
-            }
-            break;
-        case ColumnKind::Text:
-            if (storage == SQLITE_TEXT) return read_text(s, i, utf8_file, out);
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-                Variant number;
-                dynamic_value(s, i, storage, utf8_file, number);
-                out = Variant(automation::CStr(number));
-                return;
-            }
-            break;
-        case ColumnKind::Dynamic: break;
-    }
-    dynamic_value(s, i, storage, utf8_file, out);
+    // Text, in a column of any kind: read in place; in a date column a date when it reads as one
+    // (otherwise shown as it is stored).
+    read_text(s, i, utf8_file, out);
+    if (kind == ColumnKind::Date)
+        if (auto d = parse_datetime_text(out.as_string())) out = Variant(*d);
 }
 
 int bind_value(sqlite3_stmt* s, int index, const Variant& v) {

@@ -312,11 +312,11 @@ public:
         // The background checkpoints run them off the request path, not inside this one's COMMIT
         // (the hook takes the place of SQLite's automatic checkpoints).
         if (BackgroundCheckpoints::running()) {
-            core_->page_size =
-                first_value("PRAGMA page_size", int64_t{0}, [](sqlite3_stmt* s) { return sqlite3_column_int64(s, 0); });
+            core_->page_size = sqlite::first_value(core_->db, "PRAGMA page_size", int64_t{0},
+                                                   [](sqlite3_stmt* s) { return sqlite3_column_int64(s, 0); });
             sqlite3_wal_hook(core_->db, wal_hook, core_.get());
         }
-        core_->utf8_file = first_value("PRAGMA encoding", false, [](sqlite3_stmt* s) {
+        core_->utf8_file = sqlite::first_value(core_->db, "PRAGMA encoding", false, [](sqlite3_stmt* s) {
             auto encoding = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
             return encoding && std::string_view(encoding) == "UTF-8";
         });
@@ -649,17 +649,6 @@ private:
         recent_.clear();
         declared_types_.clear();
         core_->clear_cache();
-    }
-
-    // What read makes of the first row of a statement of the session's own; otherwise when it has none.
-    template <class T, class Read>
-    T first_value(const char* sql, T otherwise, Read&& read) {
-        sqlite3_stmt* s = nullptr;
-        T value = otherwise;
-        if (sqlite3_prepare_v2(core_->db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-            value = read(s);
-        sqlite3_finalize(s);
-        return value;
     }
 
     std::u16string declared_type(std::u16string_view table, std::u16string_view column) {

@@ -20,4 +20,15 @@ void read_value(sqlite3_stmt* statement, int column, ColumnKind kind, bool utf8_
 // Dates bind as "yyyy-mm-dd hh:nn:ss.fff" text, booleans as 1 and 0.
 int bind_value(sqlite3_stmt* statement, int index, const automation::Variant& value);
 
+// What read makes of the first row of a statement of the library's own (a PRAGMA), run on db;
+// otherwise when it fails or gives no row.
+template <class T, class Read>
+T first_value(sqlite3* db, const char* sql, T otherwise, Read&& read) {
+    sqlite3_stmt* s = nullptr;
+    T value = otherwise;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) value = read(s);
+    sqlite3_finalize(s);
+    return value;
+}
+
 }  // namespace db::sqlite

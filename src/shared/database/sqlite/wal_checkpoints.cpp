@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "shared/database/sqlite/sqlite_values.h"
 #include "shared/database/sqlite/writer_turns.h"
 
 namespace db {
@@ -71,7 +72,7 @@ struct BackgroundCheckpoints::Worker {
     }
 
     // The checkpointer's own connection to file, opened on first use; nullptr when it cannot open.
-    sqlite3* connection(const std::string& file, int64_t& page_size) {
+    const Checkpointer* connection(const std::string& file) {
         Checkpointer& c = connections[file];
         if (!c.db) {
             if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
@@ -85,25 +86,21 @@ struct BackgroundCheckpoints::Worker {
             const std::string limit =
                 "PRAGMA journal_mode=WAL; PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimit);
             sqlite3_exec(c.db, limit.c_str(), nullptr, nullptr, nullptr);
-            sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(c.db, "PRAGMA page_size", -1, &statement, nullptr) == SQLITE_OK &&
-                sqlite3_step(statement) == SQLITE_ROW)
-                c.page_size = sqlite3_column_int64(statement, 0);
-            sqlite3_finalize(statement);
+            c.page_size = sqlite::first_value(c.db, "PRAGMA page_size", c.page_size,
+                                              [](sqlite3_stmt* s) { return sqlite3_column_int64(s, 0); });
         }
-        page_size = c.page_size;
-        return c.db;
+        return &c;
     }
 
     void checkpoint(const std::string& file, sqlite::WriterTurns& turns) {
-        int64_t page_size = 0;
-        sqlite3* db = connection(file, page_size);
-        if (!db) return;
+        const Checkpointer* c = connection(file);
+        if (!c) return;
+        sqlite3* db = c->db;
         // First the bulk of the log, copied beside the writers. The file keeps its size once the
         // log starts again from its beginning, so the frames in use tell whether it is really long.
         int frames = 0;
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
-        if (int64_t{frames} * page_size <= kCheckpointAt) return;
+        if (int64_t{frames} * c->page_size <= kCheckpointAt) return;
         // The writers went on meanwhile: a few more passes copy what they added, until a pass is
         // quick, so that little is left to copy and sync while they wait.
         for (int pass = 0; pass < 3; ++pass) {

@@ -15,20 +15,23 @@
 
 namespace automation {
 
+size_t append_ascii_run(std::string& out, std::u16string_view text, size_t i) {
+    size_t end = i;
+    while (end < text.size() && text[end] < 0x80) ++end;
+    const size_t at = out.size();
+    out.resize(at + (end - i));
+    char* o = out.data() + at;
+    for (const char16_t *c = text.data() + i, *stop = text.data() + end; c != stop;) *o++ = static_cast<char>(*c++);
+    return end;
+}
+
 std::string to_utf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         // A run of ASCII, the common case, is copied in one go.
         if (text[i] < 0x80) {
-            size_t end = i;
-            while (end < text.size() && text[end] < 0x80) ++end;
-            const size_t at = out.size();
-            out.resize(at + (end - i));
-            char* o = out.data() + at;
-            for (const char16_t *c = text.data() + i, *stop = text.data() + end; c != stop;)
-                *o++ = static_cast<char>(*c++);
-            i = end - 1;
+            i = append_ascii_run(out, text, i) - 1;
             continue;
         }
         uint32_t c = text[i];

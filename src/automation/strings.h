@@ -10,6 +10,9 @@
 namespace automation {
 
 std::string to_utf8(std::u16string_view text);
+// Appends the run of ASCII units of text that starts at i to out, a byte each (what both UTF-8 and
+// the engine's CESU-8 make of them); returns where the run ends.
+size_t append_ascii_run(std::string& out, std::u16string_view text, size_t i);
 // Invalid UTF-8 sequences become U+FFFD.
 std::u16string from_utf8(std::string_view text);
 // For ASCII literals and numbers written by the program itself.

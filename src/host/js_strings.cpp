@@ -1,16 +1,15 @@
 #include "host/js_strings.h"
 
-#include <type_traits>
+#include "automation/strings.h"
 
 namespace host {
 
 namespace {
 
-// The length of the run of ASCII bytes or units starting at i: they map one to one, and most page
-// text is nothing else, so runs are copied in one loop instead of decoded a character at a time.
-template <class Char>
-size_t ascii_run_end(const Char* text, size_t i, size_t size) {
-    while (i < size && static_cast<std::make_unsigned_t<Char>>(text[i]) < 0x80) ++i;
+// The end of the run of ASCII bytes starting at i: they map one to one, and most page text is
+// nothing else, so runs are copied in one loop instead of decoded a character at a time.
+size_t ascii_run_end(std::string_view text, size_t i) {
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
     return i;
 }
 
@@ -23,7 +22,7 @@ std::u16string from_engine(std::string_view text) {
     const size_t size = text.size();
     size_t i = 0;
     while (i < size) {
-        const size_t run_end = ascii_run_end(text.data(), i, size);
+        const size_t run_end = ascii_run_end(text, i);
         for (; i < run_end; ++i) *o++ = static_cast<char16_t>(text[i]);
         if (i == size) break;
         auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -67,13 +66,8 @@ void to_engine(std::u16string_view text, std::string& out) {
     const size_t size = text.size();
     size_t i = 0;
     while (i < size) {
-        const size_t run_end = ascii_run_end(text.data(), i, size);
-        if (run_end > i) {
-            const size_t at = out.size();
-            out.resize(at + (run_end - i));
-            for (char* o = out.data() + at; i < run_end; ++i) *o++ = static_cast<char>(text[i]);
-            if (i == size) break;
-        }
+        i = automation::append_ascii_run(out, text, i);
+        if (i == size) break;
         const char16_t u = text[i++];
         if (u < 0x800) {
             out.push_back(static_cast<char>(0xC0 | (u >> 6)));

@@ -74,7 +74,9 @@ TEST(Strings, AssignIfAsciiWidensOnlyAscii) {
     EXPECT_EQ(out, std::u16string(u"a\0b", 3));
     EXPECT_TRUE(assign_if_ascii(out, ""));
     EXPECT_EQ(out, u"");
-    for (const char* text : {"\xC3\xA9cole", "abcdefgh\xC3\xA9", "abcdefghij\x80", "\x7F\xFF"}) {
+    for (const char* text : {"\xC3\xA9"
+                             "cole",
+                             "abcdefgh\xC3\xA9", "abcdefghij\x80", "\x7F\xFF"}) {
         out = u"kept";
         EXPECT_FALSE(assign_if_ascii(out, text)) << text;
         EXPECT_EQ(out, u"kept");

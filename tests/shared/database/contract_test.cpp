@@ -98,7 +98,9 @@ TEST_P(Contract, EachRowReadsItsOwnValues) {
     for (size_t row = 0; row < texts.size(); ++row, rs.MoveNext()) {
         ASSERT_FALSE(rs.EOF()) << row;
         EXPECT_EQ(rs.Field(0), texts[row]) << row;
-        if (GetParam() == Backend::Sqlite) EXPECT_EQ(rs.Field(1), mixed[row]) << row;
+        if (GetParam() == Backend::Sqlite) {
+            EXPECT_EQ(rs.Field(1), mixed[row]) << row;
+        }
     }
     EXPECT_TRUE(rs.EOF());
 }

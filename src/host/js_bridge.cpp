@@ -89,11 +89,6 @@ const MemberName& member_name(duk_context* ctx, const automation::Dispatch& obje
     return names.emplace(std::string(engine_name), std::move(entry)).first->second;
 }
 
-void push_stash_value(duk_context* ctx, const char* key) {
-    duk_push_global_stash(ctx);
-    get_hidden(ctx, -1, key);
-    duk_remove(ctx, -2);
-}
 
 // Pushes the JavaScript error for a failure of a component: message, number, description, source.
 void push_automation_error(duk_context* ctx, const automation::Error& e) {
@@ -481,6 +476,12 @@ void install(duk_context* ctx) {
     put_function(ctx, -1, "moveFirst", enum_method, 0, 3);
     duk_put_prop_string(ctx, -2, "prototype");
     duk_put_global_string(ctx, "Enumerator");
+}
+
+void push_stash_value(duk_context* ctx, const char* key) {
+    duk_push_global_stash(ctx);
+    get_hidden(ctx, -1, key);
+    duk_remove(ctx, -2);
 }
 
 void end_request_objects() {

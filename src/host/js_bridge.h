@@ -24,6 +24,10 @@ void push_variant(duk_context* ctx, const automation::Variant& value);
 // their JavaScript values then raise 424 "Object required" if used again.
 void end_request_objects();
 
+// Pushes the value the heap's stash holds under key, a string literal (found through the engine's
+// literal cache).
+void push_stash_value(duk_context* ctx, const char* key);
+
 // True when the value on the stack is the marker Response.End throws.
 bool is_end_marker(duk_context* ctx, duk_idx_t index);
 

@@ -209,9 +209,7 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
     js::push_variant(ctx_, objects.server);
     js::push_variant(ctx_, objects.request);
     js::push_variant(ctx_, objects.response);
-    duk_push_global_stash(ctx_);
-    duk_get_prop_string(ctx_, -1, kPageTextKey);
-    duk_remove(ctx_, -2);
+    js::push_stash_value(ctx_, kPageTextKey);
     RunningPageScope running({&entry.page.texts, objects.writer});
     bool failed = duk_pcall(ctx_, 4) != DUK_EXEC_SUCCESS && !js::is_end_marker(ctx_, -1);
     std::optional<PageFailure> failure;

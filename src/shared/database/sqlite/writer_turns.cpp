@@ -12,10 +12,11 @@
 
 namespace db::sqlite {
 
-// A plain timed lock rather than a queue in arrival order: under load the next writer in a queue is
-// often not running, and every other writer would wait for it to be scheduled.
+// How long a writer that finds the turn taken looks for it before it sleeps.
 constexpr auto kLookBeforeSleeping = std::chrono::microseconds(50);
 
+// A plain timed lock rather than a queue in arrival order: under load the next writer in a queue is
+// often not running, and every other writer would wait for it to be scheduled.
 struct WriterTurns::State {
     std::timed_mutex mutex;
     std::atomic<std::thread::id> holder{};

@@ -28,7 +28,7 @@ std::u16string header_safe(automation::Argument argument, std::u16string_view wh
 void Response::Write(const Variant& value) {
     // Null and Empty write nothing, as the platform's Response.Write does.
     if (value.is_absent()) return;
-    body_ += automation::CStr(value);
+    WriteText(automation::CStr(value));
 }
 
 void Response::TransmitFile(const std::u16string& path) {

@@ -19,7 +19,7 @@ struct ResponseEnd {};
 class Response {
 public:
     void Write(const automation::Variant& value);
-    // Text of the page itself, written as Write writes it.
+    // Text of the page itself; Write writes its value's text through it.
     void WriteText(std::u16string_view text) { body_ += text; }
     // Error 5 for an empty location; stops the page.
     [[noreturn]] void Redirect(const std::u16string& url);

@@ -89,7 +89,6 @@ const MemberName& member_name(duk_context* ctx, const automation::Dispatch& obje
     return names.emplace(std::string(engine_name), std::move(entry)).first->second;
 }
 
-
 // Pushes the JavaScript error for a failure of a component: message, number, description, source.
 void push_automation_error(duk_context* ctx, const automation::Error& e) {
     std::string description = to_engine(e.description());

@@ -14,10 +14,10 @@
 #include "automation/dictionary.h"
 #include "automation/strings.h"
 #include "bench_database.h"
+#include "database/database.h"
+#include "database/tsql/translator.h"
 #include "formvalidator/form_validator.h"
 #include "ratio_reporter.h"
-#include "shared/database/database.h"
-#include "shared/database/tsql/translator.h"
 #include "shared/db_helpers.h"
 #include "shared/module_state.h"
 

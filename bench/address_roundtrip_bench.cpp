@@ -15,10 +15,10 @@
 #include "address/address.h"
 #include "automation/strings.h"
 #include "bench_database.h"
+#include "database/database.h"
 #include "formvalidator/form_validator.h"
 #include "host/scripting_context.h"
 #include "ratio_reporter.h"
-#include "shared/database/database.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "automation/strings.h"
-#include "shared/database/database.h"
-#include "shared/database/database_setup.h"
+#include "database/database.h"
+#include "database/database_setup.h"
 #include "shared/module_state.h"
 
 namespace bench {

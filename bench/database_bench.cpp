@@ -12,9 +12,9 @@
 
 #include "automation/dictionary.h"
 #include "automation/strings.h"
+#include "database/database.h"
+#include "database/database_setup.h"
 #include "ratio_reporter.h"
-#include "shared/database/database.h"
-#include "shared/database/database_setup.h"
 #include "shared/db_helpers.h"
 #include "shared/labels.h"
 #include "shared/module_state.h"

@@ -9,11 +9,11 @@
 
 #include "automation/strings.h"
 #include "bench_database.h"
+#include "database/database.h"
+#include "database/tsql/translator.h"
 #include "formvalidator/form_validator.h"
 #include "host/scripting_context.h"
 #include "ratio_reporter.h"
-#include "shared/database/database.h"
-#include "shared/database/tsql/translator.h"
 #include "shared/identifiers.h"
 #include "shared/module_state.h"
 #include "shared/text_helpers.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "automation/strings.h"
+#include "database/database.h"
+#include "database/database_setup.h"
 #include "dedupe/dedupe.h"
 #include "mailmerge/mail_merge.h"
 #include "ratio_reporter.h"
-#include "shared/database/database.h"
-#include "shared/database/database_setup.h"
 #include "shared/module_state.h"
 
 namespace {

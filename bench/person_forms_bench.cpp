@@ -10,9 +10,9 @@
 #include "automation/dictionary.h"
 #include "automation/strings.h"
 #include "bench_database.h"
+#include "database/database.h"
 #include "formvalidator/form_validator.h"
 #include "ratio_reporter.h"
-#include "shared/database/database.h"
 #include "shared/module_state.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "automation/strings.h"
+#include "base/md5.h"
+#include "database/database.h"
+#include "database/database_setup.h"
 #include "ratio_reporter.h"
 #include "reports/report.h"
-#include "shared/database/database.h"
-#include "shared/database/database_setup.h"
 #include "shared/module_state.h"
-#include "utilities/md5.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ void BM_TenDigests(benchmark::State& state) {
     for (int16_t i = 1; i <= set.ParameterCount(); ++i)
         texts.push_back(set.Item(Variant(i))->ParameterValue() + u"bench key");
     for (auto _ : state)
-        for (const auto& t : texts) benchmark::DoNotOptimize(utilities::md5_hex(t));
+        for (const auto& t : texts) benchmark::DoNotOptimize(base::md5_hex(t));
 }
 BENCHMARK(BM_TenDigests)->Unit(benchmark::kMicrosecond);
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "automation/strings.h"
+#include "base/file_contents.h"
+#include "database/database.h"
+#include "database/database_setup.h"
 #include "ratio_reporter.h"
-#include "shared/database/database.h"
-#include "shared/database/database_setup.h"
-#include "shared/file_contents.h"
 #include "worddoc/word_doc.h"
 
 namespace {
@@ -94,7 +94,7 @@ void BM_CopyAndParseTemplate(benchmark::State& state) {
     const fs::path out = d.folder / "copy.docx";
     for (auto _ : state) {
         fs::copy_file(kTemplate, out, fs::copy_options::overwrite_existing);
-        std::string bytes = *shared::read_file_contents(kTemplate);
+        std::string bytes = *base::read_file_contents(kTemplate);
         zip_error_t error;
         zip_error_init(&error);
         zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "automation/strings.h"
+#include "database/database.h"
+#include "database/database_setup.h"
 #include "formvalidator/form_validator.h"
-#include "shared/database/database.h"
-#include "shared/database/database_setup.h"
 #include "shared/module_state.h"
 
 namespace {

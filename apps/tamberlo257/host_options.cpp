@@ -4,7 +4,7 @@
 
 #include "automation/error.h"
 #include "automation/strings.h"
-#include "shared/database/database_file.h"
+#include "database/database_file.h"
 #include "shared/module_state.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include "automation/strings.h"
 #include "commands.h"
 #include "data_folder.h"
-#include "shared/database/database_setup.h"
+#include "database/database_setup.h"
 
 namespace app {
 

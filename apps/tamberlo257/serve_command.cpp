@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "commands.h"
+#include "database/wal_checkpoints.h"
 #include "host/http_server.h"
 #include "host_options.h"
-#include "shared/database/wal_checkpoints.h"
 
 namespace app {
 

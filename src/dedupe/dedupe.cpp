@@ -2,9 +2,9 @@
 
 #include "automation/convert.h"
 #include "automation/strings.h"
+#include "database/database.h"
 #include "dedupe/column_key.h"
 #include "dedupe/search_statement.h"
-#include "shared/database/database.h"
 #include "shared/db_helpers.h"
 
 namespace duplicates {

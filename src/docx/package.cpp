@@ -8,7 +8,7 @@
 
 #include "automation/error.h"
 #include "automation/strings.h"
-#include "shared/file_contents.h"
+#include "base/file_contents.h"
 
 namespace docx {
 
@@ -67,7 +67,7 @@ Package Package::open(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         automation::raise(automation::err::FileNotFound, u"the template '" + label + u"' does not exist");
-    auto bytes = shared::read_file_contents(file);
+    auto bytes = base::read_file_contents(file);
     if (!bytes) automation::raise(automation::err::PathFileAccess, u"cannot read '" + label + u"'");
     return from_bytes(*bytes, label);
 }

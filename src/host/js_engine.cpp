@@ -12,11 +12,11 @@
 #include <optional>
 
 #include "automation/strings.h"
+#include "base/file_contents.h"
 #include "host/js_bridge.h"
 #include "host/js_strings.h"
 #include "host/page_error.h"
 #include "host/response.h"
-#include "shared/file_contents.h"
 
 namespace host {
 
@@ -235,7 +235,7 @@ void JsEngine::run_file(const std::filesystem::path& file, const std::string& la
     const auto size = static_cast<uintmax_t>(info.st_size);
     Compiled& entry = cache_[file.string()];
     if (entry.stash_key.empty() || entry.mtime != mtime || entry.size != size) {
-        std::optional<std::string> text = shared::read_file_contents(file);
+        std::optional<std::string> text = base::read_file_contents(file);
         if (!text) throw file_not_found(label);
         compile(*text, label, entry);
         entry.mtime = mtime;

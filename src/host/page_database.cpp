@@ -5,7 +5,7 @@
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/platform_members.h"
-#include "shared/database/database.h"
+#include "database/database.h"
 #include "shared/db_helpers.h"
 
 namespace host {

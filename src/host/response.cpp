@@ -4,8 +4,8 @@
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
+#include "base/file_contents.h"
 #include "component/binder.h"
-#include "shared/file_contents.h"
 
 namespace host {
 
@@ -32,7 +32,7 @@ void Response::Write(const Variant& value) {
 }
 
 void Response::TransmitFile(const std::u16string& path) {
-    auto bytes = path.empty() ? std::nullopt : shared::read_file_contents(automation::to_utf8(path));
+    auto bytes = path.empty() ? std::nullopt : base::read_file_contents(automation::to_utf8(path));
     if (!bytes) raise_for(0, automation::err::FileNotFound, u"cannot read '" + path + u"'");
     file_bytes_ += *bytes;
 }

@@ -8,11 +8,11 @@
 #include "automation/error.h"
 #include "automation/factory.h"
 #include "automation/strings.h"
+#include "base/html_escape.h"
 #include "component/binder.h"
 #include "host/page_database.h"
 #include "host/scripting_context.h"
 #include "host/site_paths.h"
-#include "shared/html_escape.h"
 #include "shared/module_state.h"
 
 namespace host {
@@ -33,16 +33,16 @@ void register_platform_classes() {
 // sent as they are. The library's HTMLEncode differs on purpose (single-byte numeric references,
 // its length limit), as the components' output depends on it; both share the scanning core.
 std::u16string html_encode(std::u16string_view text) {
-    return shared::escape_runs(text, shared::EscapeSet::Markup,
-                               [](std::u16string_view s, size_t at, shared::EscapeWriter& out) -> size_t {
-                                   switch (s[at]) {
-                                       case u'&': out.append(u"&amp;"); break;
-                                       case u'<': out.append(u"&lt;"); break;
-                                       case u'>': out.append(u"&gt;"); break;
-                                       default: out.append(u"&quot;");
-                                   }
-                                   return 1;
-                               });
+    return base::escape_runs(text, base::EscapeSet::Markup,
+                             [](std::u16string_view s, size_t at, base::EscapeWriter& out) -> size_t {
+                                 switch (s[at]) {
+                                     case u'&': out.append(u"&amp;"); break;
+                                     case u'<': out.append(u"&lt;"); break;
+                                     case u'>': out.append(u"&gt;"); break;
+                                     default: out.append(u"&quot;");
+                                 }
+                                 return 1;
+                             });
 }
 
 std::u16string url_encode(std::u16string_view text) {

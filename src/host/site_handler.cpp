@@ -1,12 +1,12 @@
 #include "host/site_handler.h"
 
 #include "automation/strings.h"
+#include "base/file_contents.h"
 #include "host/content_types.h"
 #include "host/form_data.h"
 #include "host/page_runner.h"
 #include "host/server_object.h"
 #include "host/site_paths.h"
-#include "shared/file_contents.h"
 
 namespace host {
 
@@ -47,7 +47,7 @@ SiteResponse run_page_request(const std::filesystem::path& root, const std::file
 }
 
 SiteResponse static_file(const std::filesystem::path& file) {
-    std::optional<std::string> content = shared::read_file_contents(file);
+    std::optional<std::string> content = base::read_file_contents(file);
     if (!content) return status_page(404, "Not Found");
     SiteResponse response;
     response.content_type = content_type_of(file);

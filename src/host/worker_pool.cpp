@@ -1,6 +1,6 @@
 #include "host/worker_pool.h"
 
-#include "shared/spin_wait.h"
+#include "base/spin_wait.h"
 
 namespace host {
 
@@ -31,7 +31,7 @@ void WorkerPool::work() {
     for (;;) {
         // A page is usually followed at once by the next request of the same client: a worker that
         // looks for it a moment before it sleeps is spared a wake-up on the request's path.
-        shared::spin_until([this] { return pending_.load(std::memory_order_relaxed) > 0; }, kLookBeforeSleeping);
+        base::spin_until([this] { return pending_.load(std::memory_order_relaxed) > 0; }, kLookBeforeSleeping);
         std::function<void()> job;
         {
             std::unique_lock lock(mutex_);

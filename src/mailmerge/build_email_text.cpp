@@ -2,8 +2,8 @@
 // its query for the recipient's member record.
 #include "automation/convert.h"
 #include "automation/strings.h"
+#include "database/database.h"
 #include "mailmerge/mail_merge.h"
-#include "shared/database/database.h"
 #include "shared/db_helpers.h"
 #include "shared/sql_literals.h"
 

@@ -1,10 +1,10 @@
 // E-mail addresses as HTML options, single addresses and their individuals, and the syntax check.
 #include "automation/convert.h"
 #include "automation/strings.h"
+#include "database/database.h"
 #include "mailmerge/email_refs.h"
 #include "mailmerge/mail_merge.h"
 #include "shared/checks.h"
-#include "shared/database/database.h"
 #include "shared/db_helpers.h"
 #include "shared/identifiers.h"
 #include "shared/sql_literals.h"

@@ -2,8 +2,8 @@
 // web_mailmerge, and offered as HTML options.
 #include "automation/convert.h"
 #include "automation/strings.h"
+#include "database/database.h"
 #include "mailmerge/mail_merge.h"
-#include "shared/database/database.h"
 #include "shared/db_helpers.h"
 #include "shared/labels.h"
 #include "shared/sql_literals.h"

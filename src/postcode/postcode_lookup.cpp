@@ -7,7 +7,7 @@
 #include "automation/convert.h"
 #include "automation/dictionary.h"
 #include "automation/strings.h"
-#include "shared/database/database.h"
+#include "database/database.h"
 #include "shared/db_helpers.h"
 #include "shared/page_settings.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/database/database.h"
+#include "database/database.h"
 
 namespace reports {
 

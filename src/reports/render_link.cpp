@@ -2,9 +2,9 @@
 // checksum of the value and the caller's key, and day, month and year checks for dates.
 #include "automation/convert.h"
 #include "automation/strings.h"
+#include "base/md5.h"
 #include "reports/references.h"
 #include "reports/report.h"
-#include "utilities/md5.h"
 
 namespace reports {
 
@@ -15,7 +15,7 @@ const char16_t* const kNotPassed = u"[/NULL]";
 std::u16string checksum(std::u16string_view value, std::u16string_view key) {
     std::u16string text(value);
     text += key;
-    return utilities::md5_hex(text);
+    return base::md5_hex(text);
 }
 
 // The value sent for a parameter: a temporary parameter named by its value, else a user-defined

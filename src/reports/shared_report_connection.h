@@ -2,7 +2,7 @@
 // open while it adds parameters, each of which queries its definition on it.
 #pragma once
 
-#include "shared/database/database.h"
+#include "database/database.h"
 
 namespace reports {
 

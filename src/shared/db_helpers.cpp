@@ -7,7 +7,7 @@
 #include "automation/dispatch.h"
 #include "automation/error.h"
 #include "automation/strings.h"
-#include "shared/database/database.h"
+#include "database/database.h"
 #include "shared/module_state.h"
 #include "shared/sql_literals.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "automation/variant.h"
-#include "shared/database/database.h"
+#include "database/database.h"
 #include "shared/module_state.h"
 
 namespace shared {

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "automation/strings.h"
-#include "shared/file_contents.h"
+#include "base/file_contents.h"
 
 namespace shared {
 
@@ -108,7 +108,7 @@ SettingsFile SettingsFile::parse(std::string_view text, Encoding encoding) {
 }
 
 std::optional<SettingsFile> SettingsFile::load(const fs::path& path, Encoding encoding) {
-    std::optional<std::string> content = read_file_contents(path);
+    std::optional<std::string> content = base::read_file_contents(path);
     if (!content) return std::nullopt;
     return parse(*content, encoding);
 }

@@ -6,12 +6,15 @@
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
-#include "shared/html_escape.h"
+#include "base/html_escape.h"
 
 namespace shared {
 
 using automation::raise;
 using automation::err::InvalidCall;
+using base::escape_runs;
+using base::EscapeSet;
+using base::EscapeWriter;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "shared/database/database.h"
+#include "database/database.h"
 
 namespace shared {
 

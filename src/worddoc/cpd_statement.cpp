@@ -3,7 +3,7 @@
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
-#include "shared/database/database.h"
+#include "database/database.h"
 #include "worddoc/word_doc.h"
 
 namespace worddoc {

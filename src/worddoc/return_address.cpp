@@ -1,7 +1,7 @@
 // A stored address as one text, its parts joined by the caller's delimiter.
 #include "automation/convert.h"
 #include "automation/strings.h"
-#include "shared/database/database.h"
+#include "database/database.h"
 #include "worddoc/word_doc.h"
 
 namespace worddoc {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "automation/convert.h"
-#include "shared/database/database.h"
+#include "database/database.h"
 #include "support/run_program.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "automation/error.h"
 #include "automation/strings.h"
-#include "shared/database/database.h"
+#include "database/database.h"
 #include "support/run_program.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "automation/error.h"
 #include "automation/strings.h"
+#include "base/file_contents.h"
 #include "docx/runs.h"
-#include "shared/file_contents.h"
 #include "support/docx_files.h"
 #include "support/late_bound.h"
 
@@ -319,7 +319,7 @@ TEST_F(DocumentTest, SaveIsAtomic) {
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::geteuid() != 0) {  // root writes anyway
         EXPECT_EQ(error_number_of([&] { doc.save(target); }), automation::err::PathFileAccess);
-        EXPECT_EQ(*shared::read_file_contents(target), "earlier file");
+        EXPECT_EQ(*base::read_file_contents(target), "earlier file");
     }
     std::filesystem::permissions(folder_.path(), std::filesystem::perms::owner_all);
     for (auto bad : {folder_ / "no-such-folder" / "x.docx", folder_.path() / ""}) {

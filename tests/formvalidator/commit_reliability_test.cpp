@@ -8,8 +8,8 @@
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
+#include "database/database.h"
 #include "formvalidator/form_validator.h"
-#include "shared/database/database.h"
 #include "support/test_database.h"
 
 using automation::Variant;

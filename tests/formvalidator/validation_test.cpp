@@ -8,9 +8,9 @@
 #include "automation/error.h"
 #include "automation/factory.h"
 #include "automation/strings.h"
+#include "database/database.h"
 #include "formvalidator/form_validator.h"
 #include "host/scripting_context.h"
-#include "shared/database/database.h"
 #include "shared/identifiers.h"
 #include "support/test_database.h"
 

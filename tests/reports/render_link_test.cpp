@@ -4,10 +4,10 @@
 
 #include "automation/error.h"
 #include "automation/strings.h"
+#include "base/md5.h"
 #include "report_objects.h"
 #include "support/late_bound.h"
 #include "support/test_database.h"
-#include "utilities/md5.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using test_support::TestDatabase;
 const std::u16string kKey = u"s3cret";
 
 std::u16string sum(const std::u16string& value, const std::u16string& key = kKey) {
-    return utilities::md5_hex(value + key);
+    return base::md5_hex(value + key);
 }
 
 class RenderLink : public ::testing::Test {
@@ -72,7 +72,7 @@ TEST_F(RenderLink, EachParameterCarriesItsChecksumAndDatesTheirParts) {
     EXPECT_EQ(link(report, {Variant(kKey), Variant(int16_t{2})}), expected);
     EXPECT_NE(link(report, {Variant(kKey), Variant(int16_t{1})}), expected);
     // An empty key gives the digests of the values alone.
-    EXPECT_NE(link(report, {Variant(u"")}).find(u"&PCheckSum2=" + utilities::md5_hex(u"York")), std::u16string::npos);
+    EXPECT_NE(link(report, {Variant(u"")}).find(u"&PCheckSum2=" + base::md5_hex(u"York")), std::u16string::npos);
 }
 
 TEST_F(RenderLink, ValuesComeFromTemporaryThenUserDefinedParameters) {

@@ -4,7 +4,7 @@
 
 #include "automation/convert.h"
 #include "automation/dictionary.h"
-#include "shared/database/database.h"
+#include "database/database.h"
 #include "shared/module_state.h"
 #include "support/test_database.h"
 

@@ -1,4 +1,4 @@
-#include "shared/database/wal_checkpoints.h"
+#include "database/wal_checkpoints.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
-#include "shared/database/database.h"
+#include "database/database.h"
 #include "shared/db_helpers.h"
 #include "shared/unit_of_work.h"
 #include "support/test_database.h"

@@ -5,8 +5,8 @@
 #include <atomic>
 
 #include "automation/strings.h"
-#include "shared/database/database.h"
-#include "shared/database/database_setup.h"
+#include "database/database.h"
+#include "database/database_setup.h"
 
 namespace test_support {
 

@@ -9,7 +9,7 @@
 
 #include "automation/factory.h"
 #include "automation/strings.h"
-#include "shared/file_contents.h"
+#include "base/file_contents.h"
 #include "shared/library_settings.h"
 #include "support/late_bound.h"
 #include "support/run_program.h"
@@ -38,7 +38,7 @@ protected:
     static std::u16string info(std::u16string_view member, std::u16string name) {
         return call_member(u"dllInfo", member, {Variant(name)}).as_string();
     }
-    std::string registry() { return shared::read_file_contents(registry_).value_or(""); }
+    std::string registry() { return base::read_file_contents(registry_).value_or(""); }
 
     fs::path folder_, registry_;
     std::string old_config_;

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "automation/strings.h"
-#include "shared/file_contents.h"
+#include "base/file_contents.h"
 #include "support/late_bound.h"
 
 using namespace test_support;
@@ -33,7 +33,7 @@ protected:
     std::u16string get(std::u16string section, std::u16string key, std::u16string fallback = u"(default)") {
         return prefs_.ProfileGetItem(section, key, fallback, file_);
     }
-    std::string bytes() { return shared::read_file_contents(automation::to_utf8(file_)).value_or("(none)"); }
+    std::string bytes() { return base::read_file_contents(automation::to_utf8(file_)).value_or("(none)"); }
 
     fs::path folder_;
     std::u16string file_;

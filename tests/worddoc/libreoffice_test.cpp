@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/strings.h"
-#include "shared/file_contents.h"
+#include "base/file_contents.h"
 #include "support/docx_files.h"
 #include "support/test_database.h"
 #include "worddoc/word_doc.h"

@@ -9,8 +9,8 @@
 #include "automation/dispatch.h"
 #include "automation/factory.h"
 #include "automation/strings.h"
+#include "base/file_contents.h"
 #include "docx/document.h"
-#include "shared/file_contents.h"
 #include "support/docx_files.h"
 #include "support/late_bound.h"
 #include "support/test_database.h"
@@ -213,7 +213,7 @@ TEST_F(WordDocTest, TrapsFailuresAndWritesNothing) {
             EXPECT_NE(doc.ErrNo, u"") << c.what;
         EXPECT_NE(doc.ErrDesc, u"") << c.what;
         EXPECT_EQ(utf8(doc.ErrDesc).find("Data Source"), std::string::npos) << c.what;
-        EXPECT_EQ(*shared::read_file_contents(folder_ / "out.docx"), "earlier file") << c.what;
+        EXPECT_EQ(*base::read_file_contents(folder_ / "out.docx"), "earlier file") << c.what;
     }
 }
 

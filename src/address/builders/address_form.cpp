@@ -5,7 +5,7 @@
 #include "address/builders/page_validator.h"
 #include "automation/convert.h"
 #include "automation/strings.h"
-#include "shared/database/database.h"
+#include "database/database.h"
 #include "shared/db_helpers.h"
 #include "shared/labels.h"
 #include "shared/page_settings.h"

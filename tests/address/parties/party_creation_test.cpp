@@ -12,7 +12,7 @@
 #include "automation/error.h"
 #include "automation/factory.h"
 #include "automation/strings.h"
-#include "shared/database/database.h"
+#include "database/database.h"
 #include "shared/db_helpers.h"
 #include "support/test_database.h"
 

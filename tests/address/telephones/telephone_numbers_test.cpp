@@ -9,7 +9,7 @@
 #include "automation/error.h"
 #include "automation/factory.h"
 #include "automation/strings.h"
-#include "shared/database/database.h"
+#include "database/database.h"
 #include "support/test_database.h"
 
 using automation::Variant;

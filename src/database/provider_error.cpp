@@ -1,0 +1,11 @@
+#include "database/provider_error.h"
+
+#include "automation/error.h"
+
+namespace db {
+
+void raise_provider(int32_t number, const std::u16string& message, const std::u16string& source) {
+    throw automation::Error(number, message, source);
+}
+
+}  // namespace db

@@ -22,8 +22,6 @@ namespace host {
 
 namespace {
 
-constexpr int32_t kFileNotFound = 53;
-
 void fatal(void*, const char* message) {
     std::fprintf(stderr, "tamberlo257: JavaScript engine failure: %s\n", message ? message : "unknown");
     std::abort();
@@ -54,7 +52,7 @@ PageFailure failure_of(duk_context* ctx, const std::string& label, const Compile
     PageFailure f;
     f.file = label;
     if (!duk_is_error(ctx, -1) && !duk_is_object(ctx, -1)) {
-        f.number = kScriptRuntimeError;
+        f.number = automation::err::ScriptRuntimeError;
         f.description = from_engine(duk_safe_to_string(ctx, -1));
         return f;
     }
@@ -72,7 +70,7 @@ PageFailure failure_of(duk_context* ctx, const std::string& label, const Compile
         // The engine ends syntax errors with " (line N)" of the generated source; the page line follows.
         size_t suffix = message.rfind(" (line ");
         if (suffix != std::string::npos && message.back() == ')') message.resize(suffix);
-        f.number = name == "SyntaxError" ? kScriptSyntaxError : kScriptRuntimeError;
+        f.number = name == "SyntaxError" ? automation::err::ScriptSyntaxError : automation::err::ScriptRuntimeError;
         f.description = from_engine(name.empty() ? message : name + ": " + message);
     }
     int source_line = 0;
@@ -87,7 +85,7 @@ PageFailure failure_of(duk_context* ctx, const std::string& label, const Compile
 }
 
 PageError file_not_found(const std::string& label) {
-    return PageError({kFileNotFound, u"File not found: " + automation::from_utf8(label), {}, label, 0});
+    return PageError({automation::err::FileNotFound, u"File not found: " + automation::from_utf8(label), {}, label, 0});
 }
 
 // The heap's allocations carry their size in front, so the engine knows how large its heap is.

@@ -216,7 +216,9 @@ void Connection::Close() {
 namespace {
 
 [[noreturn]] void no_current_record() {
-    raise_provider(err::NoCurrentRecord, u"Either BOF or EOF is True, or the current record has been deleted",
+    raise_provider(err::NoCurrentRecord,
+                   u"Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a "
+                   u"current record.",
                    u"Database");
 }
 

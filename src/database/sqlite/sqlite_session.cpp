@@ -284,9 +284,11 @@ public:
             return cursor;
         }
         after_statement(*statement);
+        // A query that found no rows keeps its columns.
+        auto empty = std::make_unique<BufferedCursor>(*statement->columns);
         statement.give_back();
         if (schema_changed_) forget_schema();
-        return std::make_unique<BufferedCursor>();
+        return empty;
     }
 
     ProcedureResult Call(std::u16string_view procedure, const std::vector<Argument>& arguments) override {
@@ -428,7 +430,7 @@ private:
         std::u16string_view text() const { return owned.empty() ? view : std::u16string_view(owned); }
     };
 
-    // Runs the statements of a batch in order; the rows are those of the first that returns rows.
+    // Runs the statements of a batch in order; the result is that of the first query.
     template <class PlanAt>
     std::unique_ptr<Cursor> run_batch(size_t count, PlanAt&& plan_at) {
         // A statement that changes the schema clears the caches, which hold the statements run
@@ -467,6 +469,8 @@ private:
                 }
                 continue;
             }
+            // A query that found no rows is the batch's result all the same, with its columns.
+            if (!result && !lent->columns->empty()) result = std::make_unique<BufferedCursor>(*lent->columns);
             after_statement(*lent);
         }
         if (!result) result = std::make_unique<BufferedCursor>();

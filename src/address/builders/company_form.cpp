@@ -69,7 +69,9 @@ public:
         if (separate) {
             cells.push_back(
                 number_cell(validator_.control(u"text", n.std_name, n.std_style, n.std_code, is_locked, std_script)));
-            // The number itself is written as markup, with the script of the telephone only.
+            // The number itself is written as markup, with the script of the telephone only; a locked
+            // one is registered like every other read-only value.
+            if (is_locked) validator_.readonly(n.name, n.number);
             std::u16string extra = is_locked ? u" readonly" : u"";
             if (n.scripted_std) extra += u" " + script;
             cells.push_back(

@@ -210,8 +210,10 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
     js::push_variant(ctx_, objects.request);
     js::push_variant(ctx_, objects.response);
     js::push_stash_value(ctx_, kPageTextKey);
+    js::push_variant(ctx_, objects.session);
+    js::push_variant(ctx_, objects.application);
     RunningPageScope running({&entry.page.texts, objects.writer});
-    bool failed = duk_pcall(ctx_, 4) != DUK_EXEC_SUCCESS && !js::is_end_marker(ctx_, -1);
+    bool failed = duk_pcall(ctx_, 6) != DUK_EXEC_SUCCESS && !js::is_end_marker(ctx_, -1);
     std::optional<PageFailure> failure;
     if (failed) failure = failure_of(ctx_, label, entry.page);
     duk_pop(ctx_);

@@ -19,7 +19,7 @@ namespace host {
 class Response;
 
 struct PageObjects {
-    automation::Object server, request, response;
+    automation::Object server, request, response, session, application;
     Response* writer = nullptr;  // response's own object, which the page's text runs go to
 };
 

@@ -63,14 +63,14 @@ PageResult run_with_objects(const std::filesystem::path& root, const std::string
 PageResult run_page(const std::filesystem::path& root, const std::string& url_path, const std::filesystem::path& file,
                     const std::string& label, const RequestData& data) {
     return run_with_objects(root, url_path, label, data, [&](JsEngine& engine, const PageObjects& objects) {
-        engine.run_file(file, label, objects);
+        engine.run_file(file, label, PagePlace{root, url_path}, objects);
     });
 }
 
 PageResult run_page_text(std::string_view page, const std::filesystem::path& root, const std::string& label,
                          const RequestData& data) {
     return run_with_objects(root, "/" + label, label, data, [&](JsEngine& engine, const PageObjects& objects) {
-        engine.run_text(page, label, objects);
+        engine.run_text(page, label, PagePlace{root, "/" + label}, objects);
     });
 }
 

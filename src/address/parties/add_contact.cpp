@@ -42,7 +42,11 @@ int32_t AddContact(const AddressContext& c, int32_t organisationRef, int32_t ind
     shared::adopt_connection_string(connectionString);
     // One unit of work: the counts, the clearing of the old main rows and the insert see one state of
     // the table, and a refused insert takes the clearing back with it.
+    // The flags as asked: a unit that is run again starts from them, not from what a first run made of them.
+    const std::u16string asked_main_contact = MainContact, asked_main_organisation = MainOrganisation;
     return shared::in_one_transaction(u"", [&] {
+        MainContact = asked_main_contact;
+        MainOrganisation = asked_main_organisation;
         main_when_first(MainContact, u" main_contact = 'Y' AND organisation_ref = ", organisationRef);
         main_when_first(MainOrganisation, u"main_organisation = 'Y' AND individual_ref = ", individualRef);
         // A lower-case "y" clears the old main rows here, but only an exact "Y" is stored below.

@@ -30,6 +30,9 @@ struct RequestData {
     Pairs form;                                                 // posted fields in posted order; a name may repeat
     Pairs query;                                                // query-string fields in order; a name may repeat
     std::map<std::u16string, std::u16string> server_variables;  // REMOTE_ADDR, REQUEST_METHOD, ...
+    // The client reached the site over TLS: said by a trusted reverse proxy (X-Forwarded-Proto:
+    // https); the host itself speaks plain HTTP. Server variable HTTPS is "on" or "off" to match.
+    bool secure = false;
 };
 
 // Form, QueryString or ServerVariables: names with their values in first-seen order.

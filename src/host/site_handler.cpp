@@ -1,5 +1,7 @@
 #include "host/site_handler.h"
 
+#include <sys/stat.h>
+
 #include "automation/strings.h"
 #include "base/file_contents.h"
 #include "host/content_types.h"
@@ -7,6 +9,7 @@
 #include "host/page_runner.h"
 #include "host/server_object.h"
 #include "host/site_paths.h"
+#include "host/static_files.h"
 
 namespace host {
 
@@ -30,7 +33,9 @@ SiteResponse run_page_request(const std::filesystem::path& root, const std::file
                              {u"PATH_INFO", from_utf8(url_path)},
                              {u"QUERY_STRING", from_utf8(request.query)},
                              {u"CONTENT_TYPE", from_utf8(request.content_type)},
-                             {u"CONTENT_LENGTH", automation::decimal(static_cast<int64_t>(request.body.size()))}};
+                             {u"CONTENT_LENGTH", automation::decimal(static_cast<int64_t>(request.body.size()))},
+                             {u"HTTPS", request.secure ? u"on" : u"off"}};
+    data.secure = request.secure;
     for (const auto& [name, value] : request.server_variables)
         data.server_variables[from_utf8(name)] = from_utf8(value);
 
@@ -46,15 +51,6 @@ SiteResponse run_page_request(const std::filesystem::path& root, const std::file
     return response;
 }
 
-SiteResponse static_file(const std::filesystem::path& file) {
-    std::optional<std::string> content = base::read_file_contents(file);
-    if (!content) return status_page(404, "Not Found");
-    SiteResponse response;
-    response.content_type = content_type_of(file);
-    response.body = std::move(*content);
-    return response;
-}
-
 }  // namespace
 
 SiteResponse status_page(int status, const std::string& reason) {
@@ -66,14 +62,14 @@ SiteResponse status_page(int status, const std::string& reason) {
     return response;
 }
 
-std::variant<SiteResponse, PageTarget> route_site_request(const std::filesystem::path& root,
-                                                          const SiteRequest& request) {
+SiteRoute route_site_request(const std::filesystem::path& root, const SiteRequest& request) {
     auto file = resolve_site_path(root, request.path);
     if (!file) return status_page(404, "Not Found");
-    std::error_code ec;
-    // One look at the file serves both questions (a folder? a file?) for a path that names a file.
-    std::filesystem::file_status status = std::filesystem::status(*file, ec);
-    bool folder = std::filesystem::is_directory(status);
+    // One stat serves every question for a path that names a file: a folder? a file? which version?
+    std::string path = file->string();
+    struct stat status {};
+    bool found = ::stat(path.c_str(), &status) == 0;
+    bool folder = found && S_ISDIR(status.st_mode);
     bool slash = !request.path.empty() && request.path.back() == '/';
     if (folder) {
         if (!slash) {
@@ -84,11 +80,12 @@ std::variant<SiteResponse, PageTarget> route_site_request(const std::filesystem:
             return moved;
         }
         *file /= "index.page";
-        status = std::filesystem::status(*file, ec);
+        path = file->string();
+        found = ::stat(path.c_str(), &status) == 0;
     } else if (slash) {
         return status_page(404, "Not Found");  // "/x.page/" names no file
     }
-    if (!std::filesystem::is_regular_file(status)) return status_page(404, "Not Found");
+    if (!found || !S_ISREG(status.st_mode)) return status_page(404, "Not Found");
     bool page = is_page(*file);
     // HEAD of a page is refused rather than run: running it would store what the page stores, and
     // its headers cannot be known without running it.
@@ -99,7 +96,25 @@ std::variant<SiteResponse, PageTarget> route_site_request(const std::filesystem:
         return refused;
     }
     if (page) return PageTarget{*file, folder ? request.path + "index.page" : request.path};
-    return static_file(*file);
+    auto cached = cached_file(path, status);
+    return StaticAnswer{cached, not_modified(*cached, request.if_none_match, request.if_modified_since)};
+}
+
+SiteResponse static_response(const StaticAnswer& answer) {
+    const CachedFile& file = *answer.file;
+    SiteResponse response;
+    response.headers = {{"ETag", file.etag}, {"Last-Modified", file.last_modified}};
+    if (answer.not_modified) {
+        response.status = 304;
+        response.content_type.clear();
+        return response;
+    }
+    response.content_type = content_type_of(file.path);
+    std::optional<std::string> content =
+        file.content ? std::optional<std::string>(*file.content) : base::read_file_contents(file.path);
+    if (!content) return status_page(404, "Not Found");
+    response.body = std::move(*content);
+    return response;
 }
 
 SiteResponse run_site_page(const std::filesystem::path& root, const PageTarget& page, const SiteRequest& request) {
@@ -109,6 +124,7 @@ SiteResponse run_site_page(const std::filesystem::path& root, const PageTarget& 
 SiteResponse handle_site_request(const std::filesystem::path& root, const SiteRequest& request) {
     auto target = route_site_request(root, request);
     if (auto* page = std::get_if<PageTarget>(&target)) return run_site_page(root, *page, request);
+    if (auto* file = std::get_if<StaticAnswer>(&target)) return static_response(*file);
     return std::get<SiteResponse>(std::move(target));
 }
 

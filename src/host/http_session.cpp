@@ -12,6 +12,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -225,8 +226,7 @@ private:
         keep_alive_ = req.keep_alive() && !state_.draining.load(std::memory_order_relaxed);
         head_only_ = req.method() == http::verb::head;
         version_ = req.version();
-        SiteRequest request = site_request(req, peer_, options_.trusted_proxies, options_.host);
-        request.body = std::move(req.body());
+        SiteRequest request = site_request(req);
         method_ = request.method;
         path_ = request.path;
         answering_ = true;
@@ -241,6 +241,8 @@ private:
         if (auto* page = std::get_if<PageTarget>(&routed)) {
             // The page runs on a worker; the connection waits for it without a deadline. The body's
             // share of the budget goes back when the page is done with the body.
+            add_client_fields(request, req, peer_, options_.trusted_proxies, options_.host);
+            request.body = std::move(req.body());
             stream_.expires_never();
             context_.pages.post([self = shared_from_this(), page = std::move(*page), request = std::move(request),
                                  share = std::move(body_share_)] {
@@ -427,7 +429,17 @@ private:
     void log() {
         if (!options_.log) return;
         double ms = std::chrono::duration<double, std::milli>(answered_ - started_).count();
-        std::fprintf(stderr, "%s %s %d %.1fms\n", printable(method_).c_str(), printable(path_).c_str(), status_, ms);
+        std::string line = printable(method_);
+        line += ' ';
+        line += printable(path_);
+        char number[48];
+        auto end = std::to_chars(number, number + sizeof number, status_).ptr;
+        *end++ = ' ';
+        end = std::to_chars(end, number + sizeof number - 4, ms, std::chars_format::fixed, 1).ptr;
+        line += ' ';
+        line.append(number, end);
+        line += "ms\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
 
     // Ends a connection after its last answer: stops sending, then reads and drops what the client

@@ -63,8 +63,7 @@ std::optional<Refusal> framing_refusal(const http::request_header<>& head) {
     return std::nullopt;
 }
 
-SiteRequest site_request(const http::request_header<>& head, const boost::asio::ip::address& peer,
-                         const TrustedProxies& proxies, const std::string& server_name) {
+SiteRequest site_request(const http::request_header<>& head) {
     SiteRequest request;
     request.method = std::string(head.method_string());
     std::string_view target(head.target().data(), head.target().size());
@@ -72,13 +71,18 @@ SiteRequest site_request(const http::request_header<>& head, const boost::asio::
     request.path = percent_decode(target.substr(0, question), false);
     if (question != std::string_view::npos) request.query = std::string(target.substr(question + 1));
     request.content_type = std::string(head[http::field::content_type]);
+    request.if_none_match = joined(head, http::field::if_none_match);
+    request.if_modified_since = std::string(head[http::field::if_modified_since]);
+    return request;
+}
+
+void add_client_fields(SiteRequest& request, const http::request_header<>& head, const boost::asio::ip::address& peer,
+                       const TrustedProxies& proxies, const std::string& server_name) {
     Origin origin = proxies.empty() ? Origin{unmapped(peer).to_string(), false}
                                     : request_origin(peer, joined(head, "X-Forwarded-For"),
                                                      joined(head, "X-Forwarded-Proto"), proxies);
     request.remote_addr = std::move(origin.remote_addr);
     request.secure = origin.secure;
-    request.if_none_match = joined(head, http::field::if_none_match);
-    request.if_modified_since = std::string(head[http::field::if_modified_since]);
     for (const auto& [field, variable] : {std::pair{http::field::user_agent, "HTTP_USER_AGENT"},
                                           {http::field::referer, "HTTP_REFERER"},
                                           {http::field::host, "HTTP_HOST"},
@@ -87,7 +91,6 @@ SiteRequest site_request(const http::request_header<>& head, const boost::asio::
         if (found != head.end()) request.server_variables[variable] = std::string(found->value());
     }
     request.server_variables["SERVER_NAME"] = server_name;
-    return request;
 }
 
 }  // namespace host

@@ -25,9 +25,14 @@ struct Refusal {
 // does not decode (501).
 std::optional<Refusal> framing_refusal(const boost::beast::http::request_header<>& head);
 
-// The site's view of a head: method, decoded path, query, the header fields pages read, and the
-// client's address and scheme as the trusted proxies tell them (the body is left empty).
-SiteRequest site_request(const boost::beast::http::request_header<>& head, const boost::asio::ip::address& peer,
-                         const TrustedProxies& proxies, const std::string& server_name);
+// The site's view of a head, as far as routing needs it: method, decoded path, query, content type
+// and the conditional-GET fields (the body is left empty).
+SiteRequest site_request(const boost::beast::http::request_header<>& head);
+
+// What a page reads besides: the client's address and scheme (as the trusted proxies tell them)
+// and the header fields pages see as server variables.
+void add_client_fields(SiteRequest& request, const boost::beast::http::request_header<>& head,
+                       const boost::asio::ip::address& peer, const TrustedProxies& proxies,
+                       const std::string& server_name);
 
 }  // namespace host

@@ -15,10 +15,6 @@ namespace host {
 
 namespace {
 
-bool is_page(const std::filesystem::path& file) {
-    return file.extension() == ".page";
-}
-
 SiteResponse run_page_request(const std::filesystem::path& root, const std::filesystem::path& file,
                               const std::string& url_path, const SiteRequest& request) {
     using automation::from_utf8;
@@ -63,10 +59,11 @@ SiteResponse status_page(int status, const std::string& reason) {
 }
 
 SiteRoute route_site_request(const std::filesystem::path& root, const SiteRequest& request) {
-    auto file = resolve_site_path(root, request.path);
-    if (!file) return status_page(404, "Not Found");
+    auto relative = site_relative_path(request.path);
+    if (!relative) return status_page(404, "Not Found");
+    std::string path = root.native();
+    if (!relative->empty()) (path += '/') += *relative;
     // One stat serves every question for a path that names a file: a folder? a file? which version?
-    std::string path = file->string();
     struct stat status {};
     bool found = ::stat(path.c_str(), &status) == 0;
     bool folder = found && S_ISDIR(status.st_mode);
@@ -79,14 +76,13 @@ SiteRoute route_site_request(const std::filesystem::path& root, const SiteReques
             moved.headers.emplace_back("Location", location);
             return moved;
         }
-        *file /= "index.page";
-        path = file->string();
+        path += "/index.page";
         found = ::stat(path.c_str(), &status) == 0;
     } else if (slash) {
         return status_page(404, "Not Found");  // "/x.page/" names no file
     }
     if (!found || !S_ISREG(status.st_mode)) return status_page(404, "Not Found");
-    bool page = is_page(*file);
+    bool page = std::string_view(path).ends_with(".page") && path[path.size() - 6] != '/';  // ".page" alone is no page
     // HEAD of a page is refused rather than run: running it would store what the page stores, and
     // its headers cannot be known without running it.
     bool allowed = request.method == "GET" || (page && request.method == "POST") || (!page && request.method == "HEAD");
@@ -95,7 +91,7 @@ SiteRoute route_site_request(const std::filesystem::path& root, const SiteReques
         refused.headers.emplace_back("Allow", page ? "GET, POST" : "GET, HEAD");
         return refused;
     }
-    if (page) return PageTarget{*file, folder ? request.path + "index.page" : request.path};
+    if (page) return PageTarget{path, folder ? request.path + "index.page" : request.path};
     auto cached = cached_file(path, status);
     return StaticAnswer{cached, not_modified(*cached, request.if_none_match, request.if_modified_since)};
 }

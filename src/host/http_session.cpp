@@ -269,6 +269,9 @@ private:
     // the I/O thread. What the socket does not take (a slow reader, a long answer) the I/O thread
     // writes on, under the body deadline, so no worker waits for a client.
     void send_from_worker(SiteResponse response) {
+        if (options_.log && !response.log_detail.empty())
+            std::fprintf(stderr, "tamberlo257 serve: %s failed: %s\n", printable(path_).c_str(),
+                         printable(response.log_detail).c_str());
         prepare(std::move(response));
         auto bytes = std::make_shared<std::string>(serialized(*response_));
         response_.reset();

@@ -5,11 +5,13 @@
 #include "automation/strings.h"
 #include "base/file_contents.h"
 #include "host/content_types.h"
+#include "host/error_page.h"
 #include "host/form_data.h"
 #include "host/page_runner.h"
 #include "host/server_object.h"
 #include "host/site_paths.h"
 #include "host/static_files.h"
+#include "shared/module_state.h"
 
 namespace host {
 
@@ -41,7 +43,12 @@ SiteResponse run_page_request(const std::filesystem::path& root, const std::file
     response.body = std::move(page.body);
     response.headers = std::move(page.headers);
     response.content_type = page.content_type;
-    if (page.failure) response.content_type = "text/html";
+    if (page.failure) {
+        // The user sees the failure without the machine's paths and connection strings; the log has it all.
+        response.content_type = "text/html";
+        response.body = error_page_html(as_shown(*page.failure, root.native(), {shared::GetConnectionString()}));
+        response.log_detail = describe(*page.failure);
+    }
     if (response.content_type.rfind("text/", 0) == 0 && response.content_type.find("charset") == std::string::npos)
         response.content_type += "; charset=utf-8";
     return response;

@@ -29,6 +29,7 @@ struct SiteResponse {
     std::string content_type = "text/html; charset=utf-8";
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    std::string log_detail;  // for the server's log only: a failure in full, with what the page does not show
 };
 
 // A short HTML page for an HTTP error status ("404 Not Found").

@@ -247,6 +247,16 @@ CREATE TABLE FormValidatorData (
 CREATE INDEX ix_formvalidatordata_guid ON FormValidatorData (FormGuid, Name);
 CREATE INDEX ix_formvalidatordata_inserted ON FormValidatorData (InsertedDateTime);
 
+-- Session state of the page host, shared by every serve process on the database. contents holds
+-- the session's values as JSON text; expires_at is in seconds since 1970 (UTC).
+CREATE TABLE web_session (
+    session_id varchar(64) NOT NULL PRIMARY KEY,
+    contents text NOT NULL,
+    timeout_minutes int NOT NULL,
+    expires_at bigint NOT NULL
+);
+CREATE INDEX ix_web_session_expires ON web_session (expires_at);
+
 -- Mail-merge fields and the permission groups that may use them --------------------------------
 
 CREATE TABLE web_mailmerge (

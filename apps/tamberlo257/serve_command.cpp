@@ -8,6 +8,7 @@
 #include "database/wal_checkpoints.h"
 #include "host/http_server.h"
 #include "host/maintenance.h"
+#include "host/stored_forms_expiry.h"
 #include "host/session_store.h"
 #include "host_options.h"
 
@@ -80,6 +81,7 @@ int serve_command(const Args& args) {
     // Expired sessions and the like are removed on a thread of their own.
     host::Maintenance maintenance(server.connection_string);
     host::add_host_jobs(maintenance);
+    host::add_stored_forms_job(maintenance);
     return host::serve(server);
 }
 

@@ -1,6 +1,9 @@
 'use strict';
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
 const db = require('../../support/db');
+
+test.beforeEach(async ({ page }) => { await signIn(page, 'staff'); });
 
 // Ms Åkesson (member 4): her main address is in Paris.
 const edit = '/address/edit.page?member=4';

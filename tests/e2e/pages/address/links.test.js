@@ -1,5 +1,8 @@
 'use strict';
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
+
+test.beforeEach(async ({ page }) => { await signIn(page, 'staff'); });
 
 // Mr Smith (member 1) has a current main home address and an ended one.
 test('the links page lists a member\'s address links with the current ones editable', async ({ page }) => {

@@ -1,5 +1,8 @@
 'use strict';
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
+
+test.beforeEach(async ({ page }) => { await signIn(page, 'staff'); });
 
 // Each test saves a different owner of the demo data, so the tests can run side by side.
 

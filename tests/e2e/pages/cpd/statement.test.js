@@ -3,6 +3,9 @@ const fs = require('fs');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
+
+test.beforeEach(async ({ page }) => { await signIn(page, 'member'); });
 
 // What the downloaded file holds, read by the project's independent package reader.
 function readDocx(file) {

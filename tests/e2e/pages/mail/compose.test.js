@@ -1,5 +1,8 @@
 'use strict';
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
+
+test.beforeEach(async ({ page }) => { await signIn(page, 'staff'); });
 
 test('a merged preview shows each recipient their own values', async ({ page }) => {
   await page.goto('/mail/compose.page');

@@ -1,6 +1,7 @@
 'use strict';
 const { test, expect } = require('../../support/fixtures');
 const db = require('../../support/db');
+const { signIn } = require('../../support/session');
 
 // The tests change one member's record in turn.
 test.describe.configure({ mode: 'serial' });
@@ -11,7 +12,8 @@ async function submit(page) {
 }
 
 test('changed details are stored, named, and shown again from the database', async ({ page }) => {
-  // Miss Jones (member 5) has no date of birth yet.
+  // The office changes Miss Jones (member 5), who has no date of birth yet.
+  await signIn(page, 'staff');
   await page.goto('/people/details.page?member=5');
   await expect(page.locator('#Forename')).toHaveValue('Emily');
   await page.fill('#Forename', 'Emma Jane');
@@ -27,6 +29,7 @@ test('changed details are stored, named, and shown again from the database', asy
 });
 
 test('a changed number and NI number are stored on the member\'s own rows', async ({ page }) => {
+  await signIn(page, 'member');
   await page.goto('/people/details.page');
   await expect(page.locator('#Telephone1')).toHaveValue('0113 496 0001');
   await page.fill('#NINumber', 'QQ654321C');
@@ -40,6 +43,7 @@ test('a changed number and NI number are stored on the member\'s own rows', asyn
 });
 
 test('a required field left empty or a bad date keeps what was typed, names the field and saves nothing', async ({ page }) => {
+  await signIn(page, 'member');
   await page.goto('/people/details.page');
   const before = db.row('SELECT title, forenames, date_of_birth FROM individual WHERE individual_ref = 1');
   await page.fill('#Title', '');
@@ -58,6 +62,7 @@ test('a required field left empty or a bad date keeps what was typed, names the 
 });
 
 test('a locked surname changed in the browser is refused', async ({ page }) => {
+  await signIn(page, 'member');
   await page.goto('/people/details.page');
   await page.evaluate(() => { document.getElementById('Surname').removeAttribute('readonly');
                               document.getElementById('Surname').value = 'Jones'; });

@@ -1,5 +1,8 @@
 'use strict';
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
+
+test.beforeEach(async ({ page }) => { await signIn(page, 'staff'); });
 
 async function find(page, values) {
   await page.goto('/people/find.page');

@@ -1,6 +1,9 @@
 'use strict';
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
 const db = require('../../support/db');
+
+test.beforeEach(async ({ page }) => { await signIn(page, 'staff'); });
 
 // The tests change one member's record in turn.
 test.describe.configure({ mode: 'serial' });
@@ -11,7 +14,7 @@ async function submit(page) {
 }
 
 test('the read-only e-mail address changed in the browser is refused', async ({ page }) => {
-  await page.goto('/people/quick.page');
+  await page.goto('/people/quick.page?member=3');
   await page.evaluate(() => { document.getElementById('Email').value = 'someone@else.example'; });
   const result = await submit(page);
   expect(result).toMatch(/^The form was refused and nothing was saved/);
@@ -19,7 +22,7 @@ test('the read-only e-mail address changed in the browser is refused', async ({ 
 });
 
 test('fields asked for and left empty are named, and what was typed is kept', async ({ page }) => {
-  await page.goto('/people/quick.page');
+  await page.goto('/people/quick.page?member=3');
   await page.fill('#NINumber', 'qq 112233a');
   await submit(page);
   await expect(page.locator('#missing li')).toHaveText(['Gender is required.', 'Telephone is required.']);
@@ -29,7 +32,7 @@ test('fields asked for and left empty are named, and what was typed is kept', as
 });
 
 test('the quick form stores gender, NI number and telephone, then has nothing left to ask', async ({ page }) => {
-  await page.goto('/people/quick.page');
+  await page.goto('/people/quick.page?member=3');
   await expect(page.locator('#Title')).toHaveCount(0);   // held already
   await expect(page.locator('#DOB')).toHaveCount(0);
   await page.check('input[name=Gender][value=M]');

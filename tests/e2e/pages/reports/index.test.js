@@ -2,6 +2,9 @@
 const fs = require('fs');
 const path = require('path');
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
+
+test.beforeEach(async ({ page }) => { await signIn(page, 'staff'); });
 
 // Both tests save the whole report (SaveReport writes every page instance it loaded), so they take turns.
 test.describe.configure({ mode: 'serial' });

@@ -1,26 +1,32 @@
 'use strict';
 const { test } = require('../../support/fixtures');
 const { checkPage } = require('../../support/checks');
+const { signIn } = require('../../support/session');
 
-// Every page of the site, as a member or the office sees it first.
+// Every page of the site, as the one it is for sees it (null: before signing in).
 const pages = [
-  ['/', 'home'],
-  ['/people/details.page', 'people-details'],
-  ['/people/company.page?member=6', 'people-company'],
-  ['/people/quick.page?member=5', 'people-quick'],
-  ['/people/find.page', 'people-find'],
-  ['/address/edit.page?member=1', 'address-edit'],
-  ['/address/links.page?member=1', 'address-links'],
-  ['/address/postcode.page?postcode=LS1%204AB&form=0', 'address-postcode'],
-  ['/cpd/statement.page', 'cpd-statement'],
-  ['/mail/compose.page', 'mail-compose'],
-  ['/reports/index.page', 'reports-index'],
-  ['/tools/utilities.page', 'tools-utilities'],
-  ['/forms/protected.page', 'forms-protected'],
+  [null, '/', 'home'],
+  [null, '/signin.page', 'signin'],
+  [null, '/forms/protected.page', 'forms-protected'],
+  ['member', '/', 'home-member'],
+  ['member', '/people/details.page', 'people-details'],
+  ['member', '/address/edit.page', 'address-edit'],
+  ['member', '/address/links.page', 'address-links'],
+  ['member', '/cpd/statement.page', 'cpd-statement'],
+  ['member', '/signout.page', 'signout'],
+  ['staff', '/people/company.page?member=6', 'people-company'],
+  ['staff', '/people/quick.page?member=5', 'people-quick'],
+  ['staff', '/people/find.page', 'people-find'],
+  ['staff', '/address/postcode.page?postcode=LS1%204AB&form=0', 'address-postcode'],
+  ['staff', '/mail/compose.page', 'mail-compose'],
+  ['staff', '/reports/index.page', 'reports-index'],
+  ['staff', '/tools/utilities.page', 'tools-utilities'],
 ];
 
-for (const [url, name] of pages) {
-  test(`${url}: valid markup, no serious accessibility fault, usable at phone width`, async ({ page }, testInfo) => {
-    await checkPage(page, testInfo, url, name);
-  });
+for (const [role, url, name] of pages) {
+  test(`${url} (${role || 'anyone'}): valid markup, no serious accessibility fault, usable at phone width`,
+    async ({ page }, testInfo) => {
+      if (role) await signIn(page, role);
+      await checkPage(page, testInfo, url, name);
+    });
 }

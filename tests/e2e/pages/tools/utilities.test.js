@@ -3,6 +3,9 @@ const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
+
+test.beforeEach(async ({ page }) => { await signIn(page, 'staff'); });
 
 test('the utilities page shows the MD5 digest of a typed text', async ({ page }) => {
   const text = 'The quick brown fox';

@@ -27,6 +27,11 @@ test('fields asked for and left empty are named, and what was typed is kept', as
   await submit(page);
   await expect(page.locator('#missing li')).toHaveText(['Gender is required.', 'Telephone is required.']);
   await expect(page.locator('#NINumber')).toHaveValue('qq 112233a');
+  await page.check('input[name=Gender][value=F]');
+  await page.fill('#NINumber', '');
+  await submit(page);
+  await expect(page.locator('#missing li')).toHaveText(['NI Number is required.', 'Telephone is required.']);
+  await expect(page.locator('input[name=Gender][value=F]')).toBeChecked();
   expect(db.row('SELECT gender, ni_number FROM individual WHERE individual_ref = 3'))
     .toEqual({ gender: null, ni_number: null });
 });

@@ -13,6 +13,7 @@ const pages = [
   ['member', '/address/edit.page', 'address-edit'],
   ['member', '/address/links.page', 'address-links'],
   ['member', '/cpd/statement.page', 'cpd-statement'],
+  ['member', '/people/company.page', 'people-company-none'],
   ['member', '/signout.page', 'signout'],
   ['staff', '/people/company.page?member=6', 'people-company'],
   ['staff', '/people/quick.page?member=5', 'people-quick'],
@@ -20,6 +21,7 @@ const pages = [
   ['staff', '/address/postcode.page?postcode=LS1%204AB&form=0', 'address-postcode'],
   ['staff', '/mail/compose.page', 'mail-compose'],
   ['staff', '/reports/index.page', 'reports-index'],
+  ['staff', '/reports/render.page?pTown=York&PCheckSum1=0&ParamCount=1', 'reports-render'],
   ['staff', '/tools/utilities.page', 'tools-utilities'],
 ];
 

@@ -222,8 +222,10 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
         }
     }
     std::vector<std::u16string> translated;
+    tsql::Dialect shaping = dialect;
+    shaping.literals_are_stand_ins = true;
     try {
-        translated = tsql::translate_batch(stand_in, dialect);
+        translated = tsql::translate_batch(stand_in, shaping);
     } catch (...) {
         return std::nullopt;  // the literal values choose the translation, or the batch fails as it is
     }

@@ -30,6 +30,11 @@ const std::string& stand_in_hash() {
     return hash;
 }
 
+CheckPlaces& sign_in_places() {
+    static CheckPlaces places(kSignInChecksAtOnce);
+    return places;
+}
+
 class PasswordHash {
 public:
     std::u16string Hash(const std::u16string& password) {
@@ -39,6 +44,11 @@ public:
     }
 
     bool Verify(const std::u16string& hash, const std::u16string& password) {
+        if (!sign_in_places().take())
+            automation::raise(automation::err::InvalidCall, u"PasswordHash.Verify: busy, too many sign-ins at once");
+        struct GiveBack {
+            ~GiveBack() { sign_in_places().give_back(); }
+        } give_back;
         auto started = std::chrono::steady_clock::now();
         const std::string stored = automation::to_utf8(hash);
         bool known = stored.rfind("$argon2", 0) == 0;
@@ -72,6 +82,17 @@ bool password_matches(const std::string& hash, const std::string& password) {
     start_sodium();
     if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES) return false;
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+bool CheckPlaces::take() {
+    int free = free_.load();
+    while (free > 0)
+        if (free_.compare_exchange_weak(free, free - 1)) return true;
+    return false;
+}
+
+void CheckPlaces::give_back() {
+    free_.fetch_add(1);
 }
 
 void register_password_hash_class() {

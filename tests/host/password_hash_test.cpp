@@ -47,3 +47,13 @@ TEST(RequestFiles, EachRequestFileIsItsOwnAndGoesWithTheRequest) {
     EXPECT_FALSE(std::filesystem::exists(first));
     EXPECT_FALSE(std::filesystem::exists(second));
 }
+
+TEST(PasswordHash, ChecksAtOnceAreBoundedAndPlacesComeBack) {
+    host::CheckPlaces places(2);
+    EXPECT_TRUE(places.take());
+    EXPECT_TRUE(places.take());
+    EXPECT_FALSE(places.take());
+    places.give_back();
+    EXPECT_TRUE(places.take());
+    EXPECT_FALSE(places.take());
+}

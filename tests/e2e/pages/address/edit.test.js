@@ -3,6 +3,9 @@ const { test, expect } = require('../../support/fixtures');
 const { signIn } = require('../../support/session');
 const db = require('../../support/db');
 
+// The tests change one member's address and e-mail in turn.
+test.describe.configure({ mode: 'serial' });
+
 test.beforeEach(async ({ page }) => { await signIn(page, 'staff'); });
 
 // Ms Åkesson (member 4): her main address is in Paris.
@@ -64,4 +67,22 @@ test('a link that is not the member\'s is not found', async ({ page }) => {
   const response = await page.goto('/address/edit.page?member=4&link=1');
   expect(response.status()).toBe(404);
   await expect(page.locator('#result')).toContainText('This address is not one of yours.');
+});
+
+test('the e-mail shown with the main address is saved with it, and a bad one keeps the form', async ({ page }) => {
+  await page.goto(edit);
+  await page.fill('#Email', 'not an address');
+  await page.fill('#Town', 'Lyon');
+  await submit(page);
+  await expect(page.locator('#messages li')).toHaveText(['Email: is not an e-mail address.']);
+  await expect(page.locator('#Email')).toHaveValue('not an address');
+  await expect(page.locator('#Town')).toHaveValue('Lyon');
+  expect(db.row('SELECT town FROM location WHERE location_ref = 5').town).toBe('Paris');
+
+  await page.goto(edit);
+  await page.selectOption('#EmailType', '41');
+  expect(await submit(page)).toBe('The e-mail address was saved: zoe.akesson@example.fr.');
+  expect(db.row('SELECT type, email_address FROM email WHERE email_ref = 4'))
+    .toEqual({ type: 41, email_address: 'zoe.akesson@example.fr' });
+  await expect(page.locator('#EmailType')).toHaveValue('41');
 });

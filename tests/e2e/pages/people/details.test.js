@@ -21,8 +21,13 @@ test('changed details are stored, named, and shown again from the database', asy
   expect(await submit(page)).toBe('Saved: Forename(s), Date of Birth.');
   expect(db.row('SELECT forenames, initials, date_of_birth, label_name FROM individual WHERE individual_ref = 5'))
     .toEqual({ forenames: 'Emma Jane', initials: 'E J', date_of_birth: '1991-04-06 00:00:00.000',
-               label_name: 'Miss E J Jones' });
+               label_name: 'Miss E Jones' });
   await expect(page.locator('#Forename')).toHaveValue('Emma Jane');
+  // The salutation and label name follow a changed title, as they followed the names before.
+  await page.fill('#Title', 'Ms');
+  expect(await submit(page)).toBe('Saved: Title.');
+  expect(db.row('SELECT salutation, label_name FROM individual WHERE individual_ref = 5'))
+    .toEqual({ salutation: 'Ms Jones', label_name: 'Ms E Jones' });
   await page.goto('/people/details.page?member=5');
   await expect(page.locator('#DOB')).toHaveValue('06/04/1991');
   expect(await submit(page)).toBe('Nothing had changed, so nothing was saved.');

@@ -1,5 +1,5 @@
 'use strict';
-const { test } = require('../../support/fixtures');
+const { test, expect } = require('../../support/fixtures');
 const { checkPage } = require('../../support/checks');
 const { signIn } = require('../../support/session');
 
@@ -32,3 +32,9 @@ for (const [role, url, name] of pages) {
       await checkPage(page, testInfo, url, name);
     });
 }
+
+test('the site\'s icon is served, so no first visit meets a 404', async ({ request }) => {
+  const response = await request.get('/favicon.ico');
+  expect(response.status()).toBe(200);
+  expect(response.headers()['content-type']).toBe('image/x-icon');
+});

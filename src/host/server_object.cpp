@@ -11,6 +11,7 @@
 #include "base/html_escape.h"
 #include "component/binder.h"
 #include "host/page_database.h"
+#include "host/page_limits.h"
 #include "host/password_hash.h"
 #include "host/scripting_context.h"
 #include "host/site_paths.h"
@@ -106,6 +107,17 @@ std::u16string Server::TempFile(const std::u16string& extension) {
     return automation::from_utf8(files_.make(extension).string());
 }
 
+int32_t Server::ScriptTimeout() const {
+    return static_cast<int32_t>(page_script_timeout().count());
+}
+
+void Server::SetScriptTimeout(int32_t seconds) {
+    if (seconds < 1)
+        automation::raise_for(0, automation::err::InvalidCall,
+                              u"ScriptTimeout takes 1 second or more, not " + automation::decimal(seconds));
+    set_page_script_timeout(std::chrono::seconds(seconds));
+}
+
 namespace {
 
 component::ClassBuilder<Server> describe_server() {
@@ -115,6 +127,8 @@ component::ClassBuilder<Server> describe_server() {
                          .method(u"URLEncode", &Server::URLEncode, {u"text"})
                          .method(u"MapPath", &Server::MapPath, {u"path"})
                          .get(u"ConnectionString", &Server::ConnectionString)
+                         .get(u"ScriptTimeout", &Server::ScriptTimeout)
+                         .let(u"ScriptTimeout", &Server::SetScriptTimeout, {u"seconds"})
                          .method(u"TempFile", &Server::TempFile, {u"extension"}));
 }
 

@@ -9,6 +9,8 @@
 //                               take one of their own (a page must never write it out)
 //   Server.TempFile(".docx")    a path of the request's own in the data folder, for a file a component
 //                               writes and the page sends; removed when the request ends
+//   Server.ScriptTimeout        seconds the page may run (default 90, or serve's --script-timeout);
+//                               a page may set it, counted from the start of the page
 #pragma once
 
 #include <filesystem>
@@ -41,6 +43,9 @@ public:
     // The thread's shared connection string, for pages that open their own connections.
     std::u16string ConnectionString() const;
     std::u16string TempFile(const std::u16string& extension);
+    int32_t ScriptTimeout() const;
+    // 1 second or more; error 5 otherwise.
+    void SetScriptTimeout(int32_t seconds);
 
 private:
     std::filesystem::path root_;

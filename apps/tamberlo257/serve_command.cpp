@@ -12,6 +12,7 @@
 #include "host/maintenance.h"
 #include "host/page_limits.h"
 #include "host/session_store.h"
+#include "host/stored_forms_expiry.h"
 #include "host_options.h"
 
 namespace app {
@@ -103,6 +104,7 @@ int serve_command(const Args& args) {
     // Expired sessions and the like are removed on a thread of their own.
     host::Maintenance maintenance(server.connection_string);
     host::add_host_jobs(maintenance);
+    host::add_stored_forms_job(maintenance);
     return host::serve(server);
 }
 

@@ -258,6 +258,20 @@ CREATE TABLE web_session (
 );
 CREATE INDEX ix_web_session_expires ON web_session (expires_at);
 
+-- Sign-in accounts of the site: members (member_ref names whose records they are) and the membership
+-- office (role 'staff'). Passwords are kept only as Argon2id hashes; demo_only 'Y' marks the accounts
+-- of the demo data, which a real site never keeps.
+CREATE TABLE site_account (
+    site_account_ref INTEGER PRIMARY KEY AUTOINCREMENT,
+    email_address varchar(200) NOT NULL COLLATE NOCASE,
+    password_hash varchar(200) NOT NULL,
+    role varchar(10) NOT NULL COLLATE NOCASE CHECK (role IN ('member', 'staff')),
+    member_ref int NULL,
+    display_name varchar(200) NULL COLLATE NOCASE,
+    demo_only char(1) NULL COLLATE NOCASE
+);
+CREATE UNIQUE INDEX ux_site_account_email ON site_account (email_address);
+
 -- Mail-merge fields and the permission groups that may use them --------------------------------
 
 CREATE TABLE web_mailmerge (

@@ -14,7 +14,7 @@
 #include "database/postgresql/postgresql_errors.h"
 #include "database/postgresql/postgresql_values.h"
 #include "database/provider_error.h"
-#include "database/sqlite/literal_shapes.h"
+#include "database/tsql/literal_shapes.h"
 #include "database/tsql/tokenizer.h"
 #include "database/tsql/translator.h"
 
@@ -216,7 +216,7 @@ private:
     size_t next_name_ = 0;
     TextMap<std::vector<std::u16string>> translations_;  // by the batch's text, for batches of no literals
     struct Shaped {
-        std::vector<sqlite::ShapedStatement> statements;
+        std::vector<tsql::ShapedStatement> statements;
         std::vector<Control> controls;
     };
     TextMap<std::shared_ptr<const Shaped>> shapes_;  // by the shape's key; null: runs as it is
@@ -264,31 +264,24 @@ private:
     // The statements of a batch with their parameters: its literals lifted out when its shape
     // allows, otherwise as it is written.
     std::vector<Runnable> plan(std::u16string_view sql) {
-        sqlite::RawShape raw = sqlite::raw_shape(sql);
+        tsql::RawShape raw = tsql::raw_shape(sql);
         std::vector<Runnable> out;
         if (!raw.literals.empty()) {
             if (std::shared_ptr<const Shaped> shaped = shaped_batch(raw)) {
                 for (size_t k = 0; k < shaped->statements.size(); ++k) {
-                    const sqlite::ShapedStatement& s = shaped->statements[k];
+                    const tsql::ShapedStatement& s = shaped->statements[k];
                     Runnable r;
                     r.control = shaped->controls[k];
-                    size_t bound = 0;
-                    for (size_t i = 0; i < s.slots.size(); ++i) {
-                        r.text += s.pieces[i];
-                        const sqlite::Literal& literal = raw.literals[s.slots[i].literal];
-                        if (s.slots[i].bound) {
-                            r.text += u"$" + automation::decimal(int64_t(++bound));
-                            if (literal.kind == sqlite::Literal::Integer)
-                                r.parameters.push_back({postgresql::kInt8Oid, automation::to_utf8(literal.text)});
-                            else
-                                r.parameters.push_back({postgresql::kUnknownOid, automation::to_utf8(literal.text)});
-                        } else if (literal.kind == sqlite::Literal::Integer) {
-                            r.text += literal.text;
-                        } else {
-                            r.text += u"'" + automation::Replace(literal.text, u"'", u"''") + u"'";
-                        }
+                    r.text = s.text(raw.literals, true);
+                    for (const auto& slot : s.slots) {
+                        if (!slot.bound) continue;
+                        const tsql::Literal& literal = raw.literals[slot.literal];
+                        // Whole numbers typed as PostgreSQL types their literals; texts untyped, as
+                        // text literals are, so each takes the type of its place.
+                        r.parameters.push_back(
+                            {literal.kind == tsql::Literal::Integer ? postgresql::kInt8Oid : postgresql::kUnknownOid,
+                             automation::to_utf8(tsql::ShapedStatement::slot_value(slot, literal))});
                     }
-                    r.text += s.pieces.back();
                     out.push_back(std::move(r));
                 }
                 return out;
@@ -298,11 +291,11 @@ private:
         return out;
     }
 
-    std::shared_ptr<const Shaped> shaped_batch(const sqlite::RawShape& raw) {
+    std::shared_ptr<const Shaped> shaped_batch(const tsql::RawShape& raw) {
         auto it = shapes_.find(raw.key);
         if (it == shapes_.end()) {
             std::shared_ptr<Shaped> shaped;
-            if (auto statements = sqlite::translate_shape(raw, dialect_)) {
+            if (auto statements = tsql::translate_shape(raw, dialect_)) {
                 shaped = std::make_shared<Shaped>();
                 for (auto& s : *statements) {
                     shaped->controls.push_back(s.slots.empty() ? control_of(s.pieces.front()) : Control::None);

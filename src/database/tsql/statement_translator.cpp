@@ -3,6 +3,8 @@
 #include "automation/strings.h"
 #include "database/column_types.h"
 #include "database/datetime_text.h"
+#include "database/quoted_text.h"
+#include "database/tsql/datetime_places.h"
 #include "database/tsql/text_joins.h"
 
 namespace db::tsql {
@@ -23,8 +25,9 @@ std::u16string trimmed(std::u16string_view s) {
 // The stored form of a '...' literal (quotes included, '' inside) whose content reads as a date;
 // nullopt for any other, also for an unterminated one.
 std::optional<std::u16string> stored_datetime_literal(std::u16string_view quoted) {
-    if (quoted.size() < 2 || quoted.back() != u'\'') return std::nullopt;
-    return normalise_datetime_text(automation::Replace(quoted.substr(1, quoted.size() - 2), u"''", u"'"));
+    std::optional<std::u16string> content = literal_content(quoted);
+    if (!content) return std::nullopt;
+    return normalise_datetime_text(*content);
 }
 
 // Every word the translation rewrites, as a call or on its own.

@@ -45,8 +45,9 @@ struct ShapedStatement {
 
     // The statement for these literals: "?" for bound slots, literal text for the others.
     std::u16string text(const std::vector<Literal>& literals) const;
-    // Binds the bound slots' values in order; an SQLite result code.
-    int bind(sqlite3_stmt* statement, const std::vector<Literal>& literals) const;
+    // Binds the bound slots' values in order, texts as UTF-8 to a file that stores UTF-8; an SQLite
+    // result code.
+    int bind(sqlite3_stmt* statement, const std::vector<Literal>& literals, bool utf8_file) const;
 };
 
 // The batch of this shape translated once; nullopt when its translation depends on a literal's

@@ -548,7 +548,8 @@ private:
             }
             Core::Node node = core_->checkout(statement.text());
             if (statement.shaped) {
-                if (int rc = statement.shaped->bind(node.mapped().statement, *statement.literals); rc != SQLITE_OK) {
+                if (int rc = statement.shaped->bind(node.mapped().statement, *statement.literals, core_->utf8_file);
+                    rc != SQLITE_OK) {
                     core_->give_back(std::move(node));
                     core_->fail(rc);
                 }

@@ -9,8 +9,9 @@
 # run on a fresh copy of the demo database after a one-second warm-up; the servers take turns
 # within a round and the order turns round from one round to the next. It prints the median rate
 # of the rounds, the ratios tamberlo257 / peer, and the CPU each server spent per page. After each
-# run the stored rows are counted: one FormValidator row per answered request (a few more for the
-# requests under way when wrk stopped) and five FormValidatorData rows per FormValidator row.
+# run the stored rows are counted: one FormValidator row per answered request (up to one more per
+# connection at either end of the run, for the requests under way when wrk started or stopped) and
+# five FormValidatorData rows per FormValidator row.
 #
 # usage: bench/peer_bench.sh BUILD_DIR [SECONDS (10)] [ROUNDS (3)]
 #   BUILD_DIR holds tamberlo257 and bench/bare_form_server (a RelWithDebInfo build; builds nothing).
@@ -206,7 +207,7 @@ run() {
   read -r f0 d0 <<<"$before_rows"
   read -r f1 d1 <<<"$after_rows"
   local forms=$((f1 - f0)) data=$((d1 - d0))
-  if ((forms < requests || forms > requests + connections || data != 5 * forms)); then
+  if ((forms < requests || forms > requests + 2 * connections || data != 5 * forms)); then
     echo "peer_bench: $1 at $2: $requests answers but $forms FormValidator rows and $data FormValidatorData rows" >&2
     exit 1
   fi

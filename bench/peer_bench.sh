@@ -20,12 +20,15 @@
 #   against the local Node headers into BUILD_DIR/bench/node-peer. Without it a missing peer is
 #   skipped with the command that would bring it.
 #   PEER_BENCH_SERVERS picks servers (default "tamberlo257 php node bare"); PEER_BENCH_N the
-#   concurrencies (default "1 2 4 8 64").
+#   concurrencies (default "1 2 4 8 64"). PEER_BENCH_BEFORE=OTHER_BUILD_DIR adds the tamberlo257 of
+#   another build as server "before" (an earlier commit, measured in the same rounds).
 set -euo pipefail
 build=$(realpath "${1:?usage: bench/peer_bench.sh BUILD_DIR [SECONDS] [ROUNDS]}")
 seconds=${2:-10}
 rounds=${3:-3}
 servers=(${PEER_BENCH_SERVERS:-tamberlo257 php node bare})
+before_build=${PEER_BENCH_BEFORE:+$(realpath "$PEER_BENCH_BEFORE")}
+[[ -n "$before_build" ]] && servers+=(before)
 levels=(${PEER_BENCH_N:-1 2 4 8 64})
 repo=$(cd "$(dirname "$0")/.." && pwd)
 peers="$repo/bench/peers"
@@ -121,10 +124,11 @@ free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1
 
 # start_SERVER WORKERS: the server on a fresh database; base is its page's URL.
 start_tamberlo257() {
-  wait_url='' start "$program" serve --root "$work/site" --listen 127.0.0.1:0 \
+  wait_url='' start "${serve_program:-$program}" serve --root "$work/site" --listen 127.0.0.1:0 \
     --connection "Provider=SQLite;Data Source=$db" --threads "$1"
   base="${base}forms/protected.page"
 }
+start_before() { serve_program="$before_build/tamberlo257" start_tamberlo257 "$1"; }
 start_bare() { wait_url='' start "$bare" --db "$db" --template "$work/template.html" --threads "$1"; }
 start_node() { FORM_DB=$db NODE_PATH="$node_peer/node_modules" wait_url='' start node "$peers/protected_form.js" "$1"; }
 start_php() {

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "automation/strings.h"
 #include "commands.h"
 #include "database/wal_checkpoints.h"
 #include "host/http_server.h"
+#include "host/maintenance.h"
+#include "host/session_store.h"
 #include "host_options.h"
 
 namespace app {
@@ -73,6 +76,10 @@ int serve_command(const Args& args) {
     if (!check_database("serve", server.connection_string)) return 2;
     // The SQLite logs are checkpointed on a thread of their own while the server runs.
     db::BackgroundCheckpoints checkpoints;
+    host::set_session_connection(automation::from_utf8(server.connection_string));
+    // Expired sessions and the like are removed on a thread of their own.
+    host::Maintenance maintenance(server.connection_string);
+    host::add_host_jobs(maintenance);
     return host::serve(server);
 }
 

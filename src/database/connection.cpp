@@ -3,6 +3,7 @@
 
 #include "automation/error.h"
 #include "automation/strings.h"
+#include "base/scope_exit.h"
 #include "database/backends.h"
 #include "database/buffered_cursor.h"
 #include "database/connection_string.h"
@@ -112,12 +113,12 @@ uint64_t statements_run() {
 // A statement that fails inside a transaction dooms it, even when its caller traps the error.
 template <class Run>
 auto Connection::noting_failure(Run&& run) {
-    try {
-        return run();
-    } catch (...) {
+    base::ScopeExit doom([this] {
         if (link_->in_transaction) link_->failed = true;
-        throw;
-    }
+    });
+    auto result = run();
+    doom.dismiss();
+    return result;
 }
 
 Recordset Connection::Execute(std::u16string_view sql, CursorLocation location) {
@@ -148,12 +149,9 @@ void Connection::CommitTrans() {
     if (!link_->in_transaction)
         raise_provider(kErrorsInCommand, u"No transaction is open on this connection", u"Database");
     link_->in_transaction = false;
-    try {
-        s.Commit();
-    } catch (...) {
-        s.Rollback();
-        throw;
-    }
+    base::ScopeExit roll_back([&s] { s.Rollback(); });
+    s.Commit();
+    roll_back.dismiss();
 }
 
 void Connection::RollbackTrans() {

@@ -7,31 +7,13 @@
 #include "automation/strings.h"
 #include "docx/atomic_file.h"
 #include "docx/runs.h"
+#include "docx/xml_nodes.h"
 
 namespace docx {
 
 namespace {
 
 using automation::from_utf8;
-
-bool is_ancestor(pugi::xml_node ancestor, pugi::xml_node node) {
-    for (; node; node = node.parent())
-        if (node == ancestor) return true;
-    return false;
-}
-
-pugi::xml_node ancestor_named(pugi::xml_node node, const std::string& name) {
-    for (node = node.parent(); node; node = node.parent())
-        if (name == node.name()) return node;
-    return {};
-}
-
-// Property elements (w:pPr, w:tcPr, w:sdtPr, ...) and grids belong to their container, not to
-// the content a bookmark spans.
-bool is_properties(const pugi::xml_node& node) {
-    std::string_view n = node.name();
-    return n.ends_with("Pr") || n.ends_with("tblGrid") || n.ends_with("sdtEndPr");
-}
 
 int int_attribute(pugi::xml_node node, const std::string& name, int fallback) {
     pugi::xml_attribute a = node.attribute(name.c_str());
@@ -93,105 +75,6 @@ std::optional<Document::Bookmark> Document::find_bookmark(std::u16string_view na
 
 bool Document::has_bookmark(std::u16string_view name) {
     return find_bookmark(name).has_value();
-}
-
-bool Document::set_bookmark_text(std::u16string_view name, std::u16string_view text) {
-    auto bookmark = find_bookmark(name);
-    if (!bookmark) return false;
-    const Wml& w = *wml_;
-    const pugi::xml_node start = bookmark->start, end = bookmark->end;
-
-    // Everything between start and end in document order goes: whole nodes where a node lies
-    // entirely inside, the content of the containers that hold the end. Cells are kept (a table's
-    // shape does not change) and so are the markers of other bookmarks.
-    std::vector<pugi::xml_node> doomed;
-    std::vector<pugi::xml_node> touched_cells;
-    bool inside = false, done = false;
-    std::function<void(pugi::xml_node)> visit = [&](pugi::xml_node container) {
-        for (pugi::xml_node c = container.first_child(); c && !done; c = c.next_sibling()) {
-            if (c == start) {
-                inside = true;
-            } else if (c == end) {
-                done = true;
-            } else if (!inside) {
-                if (is_ancestor(c, start)) visit(c);
-            } else if (is_ancestor(c, end) || w.is(c, w.tc)) {
-                if (w.is(c, w.tc)) touched_cells.push_back(c);
-                visit(c);
-            } else if (!is_properties(c)) {
-                doomed.push_back(c);
-            }
-        }
-    };
-    visit(package_->xml(main_part_));
-
-    pugi::xml_node properties;
-    std::vector<pugi::xml_node> markers;
-    for (auto n : doomed) {
-        if (!properties) {
-            pugi::xml_node run = w.is(n, w.r) ? n : n.find_node([&](pugi::xml_node x) { return w.is(x, w.r); });
-            if (run) properties = run.child(w.rPr.c_str());
-        }
-        if (w.is(n, w.bookmarkStart) || w.is(n, w.bookmarkEnd))
-            markers.push_back(n);
-        else
-            for (auto m : n.select_nodes((".//" + w.bookmarkStart + "|.//" + w.bookmarkEnd).c_str()))
-                markers.push_back(m.node());
-    }
-    pugi::xml_document scratch;  // the first run's properties outlive the removal
-    pugi::xml_node kept_properties;
-    if (properties) {
-        kept_properties = scratch.append_copy(properties);
-        // The placeholder look of a content control does not carry over to the value.
-        for (pugi::xml_node s = kept_properties.child(w.rStyle.c_str()); s; s = s.next_sibling(w.rStyle.c_str()))
-            if (std::string_view(s.attribute(w.val.c_str()).value()) == "PlaceholderText") {
-                kept_properties.remove_child(s);
-                break;
-            }
-    }
-    pugi::xml_node after = start;
-    for (auto m : markers) after = start.parent().insert_move_after(m, after);
-    for (auto n : doomed)
-        if (std::find(markers.begin(), markers.end(), n) == markers.end()) n.parent().remove_child(n);
-    for (auto cell : touched_cells)
-        if (!cell.child(w.p.c_str())) cell.append_child(w.p.c_str());
-
-    // A bookmark over several paragraphs leaves one: the end's paragraph joins the start's.
-    pugi::xml_node start_p = ancestor_named(start, w.p), end_p = ancestor_named(end, w.p);
-    if (start_p && end_p && start_p != end_p && start_p.parent() == end_p.parent()) {
-        for (pugi::xml_node c = end_p.first_child(); c;) {
-            pugi::xml_node next = c.next_sibling();
-            if (!w.is(c, w.pPr)) start_p.append_move(c);
-            c = next;
-        }
-        end_p.parent().remove_child(end_p);
-        end_p = start_p;
-    }
-    // A content control that held the bookmark now shows a value, not its placeholder; a plain-text
-    // control takes the value's line breaks only when it allows several lines.
-    const bool several_lines = text.find_first_of(u"\r\n\v") != std::u16string_view::npos;
-    for (auto marker : {start, end})
-        for (pugi::xml_node sdt = ancestor_named(marker, w.sdt); sdt; sdt = ancestor_named(sdt, w.sdt)) {
-            pugi::xml_node properties = sdt.child(w.sdtPr.c_str());
-            properties.remove_child(w.showingPlcHdr.c_str());
-            pugi::xml_node plain_text = properties.child(w.name("text").c_str());
-            if (several_lines && plain_text) {
-                const std::string multi_line = w.name("multiLine");
-                plain_text.remove_attribute(multi_line.c_str());
-                plain_text.append_attribute(multi_line.c_str()) = "1";
-            }
-        }
-
-    if (text.empty()) return true;
-    if (start_p) {
-        append_runs(w, start.parent(), text, kept_properties, start.next_sibling());
-    } else if (end_p) {
-        append_runs(w, end.parent(), text, kept_properties, end);
-    } else {
-        pugi::xml_node p = start.parent().insert_child_after(w.p.c_str(), start);
-        append_runs(w, p, text, kept_properties);
-    }
-    return true;
 }
 
 std::optional<std::u16string> Document::bookmark_text(std::u16string_view name) {

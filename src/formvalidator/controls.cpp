@@ -42,8 +42,8 @@ void FormValidator::Remove(const std::u16string& sName, const std::u16string& sV
 std::u16string FormValidator::Hidden(const std::u16string& sName, const std::u16string& sId,
                                      const std::u16string& sValue) {
     readonly_.Add(sName, sValue);
-    return u"<input type=\"hidden\" name=\"" + sName + u"\" id=\"" + sId + u"\" value=\"" + HTMLEncode(sValue) +
-           u"\"/>";
+    return u"<input type=\"hidden\" name=\"" + HTMLEncode(sName) + u"\" id=\"" + HTMLEncode(sId) + u"\" value=\"" +
+           HTMLEncode(sValue) + u"\"/>";
 }
 
 std::u16string FormValidator::Control(const std::u16string& sType, const std::u16string& sName,
@@ -62,21 +62,24 @@ std::u16string FormValidator::Control(const std::u16string& sType, const std::u1
         lock = u" disabled ";
         if (bChecked && (sType == u"radio" || sType == u"checkbox")) {
             const std::u16string name = sName + u"_" + sType;
-            companion = u"<input type=\"hidden\" name=\"" + name + u"\" value=\"" + HTMLEncode(value) + u"\"/>";
+            companion =
+                u"<input type=\"hidden\" name=\"" + HTMLEncode(name) + u"\" value=\"" + HTMLEncode(value) + u"\"/>";
             readonly_.Add(name, value);
         }
     }
     // Editable or locked, a box is ticked as asked; only a locked one needs the companion.
     if (choice && bChecked) checked = u" checked ";
     value = HTMLEncode(value);
+    // The registered names stay as the browser posts them; the markup carries them encoded.
+    const std::u16string name = HTMLEncode(sName), id = HTMLEncode(sId);
     if (type == u"text")
-        return u"<input type=\"text\" name=\"" + sName + u"\" id=\"" + sId + u"\" " + sStyle + lock + u" value=\"" +
+        return u"<input type=\"text\" name=\"" + name + u"\" id=\"" + id + u"\" " + sStyle + lock + u" value=\"" +
                value + u"\" " + sAdditional + u"/>";
     if (type == u"textarea")
-        return u"<textarea name=\"" + sName + u"\" id=\"" + sId + u"\" " + sStyle + lock + u" " + sAdditional + u">" +
+        return u"<textarea name=\"" + name + u"\" id=\"" + id + u"\" " + sStyle + lock + u" " + sAdditional + u">" +
                value + u"</textarea>";
     if (choice)
-        return u"<input type=\"" + type + u"\" name=\"" + sName + u"\" id=\"" + sId + u"\" " + sStyle + lock +
+        return u"<input type=\"" + type + u"\" name=\"" + name + u"\" id=\"" + id + u"\" " + sStyle + lock +
                u" value=\"" + value + u"\" " + checked + u" " + sAdditional + u"/>" + companion;
     return {};
 }

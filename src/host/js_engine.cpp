@@ -183,19 +183,29 @@ JsEngine& JsEngine::this_thread() {
     return engine;
 }
 
-void JsEngine::compile(std::string_view page_text, const std::string& label, Compiled& entry) {
+void JsEngine::locate(PageFailure& failure, const Compiled& entry) {
+    if (failure.line <= 0) return;
+    LineOrigin origin = entry.origins.origin(failure.line);
+    failure.file = entry.origins.files[static_cast<size_t>(origin.file)];
+    failure.line = origin.line;
+}
+
+void JsEngine::compile(std::string_view page_text, const std::string& label, const PagePlace& place, Compiled& entry) {
+    entry.origins = expand_includes(page_text, label, place);
     try {
-        entry.page = compile_page(page_text);
+        entry.page = compile_page(entry.origins.text);
     } catch (PageError& e) {
-        e.failure().file = label;
+        locate(e.failure(), entry);
         throw;
     }
+    entry.origins.text = std::string();
     if (entry.stash_key.empty()) entry.stash_key = "page" + std::to_string(next_key_++);
     duk_push_global_stash(ctx_);
     duk_push_lstring(ctx_, label.data(), label.size());
     if (duk_pcompile_lstring_filename(ctx_, DUK_COMPILE_FUNCTION, entry.page.source.data(), entry.page.source.size())) {
         PageFailure f = failure_of(ctx_, label, entry.page);
         duk_pop_2(ctx_);
+        locate(f, entry);
         throw PageError(std::move(f));
     }
     duk_put_prop_string(ctx_, -2, entry.stash_key.c_str());
@@ -210,10 +220,15 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
     js::push_variant(ctx_, objects.request);
     js::push_variant(ctx_, objects.response);
     js::push_stash_value(ctx_, kPageTextKey);
+    js::push_variant(ctx_, objects.session);
+    js::push_variant(ctx_, objects.application);
     RunningPageScope running({&entry.page.texts, objects.writer});
-    bool failed = duk_pcall(ctx_, 4) != DUK_EXEC_SUCCESS && !js::is_end_marker(ctx_, -1);
+    bool failed = duk_pcall(ctx_, 6) != DUK_EXEC_SUCCESS && !js::is_end_marker(ctx_, -1);
     std::optional<PageFailure> failure;
-    if (failed) failure = failure_of(ctx_, label, entry.page);
+    if (failed) {
+        failure = failure_of(ctx_, label, entry.page);
+        locate(*failure, entry);
+    }
     duk_pop(ctx_);
     // Functions a page declares close over its scope, which holds them in turn; reference counting
     // cannot free such cycles. The page's objects end here all the same; the JavaScript values
@@ -227,26 +242,32 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
     if (failure) throw PageError(std::move(*failure));
 }
 
-void JsEngine::run_file(const std::filesystem::path& file, const std::string& label, const PageObjects& objects) {
+void JsEngine::run_file(const std::filesystem::path& file, const std::string& label, const PagePlace& place,
+                        const PageObjects& objects) {
     // One stat for both the modification time and the size that tell a changed page.
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) throw file_not_found(label);
     const auto mtime = std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
     const auto size = static_cast<uintmax_t>(info.st_size);
     Compiled& entry = cache_[file.string()];
-    if (entry.stash_key.empty() || entry.mtime != mtime || entry.size != size) {
+    bool changed = entry.stash_key.empty() || entry.mtime != mtime || entry.size != size;
+    for (size_t i = 0; i < entry.origins.included.size() && !changed; ++i)
+        changed = stamp_of(entry.origins.included[i].path) != entry.origins.included[i];
+    if (changed) {
         std::optional<std::string> text = base::read_file_contents(file);
         if (!text) throw file_not_found(label);
-        compile(*text, label, entry);
+        entry.mtime = {};  // a failed compilation is tried again next time
+        compile(*text, label, place, entry);
         entry.mtime = mtime;
         entry.size = size;
     }
     run(entry, label, objects);
 }
 
-void JsEngine::run_text(std::string_view page, const std::string& label, const PageObjects& objects) {
+void JsEngine::run_text(std::string_view page, const std::string& label, const PagePlace& place,
+                        const PageObjects& objects) {
     Compiled entry;
-    compile(page, label, entry);
+    compile(page, label, place, entry);
     run(entry, label, objects);
     duk_push_global_stash(ctx_);
     duk_del_prop_string(ctx_, -1, entry.stash_key.c_str());

@@ -71,7 +71,7 @@ int CompiledPage::page_line(int source_line) const {
 
 CompiledPage compile_page(std::string_view page) {
     Emitter e;
-    e.generated("function (Server, Request, Response, __pageText) {");
+    e.generated("function (Server, Request, Response, __pageText, Session, Application) {");
     e.generated_break();
     size_t at = 0;
     while (at < page.size()) {

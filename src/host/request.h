@@ -8,6 +8,8 @@
 //   Request.Form.Count, Request.Form.Key(i), Request.Form(i)
 //       the number of distinct names, the i-th name and its value (i from 1, first-seen order);
 //       for-each over Request.Form walks the names.
+//   Request.Cookies(name)
+//       the value of a cookie the browser sent (see cookies.h); Request.Cookies is the collection.
 //   Request(name)
 //       the query string, then the form, then the server variables.
 #pragma once
@@ -30,6 +32,9 @@ struct RequestData {
     Pairs form;                                                 // posted fields in posted order; a name may repeat
     Pairs query;                                                // query-string fields in order; a name may repeat
     std::map<std::u16string, std::u16string> server_variables;  // REMOTE_ADDR, REQUEST_METHOD, ...
+    // The client reached the site over TLS: said by a trusted reverse proxy (X-Forwarded-Proto:
+    // https); the host itself speaks plain HTTP. Server variable HTTPS is "on" or "off" to match.
+    bool secure = false;
 };
 
 // Form, QueryString or ServerVariables: names with their values in first-seen order.
@@ -66,12 +71,15 @@ public:
     Variant Form(const Variant& index) const { return collection_or_item(form_, index); }
     Variant QueryString(const Variant& index) const { return collection_or_item(query_, index); }
     Variant ServerVariables(const Variant& index) const { return collection_or_item(server_variables_, index); }
+    // Read from the Cookie header when a page first asks.
+    Variant Cookies(const Variant& index) const;
     // Request(name): the query string, then the form, then the server variables.
     Variant Item(const std::u16string& name) const;
 
 private:
     static Variant collection_or_item(const std::shared_ptr<RequestCollection>& c, const Variant& index);
     std::shared_ptr<RequestCollection> form_, query_, server_variables_;
+    mutable std::shared_ptr<RequestCollection> cookies_;
 };
 
 }  // namespace host

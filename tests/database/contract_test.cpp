@@ -367,6 +367,19 @@ TEST_P(Contract, ScriptRunsItsLastStatementEvenWithoutASemicolon) {
     EXPECT_EQ(first(u"SELECT count(*) FROM scripted"), Variant(int32_t{3}));
 }
 
+// Both paths to a SQLite file make the same connection settings: a declared foreign key holds, and
+// commits are synced alike.
+TEST_P(Contract, EveryPathMakesTheSameConnectionSettings) {
+    db::Connection c = open();
+    c.session().ExecuteScript(
+        u"CREATE TABLE parent (id INTEGER PRIMARY KEY);\n"
+        u"CREATE TABLE child (id INTEGER PRIMARY KEY, parent_id int REFERENCES parent (id));");
+    EXPECT_NE(error_number(u"INSERT INTO child (id, parent_id) VALUES (1, 42)"), 0);
+    EXPECT_EQ(first(u"SELECT count(*) FROM child"), Variant(int32_t{0}));
+    EXPECT_EQ(automation::CLng(first(u"PRAGMA synchronous")), 1);  // NORMAL
+    EXPECT_EQ(automation::CStr(first(u"PRAGMA journal_mode")), u"wal");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Contract, ::testing::Values(Backend::Sqlite, Backend::Odbc),
                          [](const auto& info) { return info.param == Backend::Sqlite ? "Sqlite" : "Odbc"; });
 

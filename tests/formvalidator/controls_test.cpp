@@ -21,6 +21,17 @@ TEST(FormValidatorControls, ReadonlyTextKeepsValueAndEncodesMarkup) {
     EXPECT_EQ(fv.Entries().entries(), (Entries{{u"Surname", u"O'Brien & <Sons>"}}));
 }
 
+TEST(FormValidatorControls, NamesAndIdsAreEncodedInTheMarkupAndRegisteredAsPosted) {
+    FormValidator fv;
+    const std::u16string name = u"n\"><b>";
+    EXPECT_EQ(fv.Control(u"radio", name, u"i\"", u"", Variant(u"v"), true, true, u""),
+              u"<input type=\"radio\" name=\"n&quot;&gt;&lt;b&gt;\" id=\"i&quot;\"  disabled  value=\"v\"  checked  />"
+              u"<input type=\"hidden\" name=\"n&quot;&gt;&lt;b&gt;_radio\" value=\"v\"/>");
+    EXPECT_EQ(fv.Hidden(name, name, u"1"),
+              u"<input type=\"hidden\" name=\"n&quot;&gt;&lt;b&gt;\" id=\"n&quot;&gt;&lt;b&gt;\" value=\"1\"/>");
+    EXPECT_EQ(fv.Entries().entries(), (Entries{{name + u"_radio", u"v"}, {name, u"1"}}));
+}
+
 TEST(FormValidatorControls, ControlMarkupAndRegistration) {
     struct {
         const char16_t* type;

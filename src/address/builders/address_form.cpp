@@ -85,6 +85,160 @@ std::u16string paf_script(const AddressContext& c, const std::u16string& prefix)
     return out;
 }
 
+// The form's state while its rows are written, one method per step of the form.
+class AddressForm {
+public:
+    AddressForm(const AddressContext& c, const Validator& v, int16_t details, int16_t mandatory)
+        : c_(c), validator_(v, u"BuildAddress"), masks_{details, mandatory} {}
+
+    // 1. The two settings (after the connection, which the caller adopts first).
+    void read_settings() {
+        paf_ = automation::CBool(shared::GetConfigSetting(u"globalEnablePaf", 4));
+        display_editable_ = automation::CInt(shared::GetConfigSetting(u"globalDisplayAsReadOnly", 1)) == 1;
+    }
+
+    // 2. The postcode-lookup prompt.
+    void paf_prompt() {
+        if (!paf_) return;
+        html_ += row(cell(u"\r\n" +
+                              label(u"PAFText",
+                                    u"Please enter the house number into address line 1 and the postcode "
+                                    u"and click 'find address'.") +
+                              u"\r\n" +
+                              label(u"PAFButton",
+                                    u"<div align=center><input class=\"AnswerButton\" id=\"PafButton\" "
+                                    u"name=\"PafButton\" value=\"Find Address\" type=\"Button\" "
+                                    u"onclick=\"javascript: openPafWindow(this);\"></div>") +
+                              u"\r\n",
+                          u"   <td class=\"Text\" colspan=3>"),
+                     kRowEnd);
+    }
+
+    // 3. The field rows: the display name through the validator, then the text inputs.
+    void display_name_row(const std::u16string& value) {
+        if (!masks_.shows(kDisplayName)) {
+            html_ += validator_.hidden(u"DisplayName", value);
+            return;
+        }
+        // The list names it by a label of its own.
+        const std::u16string list_label =
+            masks_.needs(kDisplayName) ? label(u"DisplayName", u"Display Name:") : std::u16string();
+        html_ += field_row(mark(masks_, mandatory_, kDisplayName, u"DisplayName", list_label),
+                           label(u"Display Name", u"Display Name:"),
+                           validator_.control(u"text", u"DisplayName", u"class=\"AnswerText\" maxlength=40 size=40",
+                                              value, !display_editable_),
+                           kRowEnd);
+    }
+    void text_field_row(const AddressField& field, const std::u16string& value) {
+        if (field.flag != 0 && !masks_.shows(field.flag)) {
+            if (field.carried) html_ += validator_.hidden(field.list_name, value);
+            return;
+        }
+        const std::u16string text = label(field.label_key, field.label_default);
+        const std::u16string control = text_input(field.cls, field.id, field.list_name, field.maxlength, value);
+        if (field.flag == 0) {
+            // Address line 1: always shown, always mandatory, with a marker cell of its own.
+            mandatory_.add(field.list_name, text);
+            html_ += row(u"   <td class=\"Text\">*</td>\r\n" + label_cell(text) + cell(control), kRowEnd);
+        } else {
+            html_ += field_row(mark(masks_, mandatory_, field.flag, field.list_name, text), text, control, kRowEnd);
+        }
+    }
+
+    // 4. The country list, pre-selecting the "UK" country when no country is given.
+    void country_list(std::u16string& country_ref) {
+        if (!masks_.shows(kCountryList)) return;
+        if (country_ref.empty()) country_ref = automation::CStr(shared::GetSingleValue(std::u16string(kUkCountry)));
+        db::Connection connection = shared::OpenConnection(u"");
+        db::Recordset countries = connection.Execute(kCountries);
+        if (!countries.EOF()) country_row(countries, country_ref);
+        countries.Close();
+        connection.Close();
+    }
+
+    // 5. The location type.
+    void location_type(const std::u16string& list, int32_t type) {
+        html_ += type_choice(c_, validator_,
+                             {u"LocType", list, type, false, u"", u"LocType", u"Location Type", u"         *"});
+    }
+
+    // 6. The main location.
+    void main_location(const std::u16string& main, bool show) {
+        if (!show) {
+            html_ += validator_.hidden(u"main_loc", main) + u"\r\n";
+            return;
+        }
+        html_ += field_row(
+            u"         ", label(u"MainLocation", u"Main Location:"),
+            main_flag(validator_, automation::UCase(main) == u"Y", u"main_loc", u"     ", u"class=\"AnswerCheckBox\" "),
+            kRowEnd);
+    }
+
+    // 7. The comments.
+    void comments(const std::u16string& value) {
+        if (!masks_.shows(kComments)) return;
+        const std::u16string text = label(u"LocationComments", u"Comments:");
+        html_ += row(cell(mark(masks_, mandatory_, kComments, u"Comm", text)) +
+                         label_cell(text, u"   <td class=\"Text\" valign=\"top\">") +
+                         cell(u"\r\n       <textarea rows=\"4\" class=\"AnswerText\" id=\"Comm\" name=\"Comm\">" +
+                              shared::HTMLEncode(value) + u"</textarea>\r\n"),
+                     kFlushRowEnd);
+    }
+
+    // 8. The owner, the link and the mandatory-field list.
+    void owner_and_list(const std::u16string& entity_type, int32_t sys_ref, int32_t loc_ref) {
+        using automation::decimal;
+        html_ += validator_.hidden(u"EntityType", entity_type) + u"\r\n";
+        html_ += validator_.hidden(u"SysRef", decimal(sys_ref)) + u"\r\n";
+        html_ += validator_.hidden(u"LocRef", decimal(loc_ref)) + u"\r\n";
+        html_ += validator_.hidden(u"AddValidate", mandatory_.text()) + u"\r\n";
+    }
+
+    // 9. The postcode-lookup script.
+    void paf_script_block(const std::u16string& prefix) {
+        if (paf_) html_ += paf_script(c_, prefix);
+    }
+
+    std::u16string take_html() { return std::move(html_); }
+
+private:
+    // The country row: the list goes straight into the form between the halves of its row, and each
+    // option is written into it in place; lfd and lr are read by position, without name lookups.
+    void country_row(db::Recordset& countries, const std::u16string& country_ref) {
+        const std::u16string text = label(u"Country", u"Country");
+        const std::u16string_view marker_text = mark(masks_, mandatory_, kCountryList, u"Cref", text);
+        append_field_row_head(html_, marker_text, text);
+        html_.append(u"     <select name=\"Cref\" id=\"Cref\" class=\"AnswerText\">");
+        if (!masks_.needs(kCountryList))
+            html_.append(u"<option value=\"-1\">")
+                .append(label(u"NoCountryList", u"[Not Specified]"))
+                .append(u"</option>");
+        // The pieces of an option as views: their lengths are not counted again for every row.
+        constexpr std::u16string_view option = u"<option value=\"", selected = u"\" selected>", plain = u"\">",
+                                      option_end = u"</option>\r\n";
+        for (; !countries.EOF(); countries.MoveNext()) {
+            const std::u16string key = automation::CStr(countries.Field(1));
+            html_.append(option).append(key).append(key == country_ref ? selected : plain);
+            const automation::Variant& description = countries.Field(0);
+            std::u16string converted;  // a description that is not text, as text
+            shared::append_web_text(html_, u"Lookup", key,
+                                    description.is_string()
+                                        ? std::u16string_view(description.as_string())
+                                        : std::u16string_view(converted = automation::text_or_empty(description)));
+            html_.append(option_end);
+        }
+        html_.append(u"     </select>");
+        append_field_row_tail(html_, kRowEnd);
+    }
+
+    const AddressContext& c_;
+    PageValidator validator_;
+    const Masks masks_;
+    MandatoryList mandatory_;
+    bool paf_ = false, display_editable_ = false;
+    std::u16string html_;
+};
+
 }  // namespace
 
 std::u16string BuildAddress(const AddressContext& c, int16_t detailsbitwise, int16_t mandatorybitwise,
@@ -97,46 +251,12 @@ std::u16string BuildAddress(const AddressContext& c, int16_t detailsbitwise, int
                             const std::u16string& sfEntityType, int32_t sfSysRef, int32_t sfLocRef,
                             const std::u16string& sfPafPrefix, const std::u16string& sfComments,
                             const std::u16string& connectionString, const Validator& oFormValidatorPassed) {
-    using automation::decimal;
     const shared::LabelModeOnce label_mode;
-    // 1. The validator, the connection and the two settings.
-    PageValidator validator(oFormValidatorPassed, u"BuildAddress");
+    AddressForm form(c, oFormValidatorPassed, detailsbitwise, mandatorybitwise);
     shared::adopt_connection_string(connectionString);
-    const bool paf = automation::CBool(shared::GetConfigSetting(u"globalEnablePaf", 4));
-    const bool display_editable = automation::CInt(shared::GetConfigSetting(u"globalDisplayAsReadOnly", 1)) == 1;
-    const Masks masks{detailsbitwise, mandatorybitwise};
-    MandatoryList mandatory;
-    std::u16string html;
-
-    // 2. The postcode-lookup prompt.
-    if (paf) {
-        html += row(cell(u"\r\n" +
-                             label(u"PAFText",
-                                   u"Please enter the house number into address line 1 and the postcode "
-                                   u"and click 'find address'.") +
-                             u"\r\n" +
-                             label(u"PAFButton",
-                                   u"<div align=center><input class=\"AnswerButton\" id=\"PafButton\" "
-                                   u"name=\"PafButton\" value=\"Find Address\" type=\"Button\" "
-                                   u"onclick=\"javascript: openPafWindow(this);\"></div>") +
-                             u"\r\n",
-                         u"   <td class=\"Text\" colspan=3>"),
-                    kRowEnd);
-    }
-
-    // 3. The field rows: the display name through the validator, then the text inputs.
-    if (masks.shows(kDisplayName)) {
-        // The list names it by a label of its own.
-        const std::u16string list_label =
-            masks.needs(kDisplayName) ? label(u"DisplayName", u"Display Name:") : std::u16string();
-        html += field_row(mark(masks, mandatory, kDisplayName, u"DisplayName", list_label),
-                          label(u"Display Name", u"Display Name:"),
-                          validator.control(u"text", u"DisplayName", u"class=\"AnswerText\" maxlength=40 size=40",
-                                            sfDisplayName, !display_editable),
-                          kRowEnd);
-    } else {
-        html += validator.hidden(u"DisplayName", sfDisplayName);
-    }
+    form.read_settings();
+    form.paf_prompt();
+    form.display_name_row(sfDisplayName);
     const struct {
         AddressField field;
         const std::u16string& value;
@@ -152,93 +272,14 @@ std::u16string BuildAddress(const AddressContext& c, int16_t detailsbitwise, int
         {{kPostcode, u"Postcode", u"PostCode", u"PostCode", u"PostCode", u"AnswerMoney", u"15", false}, sfPostcode},
         {{kCountryText, u"Country", u"Country", u"Country", u"Country", u"AnswerText", u"40", false}, sfCountry},
     };
-    for (const auto& [field, value] : fields) {
-        if (field.flag != 0 && !masks.shows(field.flag)) {
-            if (field.carried) html += validator.hidden(field.list_name, value);
-            continue;
-        }
-        const std::u16string text = label(field.label_key, field.label_default);
-        const std::u16string control = text_input(field.cls, field.id, field.list_name, field.maxlength, value);
-        if (field.flag == 0) {
-            // Address line 1: always shown, always mandatory, with a marker cell of its own.
-            mandatory.add(field.list_name, text);
-            html += row(u"   <td class=\"Text\">*</td>\r\n" + label_cell(text) + cell(control), kRowEnd);
-        } else {
-            html += field_row(mark(masks, mandatory, field.flag, field.list_name, text), text, control, kRowEnd);
-        }
-    }
-
-    // 4. The country list, pre-selecting the "UK" country when no country is given.
-    if (masks.shows(kCountryList)) {
-        if (sfCountryRef.empty()) sfCountryRef = automation::CStr(shared::GetSingleValue(std::u16string(kUkCountry)));
-        db::Connection connection = shared::OpenConnection(u"");
-        db::Recordset countries = connection.Execute(kCountries);
-        if (!countries.EOF()) {
-            const std::u16string text = label(u"Country", u"Country");
-            const std::u16string_view marker_text = mark(masks, mandatory, kCountryList, u"Cref", text);
-            // The list goes straight into the form between the halves of its row, and each option
-            // is written into it in place; lfd and lr are read by position, without name lookups.
-            append_field_row_head(html, marker_text, text);
-            html.append(u"     <select name=\"Cref\" id=\"Cref\" class=\"AnswerText\">");
-            if (!masks.needs(kCountryList))
-                html.append(u"<option value=\"-1\">")
-                    .append(label(u"NoCountryList", u"[Not Specified]"))
-                    .append(u"</option>");
-            // The pieces of an option as views: their lengths are not counted again for every row.
-            constexpr std::u16string_view option = u"<option value=\"", selected = u"\" selected>", plain = u"\">",
-                                          option_end = u"</option>\r\n";
-            for (; !countries.EOF(); countries.MoveNext()) {
-                const std::u16string key = automation::CStr(countries.Field(1));
-                html.append(option).append(key).append(key == sfCountryRef ? selected : plain);
-                const automation::Variant& description = countries.Field(0);
-                std::u16string converted;  // a description that is not text, as text
-                shared::append_web_text(html, u"Lookup", key,
-                                        description.is_string()
-                                            ? std::u16string_view(description.as_string())
-                                            : std::u16string_view(converted = automation::text_or_empty(description)));
-                html.append(option_end);
-            }
-            html.append(u"     </select>");
-            append_field_row_tail(html, kRowEnd);
-        }
-        countries.Close();
-        connection.Close();
-    }
-
-    // 5. The location type.
-    html += type_choice(
-        c, validator,
-        {u"LocType", sfAddressTypeList, sfDefaultAddrssType, false, u"", u"LocType", u"Location Type", u"         *"});
-
-    // 6. The main location.
-    if (sfShowMain) {
-        html += field_row(u"         ", label(u"MainLocation", u"Main Location:"),
-                          main_flag(validator, automation::UCase(sfMain) == u"Y", u"main_loc", u"     ",
-                                    u"class=\"AnswerCheckBox\" "),
-                          kRowEnd);
-    } else {
-        html += validator.hidden(u"main_loc", sfMain) + u"\r\n";
-    }
-
-    // 7. The comments.
-    if (masks.shows(kComments)) {
-        const std::u16string text = label(u"LocationComments", u"Comments:");
-        html += row(cell(mark(masks, mandatory, kComments, u"Comm", text)) +
-                        label_cell(text, u"   <td class=\"Text\" valign=\"top\">") +
-                        cell(u"\r\n       <textarea rows=\"4\" class=\"AnswerText\" id=\"Comm\" name=\"Comm\">" +
-                             shared::HTMLEncode(sfComments) + u"</textarea>\r\n"),
-                    kFlushRowEnd);
-    }
-
-    // 8. The owner, the link and the mandatory-field list.
-    html += validator.hidden(u"EntityType", sfEntityType) + u"\r\n";
-    html += validator.hidden(u"SysRef", decimal(sfSysRef)) + u"\r\n";
-    html += validator.hidden(u"LocRef", decimal(sfLocRef)) + u"\r\n";
-    html += validator.hidden(u"AddValidate", mandatory.text()) + u"\r\n";
-
-    // 9. The postcode-lookup script.
-    if (paf) html += paf_script(c, sfPafPrefix);
-    return html;
+    for (const auto& [field, value] : fields) form.text_field_row(field, value);
+    form.country_list(sfCountryRef);
+    form.location_type(sfAddressTypeList, sfDefaultAddrssType);
+    form.main_location(sfMain, sfShowMain);
+    form.comments(sfComments);
+    form.owner_and_list(sfEntityType, sfSysRef, sfLocRef);
+    form.paf_script_block(sfPafPrefix);
+    return form.take_html();
 }
 
 }  // namespace contacts::builders

@@ -69,7 +69,9 @@ public:
         if (separate) {
             cells.push_back(
                 number_cell(validator_.control(u"text", n.std_name, n.std_style, n.std_code, is_locked, std_script)));
-            // The number itself is written as markup, with the script of the telephone only.
+            // The number itself is written as markup, with the script of the telephone only; a locked
+            // one is registered like every other read-only value.
+            if (is_locked) validator_.readonly(n.name, n.number);
             std::u16string extra = is_locked ? u" readonly" : u"";
             if (n.scripted_std) extra += u" " + script;
             cells.push_back(
@@ -90,6 +92,60 @@ public:
         html += type_row(n.type_field, n.type_list, n.type, n.type_label_key, n.type_label_default, n.mark_id, u"");
     }
 
+    // The telephone row and its type, then the fax row and its type.
+    void telephone_rows(const std::u16string& std_code, const std::u16string& number, const std::u16string& extension,
+                        int32_t type, const std::u16string& type_list, bool separate) {
+        number_rows({16,
+                     512,
+                     u"Telephone",
+                     u"TelephoneStd",
+                     u"TelephoneExt",
+                     std_code,
+                     number,
+                     extension,
+                     u"Telephone",
+                     u"Telephone:",
+                     u"Tel STD/Number:",
+                     u"class=\"AnswerDateTime\" type=\"text\" maxlength=18 size=40",
+                     u"class=\"AnswerYesNo\" type=\"text\" maxlength=10 size=40",
+                     u"class=\"AnswerYesNo\" maxlength=10 size=40",
+                     u"class=\"AnswerYesNo\" type=\"text\" maxlength=10 size=40",
+                     u"telephonetype_mandatory",
+                     true,
+                     u"TelephoneType",
+                     type_list,
+                     type,
+                     u"TelephoneType",
+                     u"Telephone Type"},
+                    separate);
+    }
+    void fax_rows(const std::u16string& std_code, const std::u16string& number, const std::u16string& extension,
+                  int32_t type, const std::u16string& type_list, bool separate) {
+        number_rows({32,
+                     8,
+                     u"Fax",
+                     u"FaxStd",
+                     u"FaxExt",
+                     std_code,
+                     number,
+                     extension,
+                     u"Fax",
+                     u"Fax:",
+                     u"Fax STD/Number:",
+                     u"class=\"AnswerDateTime\" maxlength=18 size=40",
+                     u"class=\"AnswerYesNo\" maxlength=10 size=40",
+                     u"class=\"AnswerYesNo\" maxlength=10 size=40",
+                     u"class=\"AnswerYesNo\" maxlength=10 size=40",
+                     u"faxtype_mandatory",
+                     false,
+                     u"FaxType",
+                     type_list,
+                     type,
+                     u"FaxType",
+                     u"Fax Type"},
+                    separate);
+    }
+
     // The organisation's type, status and head count rows: every piece on its own line.
     void detail_row(int16_t mandatory_flag, bool is_locked, std::u16string_view label_key,
                     std::u16string_view label_default, std::u16string_view control) {
@@ -107,6 +163,62 @@ public:
         if (is_locked) return validator_.control(u"text", locked_name, u"class=\"AnswerText\"", value, true);
         return automation::text_or_empty(
             AddressDropDownList(c_, list, selected, std::u16string(select_name), false, u"", u""));
+    }
+
+    // The name row, always shown.
+    void name_row(const std::u16string& name) {
+        const bool name_locked = locked(128, name);
+        html += field_row(name_locked ? kPadlock : std::u16string_view(u"*"),
+                          label(u"Update", u"CompanyNameLabel", u"Company/Organisation Name:"),
+                          validator_.control(u"text", u"CompanyName", u"class=\"AnswerText\" maxlength=40 size=40",
+                                             name, name_locked),
+                          kFlushRowEnd);
+    }
+
+    // The e-mail row and its type; a locked e-mail makes Readonly " ReadOnly".
+    void email_rows(const std::u16string& email, int32_t type, const std::u16string& type_list,
+                    std::u16string& Readonly) {
+        const bool email_locked = locked(256, email);
+        html += field_row(marker_of(256, email_locked), label(u"Email", u"Email:"),
+                          validator_.control(u"text", u"Email", u"class=\"AnswerText\" maxlength=200 size=40", email,
+                                             email_locked, key_up_script(u"emailtype_mandatory")),
+                          kFlushRowEnd);
+        if (email_locked) Readonly = u" ReadOnly";
+        html += type_row(u"EmailType", type_list, type, u"EmailType", u"Email Type", u"emailtype_mandatory", u"\r\n");
+    }
+
+    // The parent row (its flag and showParent 1), then the parent's key, always.
+    void parent_rows(bool shown, const std::u16string& parent_name, int32_t parent_ref) {
+        if (shown) {
+            html += u"<tr>\r\n   <td class=\"Text\">\r\n   " + std::u16string(kPadlock) +
+                    u"\r\n   </td>\r\n   <td class=\"Text\">\r\n" + label(u"OrgParentTitle", u"Parent") +
+                    u"&nbsp;&nbsp;\r\n   </td>\r\n   <td class=\"Text\">\r\n   " +
+                    validator_.control(u"text", u"parent", u"class=\"AnswerText\"", parent_name, true) +
+                    u"\r\n   </td>\r\n  </tr>\r\n";
+        }
+        html += validator_.hidden(u"parentref", automation::decimal(parent_ref)) + u"\r\n";
+    }
+
+    // The organisation's type, status and head count.
+    void type_row_of_organisation(const std::u16string& type, const std::u16string& list, int32_t selected) {
+        if (!BitIsSet(details_, 2)) return;
+        const bool type_locked = list.empty() || BitIsSet(locks_, 2);
+        std::u16string control = list_or_locked(type_locked, u"otype", type, list, selected, u"OrgType");
+        if (type_locked) control += u"\r\n";
+        detail_row(2, type_locked, u"OrgTypeTitle", u"Type", control);
+    }
+    void status_row(const std::u16string& status, const std::u16string& list, int32_t selected) {
+        if (!BitIsSet(details_, 2048)) return;
+        const bool status_locked = list.empty() || BitIsSet(locks_, 4);
+        detail_row(4, status_locked, u"OrgStatusTitle", u"Status",
+                   list_or_locked(status_locked, u"osts", status, list, selected, u"OrgStatus"));
+    }
+    void head_count_row(int32_t head_count) {
+        if (!BitIsSet(details_, 4096)) return;
+        const bool count_locked = !BitIsSet(locks_, 1024);
+        detail_row(64, count_locked, u"OrgHeadCount", u"Head Count",
+                   validator_.control(u"text", u"oHeadCount", u"class=\"AnswerText\"", automation::decimal(head_count),
+                                      count_locked));
     }
 
     std::u16string html;
@@ -134,104 +246,21 @@ std::u16string BuildCompany(const AddressContext& c, int16_t detailsbitwise, int
     Readonly = normalised_readonly(Readonly);
     shared::adopt_connection_string(connectionString);
 
-    // The name row is always shown.
-    const bool name_locked = form.locked(128, sfCompanyName);
-    form.html +=
-        field_row(name_locked ? kPadlock : std::u16string_view(u"*"),
-                  label(u"Update", u"CompanyNameLabel", u"Company/Organisation Name:"),
-                  form.validator_.control(u"text", u"CompanyName", u"class=\"AnswerText\" maxlength=40 size=40",
-                                          sfCompanyName, name_locked),
-                  kFlushRowEnd);
+    form.name_row(sfCompanyName);
 
     const bool email_offered = email_rows_offered(IsUpdate, Override, u"globalEmailUpd", sfCustom, detailsbitwise);
-    if (email_offered) {
-        const bool email_locked = form.locked(256, sfEmail);
-        form.html += field_row(form.marker_of(256, email_locked), label(u"Email", u"Email:"),
-                               form.validator_.control(u"text", u"Email", u"class=\"AnswerText\" maxlength=200 size=40",
-                                                       sfEmail, email_locked, key_up_script(u"emailtype_mandatory")),
-                               kFlushRowEnd);
-        if (email_locked) Readonly = u" ReadOnly";
-        form.html += form.type_row(u"EmailType", sfEmailTypeList, sfEmailType, u"EmailType", u"Email Type",
-                                   u"emailtype_mandatory", u"\r\n");
-    }
+    if (email_offered) form.email_rows(sfEmail, sfEmailType, sfEmailTypeList, Readonly);
 
     if (rows_offered(IsUpdate, Override, u"globalTeleUpd")) {
         const bool separate = separate_number_fields();
-        form.number_rows({16,
-                          512,
-                          u"Telephone",
-                          u"TelephoneStd",
-                          u"TelephoneExt",
-                          sfTelSTD,
-                          sfTelNo,
-                          sfTelExt,
-                          u"Telephone",
-                          u"Telephone:",
-                          u"Tel STD/Number:",
-                          u"class=\"AnswerDateTime\" type=\"text\" maxlength=18 size=40",
-                          u"class=\"AnswerYesNo\" type=\"text\" maxlength=10 size=40",
-                          u"class=\"AnswerYesNo\" maxlength=10 size=40",
-                          u"class=\"AnswerYesNo\" type=\"text\" maxlength=10 size=40",
-                          u"telephonetype_mandatory",
-                          true,
-                          u"TelephoneType",
-                          sfTelephoneTypeList,
-                          sfTelephoneType,
-                          u"TelephoneType",
-                          u"Telephone Type"},
-                         separate);
-        form.number_rows({32,
-                          8,
-                          u"Fax",
-                          u"FaxStd",
-                          u"FaxExt",
-                          sfFaxSTD,
-                          sfFaxNo,
-                          sfFaxExt,
-                          u"Fax",
-                          u"Fax:",
-                          u"Fax STD/Number:",
-                          u"class=\"AnswerDateTime\" maxlength=18 size=40",
-                          u"class=\"AnswerYesNo\" maxlength=10 size=40",
-                          u"class=\"AnswerYesNo\" maxlength=10 size=40",
-                          u"class=\"AnswerYesNo\" maxlength=10 size=40",
-                          u"faxtype_mandatory",
-                          false,
-                          u"FaxType",
-                          sfFaxTypeList,
-                          sfFaxType,
-                          u"FaxType",
-                          u"Fax Type"},
-                         separate);
+        form.telephone_rows(sfTelSTD, sfTelNo, sfTelExt, sfTelephoneType, sfTelephoneTypeList, separate);
+        form.fax_rows(sfFaxSTD, sfFaxNo, sfFaxExt, sfFaxType, sfFaxTypeList, separate);
     }
 
-    if (BitIsSet(detailsbitwise, 64) && showParent == 1) {
-        form.html += u"<tr>\r\n   <td class=\"Text\">\r\n   " + std::u16string(kPadlock) +
-                     u"\r\n   </td>\r\n   <td class=\"Text\">\r\n" + label(u"OrgParentTitle", u"Parent") +
-                     u"&nbsp;&nbsp;\r\n   </td>\r\n   <td class=\"Text\">\r\n   " +
-                     form.validator_.control(u"text", u"parent", u"class=\"AnswerText\"", sfParentName, true) +
-                     u"\r\n   </td>\r\n  </tr>\r\n";
-    }
-    form.html += form.validator_.hidden(u"parentref", automation::decimal(ParentRef)) + u"\r\n";
-
-    if (BitIsSet(detailsbitwise, 2)) {
-        const bool type_locked = sfOrgTypeList.empty() || BitIsSet(readonlybitwise, 2);
-        std::u16string control =
-            form.list_or_locked(type_locked, u"otype", sfOrgType, sfOrgTypeList, sfOrgTypeRef, u"OrgType");
-        if (type_locked) control += u"\r\n";
-        form.detail_row(2, type_locked, u"OrgTypeTitle", u"Type", control);
-    }
-    if (BitIsSet(detailsbitwise, 2048)) {
-        const bool status_locked = sfOrgStsList.empty() || BitIsSet(readonlybitwise, 4);
-        form.detail_row(4, status_locked, u"OrgStatusTitle", u"Status",
-                        form.list_or_locked(status_locked, u"osts", sfOrgSts, sfOrgStsList, sfOrgStsRef, u"OrgStatus"));
-    }
-    if (BitIsSet(detailsbitwise, 4096)) {
-        const bool count_locked = !BitIsSet(readonlybitwise, 1024);
-        form.detail_row(64, count_locked, u"OrgHeadCount", u"Head Count",
-                        form.validator_.control(u"text", u"oHeadCount", u"class=\"AnswerText\"",
-                                                automation::decimal(iHeadCount), count_locked));
-    }
+    form.parent_rows(BitIsSet(detailsbitwise, 64) && showParent == 1, sfParentName, ParentRef);
+    form.type_row_of_organisation(sfOrgType, sfOrgTypeList, sfOrgTypeRef);
+    form.status_row(sfOrgSts, sfOrgStsList, sfOrgStsRef);
+    form.head_count_row(iHeadCount);
     return form.html;
 }
 

@@ -101,7 +101,9 @@ std::u16string text_input(std::u16string_view cls, std::u16string_view id, std::
 
 std::u16string input_markup(std::u16string_view cls, std::u16string_view name, std::u16string_view sizes,
                             std::u16string_view value, std::u16string_view extra) {
-    return input_with(cls, name, name, sizes, value, extra);
+    // A name may carry a page's suffix (BuildTelephone's HTMLNameDifferentiator).
+    const std::u16string encoded_name = shared::HTMLEncode(name);
+    return input_with(cls, encoded_name, encoded_name, sizes, value, extra);
 }
 
 void MandatoryList::add(std::u16string_view field, std::u16string_view label_text) {

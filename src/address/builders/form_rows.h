@@ -53,7 +53,7 @@ void append_field_row_tail(std::u16string& out, std::u16string_view end);
 std::u16string text_input(std::u16string_view cls, std::u16string_view id, std::u16string_view name,
                           std::u16string_view maxlength, std::u16string_view value);
 // "<input class=\"cls\" type=\"text\" id=\"name\" name=\"name\" " + sizes + " value=\"...\"" + extra + ">",
-// the value HTML-encoded; sizes such as "maxlength=40 size=4", extra such as " readonly".
+// the name and the value HTML-encoded; sizes such as "maxlength=40 size=4", extra such as " readonly".
 std::u16string input_markup(std::u16string_view cls, std::u16string_view name, std::u16string_view sizes,
                             std::u16string_view value, std::u16string_view extra = {});
 

@@ -19,6 +19,10 @@ std::u16string PageValidator::hidden(std::u16string_view name, std::u16string_vi
     return get().Hidden(n, n, std::u16string(value));
 }
 
+void PageValidator::readonly(std::u16string_view name, std::u16string_view value) {
+    get().Readonly(std::u16string(name), std::u16string(value), true);
+}
+
 std::u16string PageValidator::control(std::u16string_view type, std::u16string_view name, std::u16string_view style,
                                       std::u16string_view value, bool read_only, std::u16string_view additional) {
     const std::u16string n(name);

@@ -18,6 +18,8 @@ public:
 
     // The validator's Hidden with name and id equal; the value is registered with the form.
     std::u16string hidden(std::u16string_view name, std::u16string_view value);
+    // Registers a read-only value the builder writes as markup of its own.
+    void readonly(std::u16string_view name, std::u16string_view value);
     // The validator's Control with name and id equal.
     std::u16string control(std::u16string_view type, std::u16string_view name, std::u16string_view style,
                            std::u16string_view value, bool read_only, std::u16string_view additional = {});

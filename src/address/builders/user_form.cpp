@@ -90,6 +90,62 @@ public:
                          u"");
     }
 
+    // The title, the forenames and the surname; the surname is always shown and always marked mandatory.
+    void name_rows(const FieldSet& main, const std::u16string& title, const std::u16string& forename,
+                   const std::u16string& surname) {
+        if (BitIsSet(main.shown, 2))
+            text_row(main, 2, locked(main, 2, title), u"Title", kShortField, title, u"Title", u"Title:");
+        if (BitIsSet(main.shown, 4))
+            text_row(main, 4, locked(main, 4, forename), u"Forename", kNameField, forename, u"Forename",
+                     u"Forename(s):");
+        const bool surname_locked = locked(main, 128, surname);
+        html += field_row(surname_locked ? kPadlock : std::u16string_view(u"*"), label(u"Surname", u"Surname:"),
+                          validator_.control(u"text", u"Surname", kNameField, surname, surname_locked), kFlushRowEnd);
+    }
+
+    // The salutation and the honours of the second field set; both lock with the forenames.
+    void salutation_rows(const FieldSet& second, const std::u16string& forename, const std::u16string& salutation,
+                         const std::u16string& honours, int16_t editable_if_empty) {
+        if (BitIsSet(second.shown, 1024))
+            text_row(second, 1024, locked(second, 1024, forename), u"Salutation", kNameField, salutation, u"Salutation",
+                     u"Salutation:");
+        if (BitIsSet(second.shown, 2048)) {
+            const bool editable_while_empty = BitIsSet(editable_if_empty, 2048) && HTMLEncode(honours).empty();
+            text_row(second, 2048, locked(second, 2048, forename) && !editable_while_empty, u"Honours", kNameField,
+                     honours, u"Honours", u"Honours:");
+        }
+    }
+
+    // The date of birth and the gender.
+    void birth_and_gender_rows(const FieldSet& main, const std::u16string& dob, const std::u16string& gender) {
+        if (BitIsSet(main.shown, 64))
+            text_row(main, 64, locked(main, 64, dob), u"DOB",
+                     u"class=\"AnswerMoney\" type=\"text\" maxlength=11 size=11", dob, u"DOB", u"Date Of Birth:");
+        if (!BitIsSet(main.shown, 8)) return;
+        const bool gender_locked = locked(main, 8, gender);
+        std::u16string control;
+        if (!gender_locked)
+            control = gender_radios(gender);
+        else if (gender == u"M")
+            control = male_label() + validator_.hidden(u"Gender", u"M");
+        else if (gender == u"F")
+            control = female_label() + validator_.hidden(u"Gender", u"F");
+        html += field_row(marker_of(main, 8, gender_locked), label(u"Gender", u"Gender:"), control, kFlushRowEnd);
+    }
+
+    // The e-mail row and its type; a locked e-mail makes Readonly " ReadOnly".
+    void email_rows(const FieldSet& main, const std::u16string& email, int32_t type, const std::u16string& type_list,
+                    std::u16string& Readonly) {
+        const bool email_locked = locked(main, 256, email);
+        text_row(main, 256, email_locked, u"Email", u"class=\"AnswerText\" type=\"text\" maxlength=200 size=40", email,
+                 u"Email", u"Email:", u"   ");
+        if (email_locked) Readonly = u" ReadOnly";
+        html += type_row(u"EmailType", type_list, type, u"WWW", u"EmailType", u"Email Type", u"   *", u"\r\n");
+    }
+
+    static constexpr std::u16string_view kShortField = u"class=\"AnswerYesNo\" type=\"text\" maxlength=40 size=4";
+    static constexpr std::u16string_view kNameField = u"class=\"AnswerText\" type=\"text\" maxlength=40 size=40";
+
     std::u16string html;
     const AddressContext& c_;
     PageValidator validator_;
@@ -116,58 +172,17 @@ std::u16string BuildUser(const AddressContext& c, int16_t detailsbitwise, int16_
 
     const FieldSet main{detailsbitwise, mandatorybitwise, readonlybitwise};
     const FieldSet second{iAlternateViewBitwise, iAlternateMandBitwise, iAlternateROBitwise};
-    const std::u16string_view short_field = u"class=\"AnswerYesNo\" type=\"text\" maxlength=40 size=4";
-    const std::u16string_view name_field = u"class=\"AnswerText\" type=\"text\" maxlength=40 size=40";
-
-    if (BitIsSet(main.shown, 2))
-        form.text_row(main, 2, form.locked(main, 2, sfTitle), u"Title", short_field, sfTitle, u"Title", u"Title:");
-    if (BitIsSet(main.shown, 4))
-        form.text_row(main, 4, form.locked(main, 4, sfForename), u"Forename", name_field, sfForename, u"Forename",
-                      u"Forename(s):");
-    // The surname is always shown and always marked mandatory.
-    const bool surname_locked = form.locked(main, 128, sfSurname);
-    form.html +=
-        field_row(surname_locked ? kPadlock : std::u16string_view(u"*"), label(u"Surname", u"Surname:"),
-                  form.validator_.control(u"text", u"Surname", name_field, sfSurname, surname_locked), kFlushRowEnd);
-
+    form.name_rows(main, sfTitle, sfForename, sfSurname);
     if (sSalutation.empty())
         sSalutation = shared::SqlQuote(parties::GetSalutationName(sfTitle, sfSurname, sfForename, sHonours,
                                                                   parties::GetInitials(sfForename), u""));
-    if (BitIsSet(second.shown, 1024))
-        form.text_row(second, 1024, form.locked(second, 1024, sfForename), u"Salutation", name_field, sSalutation,
-                      u"Salutation", u"Salutation:");
-    if (BitIsSet(second.shown, 2048)) {
-        const bool editable_while_empty = BitIsSet(iEditableIfEmptybitwise, 2048) && HTMLEncode(sHonours).empty();
-        form.text_row(second, 2048, form.locked(second, 2048, sfForename) && !editable_while_empty, u"Honours",
-                      name_field, sHonours, u"Honours", u"Honours:");
-    }
-    if (BitIsSet(main.shown, 64))
-        form.text_row(main, 64, form.locked(main, 64, sfDOB), u"DOB",
-                      u"class=\"AnswerMoney\" type=\"text\" maxlength=11 size=11", sfDOB, u"DOB", u"Date Of Birth:");
-    if (BitIsSet(main.shown, 8)) {
-        const bool gender_locked = form.locked(main, 8, sfGender);
-        std::u16string control;
-        if (!gender_locked)
-            control = gender_radios(sfGender);
-        else if (sfGender == u"M")
-            control = male_label() + form.validator_.hidden(u"Gender", u"M");
-        else if (sfGender == u"F")
-            control = female_label() + form.validator_.hidden(u"Gender", u"F");
-        form.html +=
-            field_row(UserForm::marker_of(main, 8, gender_locked), label(u"Gender", u"Gender:"), control, kFlushRowEnd);
-    }
+    form.salutation_rows(second, sfForename, sSalutation, sHonours, iEditableIfEmptybitwise);
+    form.birth_and_gender_rows(main, sfDOB, sfGender);
 
     // The e-mail rows: always for a new person, on an update when the site or the page asks.
-    const bool email_offered = email_rows_offered(
-        IsUpdate, Override, IsPortal ? u"globalPortalEmailUpd" : u"globalEmailUpd", sfCustom, detailsbitwise);
-    if (email_offered) {
-        const bool email_locked = form.locked(main, 256, sfEmail);
-        form.text_row(main, 256, email_locked, u"Email", u"class=\"AnswerText\" type=\"text\" maxlength=200 size=40",
-                      sfEmail, u"Email", u"Email:", u"   ");
-        if (email_locked) Readonly = u" ReadOnly";
-        form.html += form.type_row(u"EmailType", sfEmailTypeList, sfEmailType, u"WWW", u"EmailType", u"Email Type",
-                                   u"   *", u"\r\n");
-    }
+    if (email_rows_offered(IsUpdate, Override, IsPortal ? u"globalPortalEmailUpd" : u"globalEmailUpd", sfCustom,
+                           detailsbitwise))
+        form.email_rows(main, sfEmail, sfEmailType, sfEmailTypeList, Readonly);
     if (BitIsSet(main.shown, 512))
         form.text_row(main, 512, form.locked(main, 512, sfNINumber), u"NINumber",
                       u"class=\"AnswerText\" maxlength=40 size=40", sfNINumber, u"NiNumber", u"NI Number:");

@@ -338,6 +338,20 @@ TEST_F(PersonForms, BuildCompanyLockRules) {
     out = html(u"BuildCompany", a);
     EXPECT_FALSE(has(out, u"TelephoneExt"));
     EXPECT_FALSE(has(out, u"FaxExt"));
+
+    // The numbers of the two-field layout are markup of the builder's own: locked, they are
+    // registered with the validator like the rest, so a changed number fails the post-back.
+    setting(u"globalTelNoDisp", u"2");
+    a.readonly = 16 | 32;
+    a.sfFaxNo = u"496 <0101>";
+    out = html(u"BuildCompany", a);
+    EXPECT_TRUE(has(out, u"id=\"Telephone\" name=\"Telephone\" maxlength=18 size=40  value=\"1\" readonly"));
+    EXPECT_EQ(page.registered(u"Telephone"), u"1");
+    EXPECT_EQ(page.registered(u"Fax"), u"496 <0101>");
+    a.readonly = 0;
+    page.validator->Class_Initialize();
+    html(u"BuildCompany", a);
+    EXPECT_EQ(page.registered(u"Telephone"), u"(none)");
 }
 
 TEST_F(PersonForms, BuildGrabDetailsAsksOnlyForWhatIsMissing) {
@@ -390,6 +404,13 @@ TEST_F(PersonForms, BuildTelephoneNewExistingAndSuffixed) {
     EXPECT_TRUE(has(out, u"id=\"TelephoneStd2\"") && has(out, u"id=\"TelephoneExt2\""));
     EXPECT_EQ(page.registered(u"main2"), u"Y");
     EXPECT_EQ(page.registered(u"TelType2"), u"30");
+    // A suffix holding markup stays inside its attributes; the validator keeps the name as posted.
+    out = telephone({Variant(int32_t{1}), Variant(false), Variant(int32_t{30}), none, none, none,
+                     Variant(u"2\"><b x='&"), Variant(true), page.validator_object});
+    EXPECT_FALSE(has(out, u"<b x="));
+    EXPECT_TRUE(has(out, u"id=\"TelephoneExt2&quot;&gt;&lt;b x='&amp;\""));
+    EXPECT_TRUE(has(out, u"name=\"main2&quot;&gt;&lt;b x='&amp;\" id=\"main2&quot;&gt;&lt;b x='&amp;\""));
+    EXPECT_EQ(page.registered(u"TelType2\"><b x='&"), u"30");
     // A key that names no number fails with the index error.
     std::vector<Variant> missing{
         Variant(int32_t{999}), Variant(false),       Variant(int32_t{30}), none, none, none, none,

@@ -30,12 +30,12 @@ Document::Document(std::unique_ptr<Package> package) : package_(std::move(packag
     if (!body_) automation::raise(automation::err::InvalidCall, u"the main document part has no body");
 }
 
-Document Document::open(const std::filesystem::path& template_file) {
-    return Document(std::make_unique<Package>(Package::open(template_file)));
+Document Document::open(const std::filesystem::path& template_file, const ReadLimits& limits) {
+    return Document(std::make_unique<Package>(Package::open(template_file, limits)));
 }
 
-Document Document::from_bytes(const std::string& bytes, const std::u16string& label) {
-    return Document(std::make_unique<Package>(Package::from_bytes(bytes, label)));
+Document Document::from_bytes(const std::string& bytes, const std::u16string& label, const ReadLimits& limits) {
+    return Document(std::make_unique<Package>(Package::from_bytes(bytes, label, limits)));
 }
 
 std::vector<std::u16string> Document::bookmark_names() {

@@ -87,9 +87,10 @@ struct TableContent {
 
 class Document {
 public:
-    // Error 53 for a missing file, 5 for a file that is not a word-processor document.
-    static Document open(const std::filesystem::path& template_file);
-    static Document from_bytes(const std::string& bytes, const std::u16string& label);
+    // Error 53 for a missing file, 5 for a file that is not a word-processor document or expands
+    // past the limits (see Package).
+    static Document open(const std::filesystem::path& template_file, const ReadLimits& limits = {});
+    static Document from_bytes(const std::string& bytes, const std::u16string& label, const ReadLimits& limits = {});
 
     std::vector<std::u16string> bookmark_names();
     bool has_bookmark(std::u16string_view name);

@@ -309,6 +309,67 @@ TEST_F(DocumentTest, RefusesFilesThatAreNotDocuments) {
     for (const auto& c : cases) EXPECT_EQ(error_number_of([&] { Document::open(c.file); }), c.number) << c.file;
 }
 
+// A template is read entry by entry, each counted as it expands: the sizes its zip directory claims
+// are not trusted, and past the limits, with two entries of one name or an entry name that is no
+// part name, it is refused with error 5 naming why.
+TEST_F(DocumentTest, HostileTemplatesAreRefusedBeforeTheyExpand) {
+    // The site's template with extra entries written by Python's zipfile; sizes in KiB of zeros.
+    auto with_entries = [&](const std::string& name, const std::string& entries, const std::string& patch = "") {
+        std::string script =
+            "import sys, zipfile, warnings\n"
+            "warnings.simplefilter('ignore')\n"
+            "src, dst = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+            "for i in src.infolist(): dst.writestr(i, src.read(i))\n"
+            "for n, kib in [" +
+            entries +
+            "]: dst.writestr(n, bytes(kib * 1024))\n"
+            "dst.close()\n" +
+            patch;
+        auto run = test_support::run_command("python3 -c " + test_support::shell_quote(script) + " " +
+                                             test_support::shell_quote(test_support::site_template().string()) + " " +
+                                             test_support::shell_quote((folder_ / name).string()));
+        EXPECT_EQ(run.exit_code, 0) << run.out;
+        return folder_ / name;
+    };
+    // The directory of the last entry claims nearly 4 GB, in its central and its local header.
+    const std::string claims_4gb =
+        "b = bytearray(open(sys.argv[2], 'rb').read())\n"
+        "c = b.rfind(b'PK\\x01\\x02'); l = int.from_bytes(b[c+42:c+46], 'little')\n"
+        "b[c+24:c+28] = b[l+22:l+26] = (0xF0000000).to_bytes(4, 'little')\n"
+        "open(sys.argv[2], 'wb').write(b)\n";
+    docx::ReadLimits small;
+    small.part_bytes = 1 << 20;
+    small.total_bytes = 2 << 20;
+    struct Case {
+        std::filesystem::path file;
+        const char* why;  // in the description; nullptr: the template opens
+    } cases[] = {
+        {with_entries("within.docx", "('word/media/a.bin', 900), ('word/media/b.bin', 900)"), nullptr},
+        {with_entries("part.docx", "('word/media/zeros.bin', 3 * 1024)"),
+         "the entry word/media/zeros.bin expands past the limit of 1048576 bytes for one part"},
+        {with_entries("total.docx", "('word/media/a.bin', 900), ('word/media/b.bin', 900), ('word/media/c.bin', 900)"),
+         "the entry word/media/c.bin expands past the limit of 2097152 bytes for the whole package"},
+        // Read as what it holds, not as what it claims.
+        {with_entries("claims.docx", "('word/media/claims.bin', 1)", claims_4gb), nullptr},
+        {with_entries("twice.docx", "('word/document.xml', 1)"), "two entries are named word/document.xml"},
+        {with_entries("case.docx", "('WORD/Document.XML', 1)"), "two entries are named WORD/Document.XML"},
+        {with_entries("up.docx", "('../x', 1)"), "the entry name '../x' is no part name"},
+        {with_entries("inner.docx", "('word/./x', 1)"), "the entry name 'word/./x' is no part name"},
+        {with_entries("rooted.docx", "('/etc/x', 1)"), "the entry name '/etc/x' is no part name"},
+        {with_entries("backslash.docx", "('word\\\\x', 1)"), "the entry name 'word\\x' is no part name"},
+    };
+    for (const auto& c : cases) {
+        test_support::Failure failure = test_support::failure_of([&] { Document::open(c.file, small); });
+        if (!c.why) {
+            EXPECT_EQ(failure.number, 0) << c.file << ": " << utf8(failure.description);
+            continue;
+        }
+        EXPECT_EQ(failure.number, automation::err::InvalidCall) << c.file;
+        EXPECT_NE(utf8(failure.description).find(c.why), std::string::npos)
+            << c.file << ": " << utf8(failure.description);
+    }
+}
+
 TEST_F(DocumentTest, SaveIsAtomic) {
     Document doc = plain();
     doc.set_bookmark_text(u"member_name", u"New");

@@ -1,6 +1,8 @@
 // GenerateCPDDocument for a programme of 10 periods of 20 courses on the sample template, against
 // the floor of any engine working on the file: copying the template plus one pugixml parse and
-// save of its document part. Prints the ratio at the end.
+// save of its document part. Also times the save's durable write alone (the statement's bytes to a
+// temporary file, synced and renamed into place), which the floor does not do. Prints the ratios
+// at the end, with and without that write.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zip.h>
@@ -14,6 +16,7 @@
 #include "base/file_contents.h"
 #include "database/database.h"
 #include "database/database_setup.h"
+#include "docx/atomic_file.h"
 #include "ratio_reporter.h"
 #include "worddoc/word_doc.h"
 
@@ -88,6 +91,20 @@ void BM_GenerateCPDDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateCPDDocument)->Unit(benchmark::kMillisecond);
 
+// The save's durable write of a statement as the one above makes it.
+void BM_DurableWriteOfTheStatement(benchmark::State& state) {
+    Database& d = database();
+    const auto bytes = base::read_file_contents(d.folder / "statement.docx");
+    if (!bytes) {
+        state.SkipWithError("no statement: BM_GenerateCPDDocument runs first");
+        return;
+    }
+    const fs::path out = d.folder / "durable.docx";
+    for (auto _ : state) docx::write_file_atomically(out, *bytes);
+    state.counters["bytes"] = static_cast<double>(bytes->size());
+}
+BENCHMARK(BM_DurableWriteOfTheStatement)->Unit(benchmark::kMillisecond);
+
 // The floor: copy the template, read its document part from the zip, parse it and write it out.
 void BM_CopyAndParseTemplate(benchmark::State& state) {
     Database& d = database();
@@ -124,5 +141,12 @@ int main(int argc, char** argv) {
     bench::TimesReporter reporter;
     bench::run_all(argc, argv, reporter);
     reporter.print_ratio("BM_GenerateCPDDocument", "BM_CopyAndParseTemplate");
+    const double ours = reporter.time("BM_GenerateCPDDocument"), floor = reporter.time("BM_CopyAndParseTemplate"),
+                 durable = reporter.time("BM_DurableWriteOfTheStatement");
+    if (ours > 0 && floor > 0 && durable > 0)
+        std::printf(
+            "ratio: a CPD document = %.2f x its floor; the save's durable write takes %.2f ms of its %.2f ms, "
+            "without it %.2f x the floor (aim <= 3)\n",
+            ours / floor, durable, ours, (ours - durable) / floor);
     return 0;
 }

@@ -18,11 +18,12 @@ namespace err {
 // The scripting runtime.
 inline constexpr int32_t InvalidCall = 5;  // invalid procedure call or argument
 inline constexpr int32_t Overflow = 6;
-inline constexpr int32_t OutOfMemory = 7;
+inline constexpr int32_t OutOfMemory = 7;  // also a page whose JavaScript took more than its memory cap
 inline constexpr int32_t SubscriptOutOfRange = 9;
 inline constexpr int32_t TypeMismatch = 13;
 inline constexpr int32_t FileNotFound = 53;
-inline constexpr int32_t PathFileAccess = 75;  // path/file access error
+inline constexpr int32_t ScriptTimedOut = 113;  // the page ran past Server.ScriptTimeout
+inline constexpr int32_t PathFileAccess = 75;   // path/file access error
 inline constexpr int32_t ObjectNotSet = 91;
 inline constexpr int32_t InvalidUseOfNull = 94;
 inline constexpr int32_t ObjectRequired = 424;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace automation {
 
@@ -73,5 +74,29 @@ private:
 std::u16string standard_description(int32_t number);
 
 [[noreturn]] void raise(int32_t number, const std::u16string& detail = {}, const std::u16string& source = {});
+
+// Runs fn; an automation error it raises is handed to amend (which adds what the caller knows)
+// and goes on its way.
+template <class Fn, class Amend>
+decltype(auto) amending_errors(Fn&& fn, Amend&& amend) {
+    try {
+        return fn();
+    } catch (Error& e) {
+        amend(e);
+        throw;
+    }
+}
+
+// Runs fn, putting context in front of the description of an automation error it raises
+// ("context: description"). context is text, or an object whose text() is built only on failure.
+template <class Context, class Fn>
+decltype(auto) with_context(const Context& context, Fn&& fn) {
+    return amending_errors(std::forward<Fn>(fn), [&context](Error& e) {
+        if constexpr (requires { context.text(); })
+            e.prefix_description(context.text() + u": ");
+        else
+            e.prefix_description(std::u16string(context) + u": ");
+    });
+}
 
 }  // namespace automation

@@ -1,5 +1,6 @@
 #include "reports/report.h"
 
+#include "automation/checked.h"
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "reports/references.h"
@@ -29,7 +30,7 @@ void Report::ResetReport() {
 }
 
 int16_t Report::PageInstanceCount() const {
-    return count16(page_instances_.size(), kPageInstances);
+    return automation::count16(page_instances_.size(), kPageInstances);
 }
 
 const Report::Definitions& Report::definitions() const {
@@ -41,7 +42,7 @@ const Report::Definitions& Report::definitions() const {
 }
 
 int16_t Report::OriginalParameterCount() const {
-    return count16(definitions().size(), kDefinitions);
+    return automation::count16(definitions().size(), kDefinitions);
 }
 
 std::shared_ptr<ReportOriginalParameter> Report::OriginalParameterItem(const Variant& vIndex) const {

@@ -1,17 +1,17 @@
 // How long a page may run and how much JavaScript memory it may take. serve sets the defaults
 // (--script-timeout, --page-memory); a page changes its own time limit with Server.ScriptTimeout.
-// A page past either limit is stopped: its engine is interrupted, the page fails with the error
-// below, and its objects (with any transaction they hold open) end as at the end of any page.
+// A page past either limit is stopped: its engine is interrupted, the page fails with
+// automation::err::ScriptTimedOut or err::OutOfMemory, and its objects (with any transaction they hold open) end as at
+// the end of any page.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 
-namespace host {
+#include "automation/error.h"
 
-inline constexpr int32_t kScriptTimedOut = 113;  // the page ran past Server.ScriptTimeout
-inline constexpr int32_t kPageOutOfMemory = 7;   // the page's JavaScript took more than its memory cap
+namespace host {
 
 struct PageLimits {
     std::chrono::seconds script_timeout{90};

@@ -22,7 +22,9 @@ const char* const kUsage =
     "                                 run one page and write the response body to standard output\n"
     "  serve --root DIR [--listen 127.0.0.1:8080] [--connection CS] [--threads N] [--io-threads N]\n"
     "        [--head-timeout 10] [--body-timeout 30] [--idle-timeout 5] [--max-body 1048576]\n"
-    "                                 serve the pages and files of DIR over HTTP (timeouts in seconds)\n"
+    "        [--script-timeout 90] [--page-memory 256]\n"
+    "                                 serve the pages and files of DIR over HTTP (timeouts in seconds,\n"
+    "                                 page memory in MiB)\n"
     "  --help                         show this text\n";
 
 }  // namespace

@@ -232,7 +232,8 @@ CREATE TABLE FormValidator (
     FormValidator_REF INTEGER PRIMARY KEY AUTOINCREMENT,
     FormGuid varchar(50) NOT NULL COLLATE NOCASE,
     Securita int NULL,
-    InsertedDateTime datetime NOT NULL DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime'))
+    InsertedDateTime datetime NOT NULL DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')),
+    PagePath varchar(400) NULL COLLATE NOCASE
 );
 CREATE INDEX ix_formvalidator_guid ON FormValidator (FormGuid, Securita);
 CREATE INDEX ix_formvalidator_inserted ON FormValidator (InsertedDateTime);
@@ -246,6 +247,16 @@ CREATE TABLE FormValidatorData (
 );
 CREATE INDEX ix_formvalidatordata_guid ON FormValidatorData (FormGuid, Name);
 CREATE INDEX ix_formvalidatordata_inserted ON FormValidatorData (InsertedDateTime);
+
+-- Session state of the page host, shared by every serve process on the database. contents holds
+-- the session's values as JSON text; expires_at is in seconds since 1970 (UTC).
+CREATE TABLE web_session (
+    session_id varchar(64) NOT NULL PRIMARY KEY,
+    contents text NOT NULL,
+    timeout_minutes int NOT NULL,
+    expires_at bigint NOT NULL
+);
+CREATE INDEX ix_web_session_expires ON web_session (expires_at);
 
 -- Mail-merge fields and the permission groups that may use them --------------------------------
 

@@ -273,7 +273,8 @@ CREATE TABLE FormValidator (
     FormValidator_REF int IDENTITY(1,1) NOT NULL PRIMARY KEY,
     FormGuid varchar(50) NOT NULL,
     Securita int NULL,
-    InsertedDateTime datetime NOT NULL DEFAULT GETDATE()
+    InsertedDateTime datetime NOT NULL DEFAULT GETDATE(),
+    PagePath varchar(400) NULL
 )
 GO
 CREATE INDEX ix_formvalidator_guid ON FormValidator (FormGuid, Securita)
@@ -292,6 +293,18 @@ GO
 CREATE INDEX ix_formvalidatordata_guid ON FormValidatorData (FormGuid, Name)
 GO
 CREATE INDEX ix_formvalidatordata_inserted ON FormValidatorData (InsertedDateTime)
+GO
+
+-- Session state of the page host, shared by every serve process on the database. contents holds
+-- the session's values as JSON text; expires_at is in seconds since 1970 (UTC).
+CREATE TABLE web_session (
+    session_id varchar(64) NOT NULL PRIMARY KEY,
+    contents nvarchar(max) NOT NULL,
+    timeout_minutes int NOT NULL,
+    expires_at bigint NOT NULL
+)
+GO
+CREATE INDEX ix_web_session_expires ON web_session (expires_at)
 GO
 
 -- Mail-merge fields and the permission groups that may use them --------------------------------

@@ -7,6 +7,8 @@
 //   Server.MapPath(path)        the file of a site path ("/x" from the root, "x" from the page's folder)
 //   Server.ConnectionString     the connection string the host serves with, for the components that
 //                               take one of their own (a page must never write it out)
+//   Server.ScriptTimeout        seconds the page may run (default 90, or serve's --script-timeout);
+//                               a page may set it, counted from the start of the page
 #pragma once
 
 #include <filesystem>
@@ -37,6 +39,9 @@ public:
     std::u16string MapPath(const std::u16string& path) const;
     // The thread's shared connection string, for pages that open their own connections.
     std::u16string ConnectionString() const;
+    int32_t ScriptTimeout() const;
+    // 1 second or more; error 5 otherwise.
+    void SetScriptTimeout(int32_t seconds);
 
 private:
     std::filesystem::path root_;

@@ -232,7 +232,8 @@ CREATE TABLE FormValidator (
     FormValidator_REF INTEGER PRIMARY KEY AUTOINCREMENT,
     FormGuid varchar(50) NOT NULL COLLATE NOCASE,
     Securita int NULL,
-    InsertedDateTime datetime NOT NULL DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime'))
+    InsertedDateTime datetime NOT NULL DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')),
+    PagePath varchar(400) NULL COLLATE NOCASE
 );
 CREATE INDEX ix_formvalidator_guid ON FormValidator (FormGuid, Securita);
 CREATE INDEX ix_formvalidator_inserted ON FormValidator (InsertedDateTime);

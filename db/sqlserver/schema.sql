@@ -273,7 +273,8 @@ CREATE TABLE FormValidator (
     FormValidator_REF int IDENTITY(1,1) NOT NULL PRIMARY KEY,
     FormGuid varchar(50) NOT NULL,
     Securita int NULL,
-    InsertedDateTime datetime NOT NULL DEFAULT GETDATE()
+    InsertedDateTime datetime NOT NULL DEFAULT GETDATE(),
+    PagePath varchar(400) NULL
 )
 GO
 CREATE INDEX ix_formvalidator_guid ON FormValidator (FormGuid, Securita)

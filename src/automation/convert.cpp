@@ -30,7 +30,11 @@ Variant default_value(const Object& o) {
 int64_t round_half_even(double d, const char16_t* target) {
     if (std::isnan(d)) raise(err::Overflow, std::u16string(u"NaN has no ") + target + u" value");
     double r = std::nearbyint(d);  // the default rounding mode rounds half to even
-    if (r < -9.3e18 || r > 9.3e18) raise(err::Overflow);
+    // A 64-bit integer holds -2^63 up to 2^63 exclusive; both edges are exact doubles, so the test is
+    // exact, and no value outside reaches the cast.
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (!(r >= -kTwoTo63 && r < kTwoTo63))
+        raise(err::Overflow, format_double(d) + u" is outside the " + target + u" range");
     return static_cast<int64_t>(r);
 }
 

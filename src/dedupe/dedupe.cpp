@@ -25,11 +25,16 @@ std::u16string dedupe::search() {
     const std::u16string sql = SearchSQL();
     const std::u16string& database = DNSConnectionString.empty() ? shared::GetConnectionString() : DNSConnectionString;
     db::Connection connection = db::Connection::Open(database);
-    db::Recordset rs = connection.Execute(sql, db::CursorLocation::Client);
-    const int32_t rows = rs.RecordCount();
-    if (rows == 0) return u"0";
-    if (rows == 1) return automation::CStr(rs.Field(0));
-    return u"-1";
+    // A member found through several rows (two addresses, two e-mail addresses) is one member.
+    std::u16string found;
+    for (db::Recordset rs = connection.Execute(sql, db::CursorLocation::Client); !rs.EOF(); rs.MoveNext()) {
+        std::u16string member = automation::CStr(rs.Field(0));
+        if (found.empty())
+            found = std::move(member);
+        else if (member != found)
+            return u"-1";
+    }
+    return found.empty() ? u"0" : found;
 }
 
 }  // namespace duplicates

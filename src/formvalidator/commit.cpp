@@ -12,13 +12,24 @@ void FormValidator::Commit() {
     // One transaction, so a failing insert leaves no partly stored form that would pass unchecked
     // fields.
     shared::in_one_transaction(u"", [&] {
-        shared::ExecuteSql(
-            u"INSERT INTO FormValidator "
-            u"(FormGuid, "
-            u"Securita, "
-            u"InsertedDateTime) "
-            u"VALUES (" +
-            guid + u", " + sql::number(securita_) + u", " + u"GETDATE()) ");
+        // The committing page's path goes with the form when the validator serves a page.
+        if (page_path_.empty())
+            shared::ExecuteSql(
+                u"INSERT INTO FormValidator "
+                u"(FormGuid, "
+                u"Securita, "
+                u"InsertedDateTime) "
+                u"VALUES (" +
+                guid + u", " + sql::number(securita_) + u", " + u"GETDATE()) ");
+        else
+            shared::ExecuteSql(
+                u"INSERT INTO FormValidator "
+                u"(FormGuid, "
+                u"Securita, "
+                u"InsertedDateTime, "
+                u"PagePath) "
+                u"VALUES (" +
+                guid + u", " + sql::number(securita_) + u", " + u"GETDATE(), " + sql::text(page_path_) + u") ");
         for (const ReadonlyEntry& entry : readonly_.entries())
             shared::ExecuteSql(
                 u"INSERT INTO FormValidatorData "

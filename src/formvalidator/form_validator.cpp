@@ -21,9 +21,14 @@ void FormValidator::Class_Initialize() {
 void FormValidator::OnStartPage(Object& PassedScriptingContext) {
     context_ = PassedScriptingContext;
     request_ = nullptr;
+    page_path_.clear();
     if (!context_) return;
     Variant request = automation::call(context_, u"Request", {}, automation::CallKind::PropertyGet);
-    if (request.is_object()) request_ = request.as_object();
+    if (!request.is_object()) return;
+    request_ = request.as_object();
+    Variant args[] = {Variant(u"SCRIPT_NAME")};
+    page_path_ = automation::text_or_empty(
+        automation::call(request_, u"ServerVariables", args, automation::CallKind::PropertyGet));
 }
 
 void FormValidator::Connection(const Variant& sConnectionString) {

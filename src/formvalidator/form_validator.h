@@ -1,7 +1,8 @@
 // Protects the read-only and hidden values of a server-rendered form. While the page renders, the
 // validator writes the controls and registers each read-only or hidden field with its value;
 // Commit stores that list under the form identifier sFormGuid, which the page puts into the form
-// (FormGuid). On the post-back, IsValid compares the posted fields with the stored list. The page
+// (FormGuid), together with the page's path. On the post-back, IsValid compares the posted fields
+// with the stored list and refuses a form posted to another page than the one that committed it. The page
 // host hands the validator its scripting context (OnStartPage); the posted form is read through
 // the context's Request object by late binding.
 #pragma once
@@ -62,6 +63,9 @@ private:
     int32_t securita_ = 0;
     ReadonlyList readonly_;
     Object context_, request_;
+    // The path of the page this validator serves (the request's SCRIPT_NAME); empty without one. A
+    // form is committed with it and is valid only when posted to the same page.
+    std::u16string page_path_;
 };
 
 }  // namespace formvalidator

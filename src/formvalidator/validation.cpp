@@ -45,6 +45,20 @@ bool form_found(db::Connection& connection, const std::u16string& guid, int32_t 
     return true;
 }
 
+// Whether a stored form was committed by another page than page_path: by a page, and not this one.
+// Forms committed without a page (no scripting context) belong to no page.
+bool committed_by_another_page(db::Connection& connection, const std::u16string& guid, int32_t securita,
+                               const std::u16string& page_path) {
+    for (db::Recordset rows = connection.Execute(u"SELECT fv.PagePath "
+                                                 u"FROM FormValidator fv "
+                                                 u"WHERE fv.FormGuid = " +
+                                                 guid + u" AND fv.Securita = " + sql::number(securita) +
+                                                 u" AND fv.PagePath IS NOT NULL");
+         !rows.EOF(); rows.MoveNext())
+        if (text_or_empty(rows.Field(0)) != page_path) return true;
+    return false;
+}
+
 // The stored entries of the form (only those named only_name when it is not empty), by name, each
 // with the number of stored rows of its name.
 std::vector<StoredEntry> stored_entries(db::Connection& connection, const std::u16string& guid,
@@ -119,6 +133,10 @@ bool FormValidator::IsValid(Variant& sName) {
         db::Connection connection = shared::OpenConnection(u"");
         if (!form_found(connection, guid, securita_)) {
             sName = u"FormGuid Not Found";
+            return false;
+        }
+        if (committed_by_another_page(connection, guid, securita_, page_path_)) {
+            sName = u"FormGuid Of Another Page";
             return false;
         }
         stored = stored_entries(connection, guid, requested_name(sName));

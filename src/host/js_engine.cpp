@@ -24,8 +24,6 @@ namespace host {
 
 namespace {
 
-constexpr int32_t kFileNotFound = 53;
-
 void fatal(void*, const char* message) {
     std::fprintf(stderr, "tamberlo257: JavaScript engine failure: %s\n", message ? message : "unknown");
     std::abort();
@@ -56,7 +54,7 @@ PageFailure failure_of(duk_context* ctx, const std::string& label, const Compile
     PageFailure f;
     f.file = label;
     if (!duk_is_error(ctx, -1) && !duk_is_object(ctx, -1)) {
-        f.number = kScriptRuntimeError;
+        f.number = automation::err::ScriptRuntimeError;
         f.description = from_engine(duk_safe_to_string(ctx, -1));
         return f;
     }
@@ -74,7 +72,7 @@ PageFailure failure_of(duk_context* ctx, const std::string& label, const Compile
         // The engine ends syntax errors with " (line N)" of the generated source; the page line follows.
         size_t suffix = message.rfind(" (line ");
         if (suffix != std::string::npos && message.back() == ')') message.resize(suffix);
-        f.number = name == "SyntaxError" ? kScriptSyntaxError : kScriptRuntimeError;
+        f.number = name == "SyntaxError" ? automation::err::ScriptSyntaxError : automation::err::ScriptRuntimeError;
         f.description = from_engine(name.empty() ? message : name + ": " + message);
     }
     int source_line = 0;
@@ -89,7 +87,7 @@ PageFailure failure_of(duk_context* ctx, const std::string& label, const Compile
 }
 
 PageError file_not_found(const std::string& label) {
-    return PageError({kFileNotFound, u"File not found: " + automation::from_utf8(label), {}, label, 0});
+    return PageError({automation::err::FileNotFound, u"File not found: " + automation::from_utf8(label), {}, label, 0});
 }
 
 }  // namespace
@@ -219,10 +217,10 @@ void JsEngine::stopped_by_limit(PageFailure& failure, const std::string& label, 
     if (!account.timed_out && !account.out_of_memory) return;
     std::string what;
     if (account.out_of_memory) {
-        failure.number = kPageOutOfMemory;
+        failure.number = automation::err::OutOfMemory;
         what = "its memory limit of " + std::to_string(memory_limit >> 20) + " MiB";
     } else {
-        failure.number = kScriptTimedOut;
+        failure.number = automation::err::ScriptTimedOut;
         what = "its time limit of " + std::to_string(time_limit.count()) + " s";
     }
     failure.description = u"the page was stopped: it ran past " + automation::from_utf8(what) +

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "support/late_bound.h"
@@ -40,6 +42,30 @@ TEST(Convert, IntegersRoundHalfToEvenAndOverflow) {
         EXPECT_EQ(test_support::error_number_of([&] { CLng(date_text); }), err::TypeMismatch) << to_utf8(date_text);
     }
     EXPECT_EQ(test_support::error_number_of([] { CLng(Variant::null()); }), err::InvalidUseOfNull);
+}
+
+TEST(Convert, RangeEdgesOfTheIntegerConversionsNameTheNumber) {
+    const double two_to_63 = 9223372036854775808.0;
+    struct Case {
+        double in;
+        const char16_t* description;
+    } cases[] = {
+        {two_to_63, u"9.22337203685478E+18 is outside the Long range"},
+        {std::nextafter(two_to_63, 0.0), u"9223372036854774784 is outside the Long range"},
+        {std::nextafter(two_to_63, 1e300), u"9.22337203685478E+18 is outside the Long range"},
+        {-two_to_63, u"-9223372036854775808 is outside the Long range"},
+        {std::nextafter(-two_to_63, -1e300), u"-9.22337203685478E+18 is outside the Long range"},
+        {9.3e18, u"9.3E+18 is outside the Long range"},
+        {HUGE_VAL, u"Infinity is outside the Long range"},
+        {2147483647.5, u"2147483648 is outside the Long range"},
+    };
+    for (const auto& c : cases) {
+        test_support::Failure failure = test_support::failure_of([&] { CLng(c.in); });
+        EXPECT_EQ(failure.number, err::Overflow) << c.in;
+        EXPECT_EQ(to_utf8(failure.description), "Overflow: " + to_utf8(c.description)) << c.in;
+    }
+    EXPECT_EQ(CLng(2147483647.4), 2147483647);
+    EXPECT_EQ(CLng(-2147483648.5), -2147483648);  // half to even stays inside
 }
 
 TEST(Convert, BooleansAndDoubles) {

@@ -367,6 +367,53 @@ TEST_P(Contract, ScriptRunsItsLastStatementEvenWithoutASemicolon) {
     EXPECT_EQ(first(u"SELECT count(*) FROM scripted"), Variant(int32_t{3}));
 }
 
+// A query that finds no rows still has its columns, as a result with rows does: a field read by
+// name is "no current record", and only a name the query does not have is "item not found".
+TEST_P(Contract, EmptyResultKeepsItsColumns) {
+    db::Connection c = open();
+    const std::vector<Variant> none{Variant(int32_t{-1})};
+    std::vector<db::Recordset> results;
+    results.push_back(c.Execute(u"SELECT i, t FROM typed WHERE 1 = 0"));
+    results.push_back(c.Execute(u"INSERT INTO typed (i) VALUES (1)\r\nSELECT i, t FROM typed WHERE i = 2"));
+    results.push_back(c.Execute(u"SELECT i, t FROM typed WHERE i = ?", none));
+    results.push_back(c.Execute(u"SELECT i, t FROM typed WHERE 1 = 0", db::CursorLocation::Client));
+    for (size_t k = 0; k < results.size(); ++k) {
+        db::Recordset& rs = results[k];
+        EXPECT_TRUE(rs.EOF()) << k;
+        ASSERT_EQ(rs.FieldCount(), 2) << k;
+        EXPECT_EQ(rs.FieldName(1), u"t") << k;
+        try {
+            rs.Field(u"T");
+            ADD_FAILURE() << k << ": no error";
+        } catch (const automation::Error& e) {
+            EXPECT_EQ(e.number(), 3021) << k;
+            EXPECT_EQ(e.description(),
+                      u"Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+                      u"requires a current record.")
+                << k;
+        }
+        try {
+            rs.Field(u"missing");
+            ADD_FAILURE() << k << ": no error";
+        } catch (const automation::Error& e) {
+            EXPECT_EQ(e.number(), 3265) << k;
+        }
+    }
+}
+
+// Both paths to a SQLite file make the same connection settings: a declared foreign key holds, and
+// commits are synced alike.
+TEST_P(Contract, EveryPathMakesTheSameConnectionSettings) {
+    db::Connection c = open();
+    c.session().ExecuteScript(
+        u"CREATE TABLE parent (id INTEGER PRIMARY KEY);\n"
+        u"CREATE TABLE child (id INTEGER PRIMARY KEY, parent_id int REFERENCES parent (id));");
+    EXPECT_NE(error_number(u"INSERT INTO child (id, parent_id) VALUES (1, 42)"), 0);
+    EXPECT_EQ(first(u"SELECT count(*) FROM child"), Variant(int32_t{0}));
+    EXPECT_EQ(automation::CLng(first(u"PRAGMA synchronous")), 1);  // NORMAL
+    EXPECT_EQ(automation::CStr(first(u"PRAGMA journal_mode")), u"wal");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Contract, ::testing::Values(Backend::Sqlite, Backend::Odbc),
                          [](const auto& info) { return info.param == Backend::Sqlite ? "Sqlite" : "Odbc"; });
 

@@ -424,6 +424,16 @@ TEST(DatabaseScripts, NextPageNumberStartsFromZero) {
     EXPECT_EQ(db.call("usp_getnextPageInstanceRefFromReportRef", {{"ReportRef", int64_t{1}}}).rows.at(0).at(0), "2");
 }
 
+TEST(DatabaseScripts, UpgradeBringsAnEarlierDatabaseToTheSchema) {
+    ScriptDatabase current(false);
+    const std::string columns =
+        "SELECT group_concat(name || ' ' || type, ', ') FROM pragma_table_info('FormValidator')";
+    ScriptDatabase earlier(false);
+    earlier.exec("ALTER TABLE FormValidator DROP COLUMN PagePath");
+    earlier.exec(read_script("upgrade.sql"));
+    EXPECT_EQ(earlier.single(columns), current.single(columns));
+}
+
 TEST(DatabaseScripts, DemoDataHoldsWhatTheFormsAndSettingsNeed) {
     ScriptDatabase db(true);
     const std::pair<const char*, const char*> checks[] = {

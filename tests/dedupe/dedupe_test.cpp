@@ -97,6 +97,8 @@ TEST_F(DedupeTest, SearchFindsNoneOneOrSeveral) {
         {{{u"organisation.company_name", u"Northern Trust"}, {u"location.town", u"York"}}, u"7"},
         {{{u"email.email_address", u"EMILY.JONES@example.net"}}, u"5"},
         {{{u"individual.individual_status", u"70"}}, u"-1"},
+        // One member through two address links is one member, not several.
+        {{{u"individual.surname", u"Smith"}, {u"individual_loc.type", u"20"}}, u"1"},
         // Wildcards and quotes are matched as themselves.
         {{{u"individual.surname", u"Sm_th"}}, u"0"},
         {{{u"individual.surname", u"%"}}, u"0"},

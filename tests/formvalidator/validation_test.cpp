@@ -32,8 +32,13 @@ const std::u16string surname = u"O'Brien <b>&amp;</b> M\u00fcller \u65e5\u672c \
 class FormValidation : public ::testing::Test {
 protected:
     // Renders the sample form with security reference 7, commits it and returns the browser's post.
-    Pairs render_and_commit(int32_t securita = 7) {
+    // page: the path of the page that renders it; none, without a scripting context.
+    Pairs render_and_commit(int32_t securita = 7, const std::u16string& page = {}) {
         FormValidator fv;
+        if (!page.empty()) {
+            Object context = page_context({}, page);
+            fv.OnStartPage(context);
+        }
         fv.Securita(Variant(securita));
         fv.Control(u"text", u"Surname", u"sn", u"", Variant(surname), true, false, u"");
         fv.Hidden(u"MemberRef", u"mr", u"42");
@@ -54,13 +59,18 @@ protected:
         bool valid;
         Variant message;
     };
-    // A new validator on the post-back page, as the page host sets it up.
-    static Outcome validate(const Pairs& post, Variant name = Variant::missing(), int32_t securita = 7,
-                            bool accept_no_securita = false) {
-        FormValidator fv;
+    // The scripting context of a request for page posting post.
+    static Object page_context(const Pairs& post, const std::u16string& page) {
         host::RequestData data;
         data.form = post;
-        Object context = host::new_scripting_context(data);
+        if (!page.empty()) data.server_variables[u"SCRIPT_NAME"] = page;
+        return host::new_scripting_context(data);
+    }
+    // A new validator on the post-back page, as the page host sets it up.
+    static Outcome validate(const Pairs& post, Variant name = Variant::missing(), int32_t securita = 7,
+                            bool accept_no_securita = false, const std::u16string& page = {}) {
+        FormValidator fv;
+        Object context = page_context(post, page);
         fv.OnStartPage(context);
         fv.Securita(Variant(securita));
         fv.bAcceptNoSecurita = accept_no_securita;
@@ -173,6 +183,26 @@ TEST_F(FormValidation, SecurityReferenceAndFieldName) {
     detached.Securita(Variant(int32_t{7}));
     Variant name;
     EXPECT_THROW(detached.IsValid(name), Error);
+}
+
+TEST_F(FormValidation, AFormBelongsToThePageThatCommittedIt) {
+    const std::u16string edit = u"/address/edit.page", other = u"/forms/protected.page";
+    const Pairs post = render_and_commit(7, edit);
+    EXPECT_EQ(db_.value(u"SELECT PagePath FROM FormValidator WHERE FormGuid = '" + guid_ + u"'"), Variant(edit));
+    EXPECT_TRUE(validate(post, Variant(), 7, false, edit).valid);
+    // Its identifier and values posted to another page, or where the page is not known, are refused
+    // as a changed value is.
+    const std::vector<std::u16string> before = stored_rows();
+    for (const std::u16string& page : {other, UCase(edit), std::u16string()}) {
+        Outcome outcome = validate(post, Variant(), 7, false, page);
+        EXPECT_FALSE(outcome.valid) << to_utf8(page);
+        EXPECT_EQ(outcome.message, Variant(u"FormGuid Of Another Page")) << to_utf8(page);
+    }
+    EXPECT_EQ(stored_rows(), before);
+    // A form committed with no page keeps the rule without one: any page may take it.
+    const Pairs pageless = render_and_commit();
+    EXPECT_TRUE(db_.value(u"SELECT PagePath FROM FormValidator WHERE FormGuid = '" + guid_ + u"'").is_null());
+    EXPECT_TRUE(validate(pageless, Variant(), 7, false, other).valid);
 }
 
 TEST_F(FormValidation, PageUsesTheRegisteredClassThroughItsContext) {

@@ -5,6 +5,7 @@
 
 #include "automation/strings.h"
 #include "database/datetime_text.h"
+#include "database/quoted_text.h"
 #include "database/tsql/token_walk.h"
 #include "database/tsql/tokenizer.h"
 
@@ -48,17 +49,6 @@ std::optional<int64_t> integer_value(std::u16string_view digits) {
         v = v * 10 + d;
     }
     return v;
-}
-
-// The content of a '...' or N'...' literal; nullopt when unterminated.
-std::optional<std::u16string> text_content(std::u16string_view token) {
-    if (token.front() != u'\'') token.remove_prefix(1);
-    if (token.size() < 2 || token.back() != u'\'') return std::nullopt;
-    return automation::Replace(token.substr(1, token.size() - 2), u"''", u"'");
-}
-
-std::u16string quoted(std::u16string_view content) {
-    return u"'" + automation::Replace(content, u"'", u"''") + u"'";
 }
 
 // Stand-ins the translation sees in place of the literals: each text one a distinct date, so that
@@ -182,7 +172,7 @@ RawShape raw_shape(std::u16string_view sql) {
         if (is_symbol(tok, u")") && depth-- == convert_depth) convert_depth = 0;
         if (is_word(tok, u"convert") && convert_depth == 0) convert_depth = depth + 1;
         if (tok.kind == TokenKind::String) {
-            if (auto content = text_content(tok.text)) {
+            if (auto content = literal_content(tok.text)) {
                 shape.literals.push_back({Literal::Text, std::move(*content)});
                 lift(tok, kTextMarker);
             } else if (holds_marker(tok.text)) {
@@ -220,7 +210,7 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
             const std::u16string p = text_placeholder(n);
             texts[p] = {n, false};
             if (auto stored = normalise_datetime_text(p)) texts[*stored] = {n, true};
-            stand_in += quoted(p);
+            stand_in += quoted_literal(p);
             ++n;
         } else if (c == kIntegerMarker) {
             const std::u16string p = integer_placeholder(n);
@@ -232,8 +222,10 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
         }
     }
     std::vector<std::u16string> translated;
+    tsql::Dialect shaping = dialect;
+    shaping.literals_are_stand_ins = true;
     try {
-        translated = tsql::translate_batch(stand_in, dialect);
+        translated = tsql::translate_batch(stand_in, shaping);
     } catch (...) {
         return std::nullopt;  // the literal values choose the translation, or the batch fails as it is
     }
@@ -248,7 +240,7 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
             const Token& tok = tokens[i];
             std::optional<Origin> origin;
             if (tok.kind == TokenKind::String) {
-                if (auto content = text_content(tok.text)) {
+                if (auto content = literal_content(tok.text)) {
                     if (auto it = texts.find(*content); it != texts.end())
                         origin = it->second;
                     else if (content->find(u"19") != std::u16string::npos)
@@ -309,7 +301,7 @@ std::u16string ShapedStatement::text(const std::vector<Literal>& literals) const
         else if (literal.kind == Literal::Integer)
             out += literal.text;
         else
-            out += quoted(slot_text(slots[k], literal));
+            out += quoted_literal(slot_text(slots[k], literal));
     }
     out += pieces.back();
     return out;

@@ -7,9 +7,66 @@ namespace db::tsql {
 
 namespace {
 
-class DatetimePlaces : public TokenWalk {
+struct TableRef {
+    std::u16string table, alias;
+};
+
+// The tables of a statement and the declared types of their columns.
+class TableWalk : public TokenWalk {
 public:
-    DatetimePlaces(const std::vector<Token>& tokens, const Dialect& dialect) : TokenWalk(tokens), dialect_(dialect) {}
+    TableWalk(const std::vector<Token>& tokens, const Dialect& dialect) : TokenWalk(tokens), dialect_(dialect) {}
+
+    std::u16string column_type(const std::vector<TableRef>& tables, const std::u16string& qualifier,
+                               const std::u16string& column) const {
+        if (!dialect_.column_type) return {};
+        for (const auto& ref : tables) {
+            if (!qualifier.empty() && !automation::equals_ignore_case(qualifier, ref.alias) &&
+                !automation::equals_ignore_case(qualifier, ref.table))
+                continue;
+            std::u16string type = dialect_.column_type(ref.table, column);
+            if (!type.empty()) return type;
+        }
+        return {};
+    }
+
+    // Table names after FROM, JOIN, UPDATE and INTO (with their aliases), at any depth.
+    std::vector<TableRef> tables(size_t begin, size_t end) const {
+        std::vector<TableRef> out;
+        for (size_t i = begin; i < end; ++i) {
+            if (!is_any_word(t_[i], {u"from", u"join", u"update", u"into"})) continue;
+            const bool list = is_word(t_[i], u"from");
+            size_t j = i;
+            while (true) {
+                j = next_significant(j + 1, end);
+                if (j >= end || !is_name(t_[j]) || is_clause_word(t_[j])) break;
+                TableRef ref{name_of(t_[j]), {}};
+                size_t k = next_significant(j + 1, end);
+                while (k + 1 < end && is_symbol(t_[k], u".")) {  // dbo.table
+                    j = next_significant(k + 1, end);
+                    if (j >= end) break;
+                    ref.table = name_of(t_[j]);
+                    k = next_significant(j + 1, end);
+                }
+                if (k < end && is_word(t_[k], u"as")) k = next_significant(k + 1, end);
+                if (k < end && is_name(t_[k]) && !is_clause_word(t_[k])) {
+                    ref.alias = name_of(t_[k]);
+                    k = next_significant(k + 1, end);
+                }
+                out.push_back(ref);
+                if (!(list && k < end && is_symbol(t_[k], u","))) break;
+                j = k;
+            }
+        }
+        return out;
+    }
+
+protected:
+    const Dialect& dialect_;
+};
+
+class DatetimePlaces : public TableWalk {
+public:
+    using TableWalk::TableWalk;
 
     std::unordered_set<size_t> literals(size_t begin, size_t end) {
         find_datetime_literals(begin, end);
@@ -17,7 +74,6 @@ public:
     }
 
 private:
-    const Dialect& dialect_;
     std::unordered_set<size_t> literal_types_;
 
     void find_datetime_literals(size_t begin, size_t end) {
@@ -84,54 +140,6 @@ private:
         }
     }
 
-    struct TableRef {
-        std::u16string table, alias;
-    };
-
-    std::u16string column_type(const std::vector<TableRef>& tables, const std::u16string& qualifier,
-                               const std::u16string& column) const {
-        if (!dialect_.column_type) return {};
-        for (const auto& ref : tables) {
-            if (!qualifier.empty() && !automation::equals_ignore_case(qualifier, ref.alias) &&
-                !automation::equals_ignore_case(qualifier, ref.table))
-                continue;
-            std::u16string type = dialect_.column_type(ref.table, column);
-            if (!type.empty()) return type;
-        }
-        return {};
-    }
-
-    // Table names after FROM, JOIN, UPDATE and INTO (with their aliases), at any depth.
-    std::vector<TableRef> tables(size_t begin, size_t end) const {
-        std::vector<TableRef> out;
-        for (size_t i = begin; i < end; ++i) {
-            if (!is_any_word(t_[i], {u"from", u"join", u"update", u"into"})) continue;
-            const bool list = is_word(t_[i], u"from");
-            size_t j = i;
-            while (true) {
-                j = next_significant(j + 1, end);
-                if (j >= end || !is_name(t_[j]) || is_clause_word(t_[j])) break;
-                TableRef ref{name_of(t_[j]), {}};
-                size_t k = next_significant(j + 1, end);
-                while (k + 1 < end && is_symbol(t_[k], u".")) {  // dbo.table
-                    j = next_significant(k + 1, end);
-                    if (j >= end) break;
-                    ref.table = name_of(t_[j]);
-                    k = next_significant(j + 1, end);
-                }
-                if (k < end && is_word(t_[k], u"as")) k = next_significant(k + 1, end);
-                if (k < end && is_name(t_[k]) && !is_clause_word(t_[k])) {
-                    ref.alias = name_of(t_[k]);
-                    k = next_significant(k + 1, end);
-                }
-                out.push_back(ref);
-                if (!(list && k < end && is_symbol(t_[k], u","))) break;
-                j = k;
-            }
-        }
-        return out;
-    }
-
     void mark_if_datetime(const std::vector<TableRef>& refs, const std::u16string& qualifier,
                           const std::u16string& column, size_t literal) {
         if (is_datetime_type(column_type(refs, qualifier, column))) literal_types_.insert(literal);
@@ -139,6 +147,32 @@ private:
 };
 
 }  // namespace
+
+struct StatementColumns::Tables {
+    std::vector<TableRef> refs;
+};
+
+StatementColumns::StatementColumns(const std::vector<Token>& tokens, size_t begin, size_t end, const Dialect& dialect)
+    : tokens_(tokens), dialect_(dialect), tables_(std::make_unique<Tables>()) {
+    if (dialect_.column_type) tables_->refs = TableWalk(tokens_, dialect_).tables(begin, end);
+}
+StatementColumns::~StatementColumns() = default;
+
+std::u16string StatementColumns::type_of(size_t begin, size_t end) const {
+    if (tables_->refs.empty()) return {};
+    std::vector<size_t> names;
+    for (size_t i = begin; i < end; ++i) {
+        if (is_blank(tokens_[i])) continue;
+        names.push_back(i);
+    }
+    if (names.size() == 1 && is_name(tokens_[names[0]]))
+        return TableWalk(tokens_, dialect_).column_type(tables_->refs, {}, name_of(tokens_[names[0]]));
+    if (names.size() == 3 && is_name(tokens_[names[0]]) && is_symbol(tokens_[names[1]], u".") &&
+        is_name(tokens_[names[2]]))
+        return TableWalk(tokens_, dialect_)
+            .column_type(tables_->refs, name_of(tokens_[names[0]]), name_of(tokens_[names[2]]));
+    return {};
+}
 
 std::unordered_set<size_t> datetime_literals(const std::vector<Token>& tokens, size_t begin, size_t end,
                                              const Dialect& dialect) {

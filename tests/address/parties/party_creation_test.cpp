@@ -285,6 +285,21 @@ TEST_F(PartyCreation, FailingInsertReturnsZeroAndWritesNoMemberRow) {
     EXPECT_EQ(count(u"SELECT count(*) FROM member"), 0);
 }
 
+TEST_F(PartyCreation, RefusedContactTakesBackTheClearedMainRows) {
+    int32_t org = add_organisation(u"Acme");
+    Person p{.Surname = u"Smith"}, q{.Surname = u"Refused"};
+    int32_t smith = add(p), refused = add(q);
+    Contact first{.organisationRef = org, .individualRef = smith};
+    int32_t c1 = add(first);
+    refuse_inserts("contact", ("NEW.individual_ref = " + std::to_string(refused)).c_str());
+    Contact second{.organisationRef = org, .individualRef = refused, .MainContact = u"Y"};
+    EXPECT_EQ(add(second), 0);
+    // The old main contact is still the main one: the clearing went with the refused insert.
+    EXPECT_EQ(row(u"SELECT main_contact FROM contact WHERE contact_ref = " + automation::decimal(c1))[0],
+              Variant(u"Y"));
+    EXPECT_EQ(count(u"SELECT count(*) FROM contact"), 1);
+}
+
 TEST_F(PartyCreation, FailingMemberInsertRaisesAndLeavesTheParty) {
     refuse_inserts("member");
     Person p{.Surname = u"Smith"};

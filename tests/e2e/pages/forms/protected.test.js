@@ -20,3 +20,41 @@ for (const field of ['MemberName', 'MemberRef']) {
     expect(result).toContain(field);
   });
 }
+
+// What the browser would post for a form of a page: its fields as FormData gives them.
+async function postedFields(page, path, formId) {
+  await page.goto(path);
+  return page.evaluate((id) => [...new FormData(document.getElementById(id)).entries()], formId);
+}
+
+async function postTo(page, path, fields) {
+  const response = await page.request.post(path, {
+    data: new URLSearchParams(fields).toString(),
+    headers: { 'content-type': 'application/x-www-form-urlencoded' },
+  });
+  expect(response.status()).toBe(200);
+  await page.setContent(await response.text());
+  return (await page.textContent('#result')).trim();
+}
+
+test('the identifier of another page\'s form is refused here', async ({ page }) => {
+  // The address form's identifier and hidden values, with this form's fields of the sender's choice.
+  const fields = await postedFields(page, '/address/edit.page', 'address');
+  fields.push(['MemberNumber', 'M-1'], ['MemberName', 'Someone Else'], ['MemberRef', '1'], ['Grade_radio', 'Full'],
+    ['Newsletter_checkbox', 'Y']);
+  expect(await postTo(page, '/forms/protected.page', fields))
+    .toBe('The form was refused: FormGuid Of Another Page');
+});
+
+test('this form\'s identifier is refused by the address page, which stores nothing', async ({ page }) => {
+  // The post names organisation 3 and a new address, with a mandatory list that leaves out town and postcode.
+  await page.goto('/address/links.page?organisation=3');
+  const links = await page.locator('#organisation-links tr.Link').count();
+  const fields = await postedFields(page, '/forms/protected.page', 'protected');
+  fields.push(['EntityType', 'ORGANISATION'], ['SysRef', '3'], ['LocRef', '0'], ['Add1', '1 Forged Street'],
+    ['LocType', '21'], ['AddValidate', 'Add1,Address:|']);
+  expect(await postTo(page, '/address/edit.page?entity=ORGANISATION&owner=3&link=0', fields))
+    .toBe('The address form was refused: FormGuid Of Another Page');
+  await page.goto('/address/links.page?organisation=3');
+  await expect(page.locator('#organisation-links tr.Link')).toHaveCount(links);
+});

@@ -383,6 +383,7 @@ private:
 
     // The response message for this request.
     void prepare(SiteResponse response) {
+        keep_alive_ = keep_alive_ && !state_.draining.load(std::memory_order_relaxed);  // drained while it ran
         response_.emplace(static_cast<http::status>(response.status), version_);
         auto& res = *response_;
         if (!response.content_type.empty()) res.set(http::field::content_type, response.content_type);
@@ -425,6 +426,8 @@ private:
         if (!keep_alive_ || state_.draining.load(std::memory_order_relaxed)) return finish();
         ++served_;
         head_only_ = false;
+        // A kept-alive connection waits with no more buffer than a head needs.
+        if (buffer_.size() == 0 && buffer_.capacity() > 4096) buffer_.shrink_to_fit();
         await_request();
     }
 
@@ -457,7 +460,11 @@ private:
 
     void drain() {
         buffer_.clear();
-        stream_.async_read_some(buffer_.prepare(64 * 1024), [self = shared_from_this()](beast::error_code ec, size_t) {
+        buffer_.shrink_to_fit();
+        // What is dropped goes to one buffer of the I/O thread: each read of this loop runs on its
+        // one thread, and a crowd of refused clients then costs no memory of its own.
+        static thread_local char dropped[16 * 1024];
+        stream_.async_read_some(asio::buffer(dropped), [self = shared_from_this()](beast::error_code ec, size_t) {
             if (ec) return self->close();
             self->drain();
         });

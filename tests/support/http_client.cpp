@@ -17,9 +17,20 @@ namespace test_http {
 
 using Clock = std::chrono::steady_clock;
 
-Connection::Connection(int port) {
+Connection::Connection(int port) : Connection(port, std::string()) {}
+
+Connection::Connection(int port, const std::string& from_address) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd_ < 0) throw std::runtime_error("socket failed");
+    if (!from_address.empty()) {
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from_address.c_str(), &source.sin_addr);
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+            ::close(fd_);
+            throw std::runtime_error("bind to " + from_address + " failed");
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));

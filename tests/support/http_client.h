@@ -22,6 +22,8 @@ struct Reply {
 class Connection {
 public:
     explicit Connection(int port);  // throws std::runtime_error when it cannot connect
+    // From a loopback address of its own ("127.0.0.2"), as a client on another machine would.
+    Connection(int port, const std::string& from_address);
     ~Connection();
     Connection(Connection&& other) noexcept;
     Connection(const Connection&) = delete;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "support/machine_paths.h"
@@ -16,6 +17,16 @@
 namespace test_http {
 
 using Clock = std::chrono::steady_clock;
+
+std::chrono::milliseconds scaled(std::chrono::milliseconds deadline) {
+#ifdef TAMBERLO257_TEST_TIME_SCALE
+    long scale = TAMBERLO257_TEST_TIME_SCALE;
+#else
+    long scale = 1;
+#endif
+    if (const char* given = std::getenv("TAMBERLO257_TEST_TIME_SCALE")) scale = std::max(1L, std::atol(given));
+    return deadline * scale;
+}
 
 Connection::Connection(int port) : Connection(port, std::string()) {}
 
@@ -72,7 +83,7 @@ bool Connection::fill(Clock::time_point deadline) {
 }
 
 std::optional<Reply> Connection::read(bool head_only, std::chrono::milliseconds wait) {
-    auto deadline = Clock::now() + wait;
+    auto deadline = Clock::now() + scaled(wait);
     size_t end;
     while ((end = pending_.find("\r\n\r\n")) == std::string::npos)
         if (!fill(deadline)) return std::nullopt;
@@ -112,7 +123,7 @@ std::optional<Reply> Connection::read(bool head_only, std::chrono::milliseconds 
 }
 
 bool Connection::closed_within(std::chrono::milliseconds wait) {
-    auto deadline = Clock::now() + wait;
+    auto deadline = Clock::now() + scaled(wait);
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd p{fd_, POLLIN, 0};

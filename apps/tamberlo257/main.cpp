@@ -32,10 +32,11 @@ const Command kCommands[] = {
      "  serve --root DIR [--listen 127.0.0.1:8080] [--connection CS] [--threads N] [--io-threads N]\n"
      "        [--head-timeout 10] [--body-timeout 30] [--idle-timeout 5] [--max-body 1048576]\n"
      "        [--max-connections 10000] [--body-memory 256] [--trusted-proxy ADDR[/BITS]]...\n"
-     "        [--drain-timeout 30]\n"
-     "                                 serve the pages and files of DIR over HTTP (timeouts in seconds;\n"
-     "                                 --body-memory: MiB of request bodies held at once; --trusted-proxy:\n"
-     "                                 a reverse proxy whose X-Forwarded-For/-Proto are believed)\n"},
+     "        [--drain-timeout 30] [--script-timeout 90] [--page-memory 256]\n"
+     "                                 serve the pages and files of DIR over HTTP (timeouts in seconds,\n"
+     "                                 page memory in MiB; --body-memory: MiB of request bodies held at once;\n"
+     "                                 --trusted-proxy: a reverse proxy whose X-Forwarded-For/-Proto are\n"
+     "                                 believed)\n"},
 };
 
 std::string overview() {

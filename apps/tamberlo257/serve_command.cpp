@@ -1,6 +1,7 @@
 // tamberlo257 serve --root DIR [--listen 127.0.0.1:8080] [--connection CS] [--threads N] [--io-threads N]
 //   [--head-timeout S] [--body-timeout S] [--idle-timeout S] [--max-body BYTES] [--max-connections N]
-//   [--body-memory MIB] [--trusted-proxy ADDR[/BITS]]... [--drain-timeout S]
+//   [--body-memory MIB] [--trusted-proxy ADDR[/BITS]]... [--drain-timeout S] [--script-timeout S]
+//   [--page-memory MIB]
 #include <cstdio>
 #include <filesystem>
 
@@ -9,7 +10,9 @@
 #include "database/wal_checkpoints.h"
 #include "host/http_server.h"
 #include "host/maintenance.h"
+#include "host/page_limits.h"
 #include "host/session_store.h"
+#include "host/stored_forms_expiry.h"
 #include "host_options.h"
 
 namespace app {
@@ -38,6 +41,7 @@ std::chrono::milliseconds seconds(const std::string& option, const std::string& 
 
 int serve_command(const Args& args) {
     host::ServerOptions server;
+    host::PageLimits limits;
     bool has_root = false;
     OptionReader options(args);
     while (!options.done()) {
@@ -63,6 +67,10 @@ int serve_command(const Args& args) {
             server.body_timeout = seconds(arg, options.value(arg));
         } else if (arg == "--idle-timeout") {
             server.idle_timeout = seconds(arg, options.value(arg));
+        } else if (arg == "--script-timeout") {
+            limits.script_timeout = std::chrono::seconds(whole_number(arg, options.value(arg), 1, 86400));
+        } else if (arg == "--page-memory") {
+            limits.memory_bytes = static_cast<size_t>(whole_number(arg, options.value(arg), 1, 1 << 20)) << 20;
         } else if (arg == "--max-body") {
             server.max_body = static_cast<size_t>(whole_number(arg, options.value(arg), 0, 1LL << 30));
         } else if (arg == "--max-connections") {
@@ -91,10 +99,12 @@ int serve_command(const Args& args) {
     // take the stop signals meant for the server.
     host::block_stop_signals();
     db::BackgroundCheckpoints checkpoints;
+    host::set_default_page_limits(limits);
     host::set_session_connection(automation::from_utf8(server.connection_string));
     // Expired sessions and the like are removed on a thread of their own.
     host::Maintenance maintenance(server.connection_string);
     host::add_host_jobs(maintenance);
+    host::add_stored_forms_job(maintenance);
     return host::serve(server);
 }
 

@@ -8,11 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace host {
+#include "automation/error.h"
 
-// Numbers for failures that come from the script rather than from a component.
-inline constexpr int32_t kScriptSyntaxError = 1002;
-inline constexpr int32_t kScriptRuntimeError = 5022;  // an exception thrown and not caught
+namespace host {
 
 struct PageFailure {
     int32_t number = 0;

@@ -2,7 +2,8 @@
 -- on a database that lacks what it adds (init-db makes new databases complete).
 
 -- A stored form keeps the path of the page that committed it.
-ALTER TABLE FormValidator ADD COLUMN PagePath varchar(400) NULL COLLATE NOCASE;
+ALTER TABLE FormValidator ADD COLUMN PagePath varchar(400) NULL COLLATE NOCASE
+    CONSTRAINT "FormValidator.PagePath varchar(400)" CHECK (length(PagePath) <= 400);
 
 -- Sign-in accounts of the site: members (member_ref names whose records they are) and the membership
 -- office (role 'staff'). Passwords are kept only as Argon2id hashes; demo_only 'Y' marks the accounts

@@ -145,10 +145,11 @@ private:
     void include(const Directive& d, int file, int line) {
         const std::string& from = out_.files[static_cast<size_t>(file)];
         if (!d.well_formed)
-            fail(automation::err::ScriptSyntaxError, "an include needs the form <!--#include file=\"...\"--> or virtual=\"...\"", from,
-                 line);
+            fail(automation::err::ScriptSyntaxError,
+                 "an include needs the form <!--#include file=\"...\"--> or virtual=\"...\"", from, line);
         if (chain_.size() > kMaxDepth)
-            fail(automation::err::ScriptSyntaxError, "includes nest deeper than " + std::to_string(kMaxDepth) + " files", from, line);
+            fail(automation::err::ScriptSyntaxError,
+                 "includes nest deeper than " + std::to_string(kMaxDepth) + " files", from, line);
         const std::string url = joined_url(url_folder(chain_.back()), d.path);
         auto target = url.empty() ? std::nullopt : resolve_site_path(place_.root, url);
         if (!target || !inside(place_.root, *target))
@@ -156,7 +157,8 @@ private:
         if (std::find(chain_.begin(), chain_.end(), url) != chain_.end()) {
             std::string cycle;
             for (const std::string& u : chain_) cycle += u + " -> ";
-            fail(automation::err::ScriptSyntaxError, "the include '" + url + "' is a cycle: " + cycle + url, from, line);
+            fail(automation::err::ScriptSyntaxError, "the include '" + url + "' is a cycle: " + cycle + url, from,
+                 line);
         }
         std::optional<std::string> text = base::read_file_contents(*target);
         if (!text || std::filesystem::is_directory(*target))

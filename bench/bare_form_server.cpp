@@ -1,8 +1,9 @@
 // The protected form page's work done bare, as the baseline of bench/host_bench.sh: answers every
 // GET with the page's HTML (a template taken from the real page, with a fresh form identifier) and
 // stores the form as the page's Commit does, one row and five data rows, through statements
-// prepared once and bound, in BEGIN IMMEDIATE ... COMMIT taken in turn. One connection per thread; a thread
-// serves one keep-alive connection at a time.
+// prepared once and bound, in BEGIN IMMEDIATE ... COMMIT taken in turn. Each client connection has a
+// thread that reads and writes it; at most N of them render and store at once, each with one of N
+// database connections (so with N clients it is N threads each serving one keep-alive connection).
 //
 // usage: bare_form_server --db FILE --template FILE [--threads N]   (listens on a free port)
 #include <sqlite3.h>
@@ -12,14 +13,14 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <random>
+#include <semaphore>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -131,7 +132,38 @@ Template load_template(const std::string& file) {
     return {page.substr(0, at), page.substr(page.find('"', at))};
 }
 
-void serve_connection(tcp::socket socket, Store& store, const Template& page, std::mt19937_64& random) {
+// N database connections and the right to work with one, lent to one request at a time.
+class Stores {
+public:
+    Stores(const std::string& file, int n) : free_(n) {
+        for (int i = 0; i < n; ++i) idle_.push_back(std::make_unique<Store>(file));
+    }
+    // Renders and stores one answer with an idle connection, waiting for one if all are busy.
+    template <class Work>
+    void with_one(Work&& work) {
+        free_.acquire();
+        std::unique_ptr<Store> store;
+        {
+            std::lock_guard lock(mutex_);
+            store = std::move(idle_.back());
+            idle_.pop_back();
+        }
+        work(*store);
+        {
+            std::lock_guard lock(mutex_);
+            idle_.push_back(std::move(store));
+        }
+        free_.release();
+    }
+
+private:
+    std::counting_semaphore<> free_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Store>> idle_;
+};
+
+void serve_connection(tcp::socket socket, Stores& stores, const Template& page) {
+    thread_local std::mt19937_64 random(std::random_device{}());
     boost::beast::flat_buffer buffer;
     socket.set_option(tcp::no_delay(true));
     for (;;) {
@@ -139,13 +171,15 @@ void serve_connection(tcp::socket socket, Store& store, const Template& page, st
         boost::beast::error_code ec;
         http::read(socket, buffer, req, ec);
         if (ec) return;
-        std::string guid = new_guid(random);
         http::response<http::string_body> res(http::status::ok, req.version());
-        res.set(http::field::content_type, "text/html; charset=utf-8");
-        res.body() = page.before + guid + page.after;
-        res.keep_alive(req.keep_alive());
-        res.prepare_payload();
-        store.store(guid);
+        stores.with_one([&](Store& store) {
+            std::string guid = new_guid(random);
+            res.set(http::field::content_type, "text/html; charset=utf-8");
+            res.body() = page.before + guid + page.after;
+            res.keep_alive(req.keep_alive());
+            res.prepare_payload();
+            store.store(guid);
+        });
         http::write(socket, res, ec);
         if (ec || !req.keep_alive()) return;
     }
@@ -175,29 +209,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bare_form_server: listening on http://127.0.0.1:%d/ (%d threads)\n",
                  acceptor.local_endpoint().port(), threads);
 
-    std::mutex mutex;
-    std::condition_variable ready;
-    std::deque<tcp::socket> waiting;
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t)
-        workers.emplace_back([&, t] {
-            Store store(db);
-            std::mt19937_64 random(std::random_device{}() + static_cast<unsigned>(t));
-            for (;;) {
-                std::unique_lock lock(mutex);
-                ready.wait(lock, [&] { return !waiting.empty(); });
-                tcp::socket socket = std::move(waiting.front());
-                waiting.pop_front();
-                lock.unlock();
-                serve_connection(std::move(socket), store, page, random);
-            }
-        });
+    Stores stores(db, threads);
     for (;;) {
         tcp::socket socket = acceptor.accept();
-        {
-            std::lock_guard lock(mutex);
-            waiting.push_back(std::move(socket));
-        }
-        ready.notify_one();
+        std::thread(serve_connection, std::move(socket), std::ref(stores), std::cref(page)).detach();
     }
 }

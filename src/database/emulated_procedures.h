@@ -28,9 +28,12 @@ public:
     // reads all its rows; an empty cursor when it returns none.
     virtual std::unique_ptr<BufferedCursor> run(const std::u16string& statement,
                                                 const std::vector<NamedValue>& values) = 0;
-    virtual void begin() = 0;
-    virtual void commit() = 0;
-    virtual void rollback() = 0;
+    // A procedure's body runs between these: in a transaction of its own when none is open on the
+    // connection, otherwise in a savepoint of the open one, released into it or rolled back to (a
+    // back end without savepoints counts the level, and the failure dooms the whole transaction).
+    virtual void begin_savepoint() = 0;
+    virtual void release_savepoint() = 0;
+    virtual void rollback_to_savepoint() = 0;
     virtual const tsql::Dialect& dialect() = 0;
 };
 

@@ -33,7 +33,7 @@ std::optional<std::u16string> width_failure(std::u16string_view message) {
 }  // namespace
 
 void raise_provider(int32_t number, const std::u16string& message, const std::u16string& source) {
-    if (auto text = width_failure(message)) throw automation::Error(kTextTooLong, *text, source);
+    if (auto text = width_failure(message)) throw automation::Error(err::TextTooLong, *text, source);
     throw automation::Error(number, message, source);
 }
 

@@ -3,11 +3,13 @@
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "component/binder.h"
+#include "host/application_object.h"
 #include "host/error_page.h"
 #include "host/js_engine.h"
 #include "host/response.h"
 #include "host/scripting_context.h"
 #include "host/server_object.h"
+#include "host/session_object.h"
 
 namespace host {
 
@@ -29,11 +31,16 @@ PageResult run_with_objects(const std::filesystem::path& root, const std::string
     auto context = std::make_shared<ScriptingContext>(data);
     auto response = std::make_shared<Response>();
     auto server = std::make_shared<Server>(root, url_path, context);
+    auto session = std::make_shared<SessionObject>(data);
     context->SetResponse(component::wrap(response));
     context->SetServer(component::wrap(server));
+    context->SetSession(component::wrap(session));
+    context->SetApplication(component::wrap(std::make_shared<ApplicationObject>()));
     try {
-        run(JsEngine::this_thread(),
-            PageObjects{context->server(), context->request(), context->response(), response.get()});
+        run(JsEngine::this_thread(), PageObjects{context->server(), context->request(), context->response(),
+                                                 context->session(), context->application(), response.get()});
+        // Only a page that finished keeps what it changed in its session.
+        session->finish(*response);
     } catch (const PageError& e) {
         return failed(e.failure());
     } catch (const automation::Error& e) {
@@ -45,6 +52,8 @@ PageResult run_with_objects(const std::filesystem::path& root, const std::string
     result.content_type = automation::to_utf8(response->content_type());
     for (const auto& [name, value] : response->headers())
         result.headers.emplace_back(automation::to_utf8(name), automation::to_utf8(value));
+    for (const auto& cookie : response->cookies().all())
+        result.headers.emplace_back("Set-Cookie", cookie->header_value());
     result.body = response->body_bytes();
     return result;
 }
@@ -54,14 +63,14 @@ PageResult run_with_objects(const std::filesystem::path& root, const std::string
 PageResult run_page(const std::filesystem::path& root, const std::string& url_path, const std::filesystem::path& file,
                     const std::string& label, const RequestData& data) {
     return run_with_objects(root, url_path, label, data, [&](JsEngine& engine, const PageObjects& objects) {
-        engine.run_file(file, label, objects);
+        engine.run_file(file, label, PagePlace{root, url_path}, objects);
     });
 }
 
 PageResult run_page_text(std::string_view page, const std::filesystem::path& root, const std::string& label,
                          const RequestData& data) {
     return run_with_objects(root, "/" + label, label, data, [&](JsEngine& engine, const PageObjects& objects) {
-        engine.run_text(page, label, objects);
+        engine.run_text(page, label, PagePlace{root, "/" + label}, objects);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "automation/platform_members.h"
 #include "automation/strings.h"
 #include "component/binder.h"
+#include "host/cookies.h"
 
 namespace host {
 
@@ -69,6 +70,16 @@ Variant Request::collection_or_item(const std::shared_ptr<RequestCollection>& c,
     return c->ItemOf(index);
 }
 
+Variant Request::Cookies(const Variant& index) const {
+    if (!cookies_) {
+        Variant header = server_variables_->Item(u"HTTP_COOKIE");
+        cookies_ = std::make_shared<RequestCollection>(
+            u"Cookies",
+            header.is_string() ? parse_cookie_header(automation::to_utf8(header.as_string())) : RequestData::Pairs());
+    }
+    return collection_or_item(cookies_, index);
+}
+
 Variant Request::Item(const std::u16string& name) const {
     for (const auto* c : {&query_, &form_, &server_variables_}) {
         Variant v = (*c)->Item(name);
@@ -94,6 +105,7 @@ component::ClassBuilder<Request> describe_request() {
                          .get(u"Form", &Request::Form, {optional(u"index")})
                          .get(u"QueryString", &Request::QueryString, {optional(u"index")})
                          .get(u"ServerVariables", &Request::ServerVariables, {optional(u"index")})
+                         .get(u"Cookies", &Request::Cookies, {optional(u"index")})
                          .get(u"Item", &Request::Item, {u"name"})
                          .default_member(u"Item"));
 }

@@ -8,6 +8,8 @@
 //   Request.Form.Count, Request.Form.Key(i), Request.Form(i)
 //       the number of distinct names, the i-th name and its value (i from 1, first-seen order);
 //       for-each over Request.Form walks the names.
+//   Request.Cookies(name)
+//       the value of a cookie the browser sent (see cookies.h); Request.Cookies is the collection.
 //   Request(name)
 //       the query string, then the form, then the server variables.
 #pragma once
@@ -69,12 +71,15 @@ public:
     Variant Form(const Variant& index) const { return collection_or_item(form_, index); }
     Variant QueryString(const Variant& index) const { return collection_or_item(query_, index); }
     Variant ServerVariables(const Variant& index) const { return collection_or_item(server_variables_, index); }
+    // Read from the Cookie header when a page first asks.
+    Variant Cookies(const Variant& index) const;
     // Request(name): the query string, then the form, then the server variables.
     Variant Item(const std::u16string& name) const;
 
 private:
     static Variant collection_or_item(const std::shared_ptr<RequestCollection>& c, const Variant& index);
     std::shared_ptr<RequestCollection> form_, query_, server_variables_;
+    mutable std::shared_ptr<RequestCollection> cookies_;
 };
 
 }  // namespace host

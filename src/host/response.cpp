@@ -37,6 +37,10 @@ void Response::TransmitFile(const std::u16string& path) {
     file_bytes_ += *bytes;
 }
 
+automation::Object Response::Cookies(const std::u16string& name) {
+    return component::wrap(cookies_.get(name));
+}
+
 std::string Response::body_bytes() const {
     return automation::to_utf8(body_) + file_bytes_;
 }
@@ -81,6 +85,7 @@ component::ClassBuilder<Response> describe_response() {
                          .method(u"Clear", &Response::Clear)
                          .method(u"AddHeader", &Response::AddHeader, {u"name", u"value"})
                          .method(u"TransmitFile", &Response::TransmitFile, {u"path"})
+                         .get(u"Cookies", &Response::Cookies, {u"name"})
                          .get(u"ContentType", &Response::ContentType)
                          .let(u"ContentType", &Response::SetContentType, {u"value"})
                          .get(u"Status", &Response::Status)

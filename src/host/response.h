@@ -2,6 +2,7 @@
 //   Response.Write(value), Response.Redirect(url), Response.End(), Response.Clear(),
 //   Response.AddHeader(name, value), Response.ContentType, Response.Status ("404 Not Found" or 404),
 //   Response.TransmitFile(path): the bytes of a file (a download) after the text written so far
+//   Response.Cookies(name): the cookie the response sets under that name (see cookies.h)
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "automation/variant.h"
+#include "host/cookies.h"
 
 namespace host {
 
@@ -35,6 +37,8 @@ public:
     void SetStatus(const automation::Variant& status);
     // Error 53 when the file cannot be read.
     void TransmitFile(const std::u16string& path);
+    automation::Object Cookies(const std::u16string& name);
+    ResponseCookies& cookies() { return cookies_; }
 
     const std::u16string& body() const { return body_; }
     // The body as sent: the text in UTF-8, then the bytes of transmitted files.
@@ -51,6 +55,7 @@ private:
     std::u16string status_text_ = u"200 OK";
     std::u16string content_type_ = u"text/html";
     std::vector<std::pair<std::u16string, std::u16string>> headers_;
+    ResponseCookies cookies_;
 };
 
 }  // namespace host

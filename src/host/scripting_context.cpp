@@ -17,7 +17,9 @@ component::ClassBuilder<ScriptingContext> describe_scripting_context() {
     return std::move(component::ClassBuilder<ScriptingContext>(u"ScriptingContext")
                          .get(u"Request", &ScriptingContext::Request)
                          .get(u"Response", &ScriptingContext::Response)
-                         .get(u"Server", &ScriptingContext::Server));
+                         .get(u"Server", &ScriptingContext::Server)
+                         .get(u"Session", &ScriptingContext::Session)
+                         .get(u"Application", &ScriptingContext::Application));
 }
 
 TAMBERLO257_BIND(ScriptingContext, describe_scripting_context);

@@ -8,7 +8,6 @@
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "database/database.h"
-#include "database/provider_error.h"
 #include "shared/module_state.h"
 #include "shared/sql_literals.h"
 
@@ -54,7 +53,7 @@ Variant InsertAndGetIdentity(const std::u16string& sql, const std::u16string& co
         return identity;
     } catch (const automation::Error& e) {
         // A text longer than its column is the caller's fault to hear about, not a refused insert.
-        if (e.number() == db::kTextTooLong || e.number() == db::kTextTooLongNamed) throw;
+        if (e.number() == automation::err::TextTooLong || e.number() == automation::err::TextTooLongNamed) throw;
         return Variant(false);
     }
 }

@@ -1,15 +1,12 @@
 #include "shared/sql_literals.h"
 
 #include "automation/strings.h"
-#include "shared/text_helpers.h"
+#include "database/quoted_text.h"
 
 namespace sql {
 
 std::u16string text(std::u16string_view v) {
-    std::u16string out = shared::SqlQuote(v);
-    out.insert(out.begin(), u'\'');
-    out += u'\'';
-    return out;
+    return db::quoted_literal(v);
 }
 
 std::u16string number(int64_t n) {

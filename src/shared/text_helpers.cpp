@@ -7,6 +7,7 @@
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "base/html_escape.h"
+#include "database/quoted_text.h"
 
 namespace shared {
 
@@ -68,11 +69,11 @@ std::u16string HTMLEncode(std::u16string_view text) {
 }
 
 std::u16string SqlQuote(std::u16string_view text) {
-    return automation::Replace(text, u"'", u"''");
+    return db::escape_apostrophes(text);
 }
 
 std::u16string SqlUnquote(std::u16string_view text) {
-    return automation::Replace(text, u"''", u"'");
+    return db::unescape_apostrophes(text);
 }
 
 std::u16string DigitsOnly(std::u16string_view text) {

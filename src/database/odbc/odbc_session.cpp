@@ -13,6 +13,7 @@
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
+#include "base/scope_exit.h"
 #include "database/backends.h"
 #include "database/column_types.h"
 #include "database/datetime_text.h"
@@ -24,8 +25,6 @@
 namespace db {
 
 namespace {
-
-constexpr int32_t kUnspecifiedFailure = -2147467259;
 
 SQLWCHAR* wide(const std::u16string& s) {
     return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(s.c_str()));
@@ -50,7 +49,7 @@ SQLWCHAR* wide(const std::u16string& s) {
             message = std::u16string(reinterpret_cast<const char16_t*>(text),
                                      static_cast<size_t>(std::clamp<SQLSMALLINT>(length, 0, 1023)));
     }
-    raise_provider(native != 0 ? native : kUnspecifiedFailure, message, u"ODBC");
+    raise_provider(native != 0 ? native : err::UnspecifiedFailure, message, u"ODBC");
 }
 
 using odbc::TextForm;
@@ -254,8 +253,10 @@ struct Bindings {
 class OdbcSession final : public Session, public StatementRunner {
 public:
     explicit OdbcSession(const std::u16string& connection_string) : driver_(odbc::adapter_for(connection_string)) {
+        // A constructor that raises runs no destructor: what it opened so far is let go here.
+        base::ScopeExit release_on_failure([this] { release(); });
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
-            raise_provider(kUnspecifiedFailure, u"cannot start ODBC", u"ODBC");
+            raise_provider(err::UnspecifiedFailure, u"cannot start ODBC", u"ODBC");
         SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_)))
             fail(SQL_HANDLE_ENV, env_, u"cannot start ODBC");
@@ -271,21 +272,15 @@ public:
             rc = SQLDriverConnectW(dbc_, nullptr, wide(connection_string), SQL_NTS, out, 1024, &out_length,
                                    SQL_DRIVER_NOPROMPT);
         }
-        if (!SQL_SUCCEEDED(rc)) {
-            // The message is the driver manager's or driver's, which never repeats the password.
-            try {
-                fail(SQL_HANDLE_DBC, dbc_, u"cannot connect through ODBC", driver_->text_form());
-            } catch (...) {
-                release();
-                throw;
-            }
-        }
+        // The message is the driver manager's or driver's, which never repeats the password.
+        if (!SQL_SUCCEEDED(rc)) fail(SQL_HANDLE_DBC, dbc_, u"cannot connect through ODBC", driver_->text_form());
         connected_ = true;
         dialect_.native = false;
         dialect_.column_type = [this](std::u16string_view table, std::u16string_view column) {
             return driver_->column_type(*this, table, column);
         };
         for (const auto& statement : driver_->setup_statements()) direct(statement);
+        release_on_failure.dismiss();
     }
     ~OdbcSession() override { release(); }
 
@@ -302,7 +297,7 @@ public:
     std::unique_ptr<Cursor> Execute(std::u16string_view sql, std::span<const Variant> values) override {
         std::vector<std::u16string> statements = driver_->batch_statements(sql, *this);
         if (statements.size() != 1)
-            raise_provider(kErrorsInCommand, u"A statement with bound values must be a single statement", u"ODBC");
+            raise_provider(err::ErrorsInCommand, u"A statement with bound values must be a single statement", u"ODBC");
         const std::u16string& statement = statements.front();
         Statement s(dbc_, driver_->text_form());
         s.check(s.prepare(statement), u"cannot prepare the statement");
@@ -342,20 +337,17 @@ public:
     }
 
     void ExecuteScript(std::u16string_view script) override {
-        begin();
-        try {
-            for (const auto& statement : driver_->script_statements(script)) direct(statement);
-            commit();
-        } catch (...) {
-            rollback();
-            throw;
-        }
+        begin_savepoint();
+        base::ScopeExit undo([this] { rollback_to_savepoint(); });
+        for (const auto& statement : driver_->script_statements(script)) direct(statement);
+        release_savepoint();
+        undo.dismiss();
     }
 
     void Begin() override {
         if (in_transaction_)
-            raise_provider(kErrorsInCommand, u"A transaction is already open on this connection", u"ODBC");
-        begin();
+            raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"ODBC");
+        begin_transaction();
     }
     void Commit() override {
         nested_ = 0;
@@ -408,23 +400,19 @@ public:
     }
     // A procedure called inside an open transaction runs in it: the transaction's owner ends it,
     // and a failing procedure's error dooms it.
-    void begin() override {
-        if (in_transaction_) {
+    void begin_savepoint() override {
+        if (in_transaction_)
             ++nested_;
-            return;
-        }
-        if (!SQL_SUCCEEDED(
-                SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
-            fail(SQL_HANDLE_DBC, dbc_, u"cannot begin a transaction", driver_->text_form());
-        in_transaction_ = true;
+        else
+            begin_transaction();
     }
-    void commit() override {
+    void release_savepoint() override {
         if (nested_ > 0)
             --nested_;
         else
             end_transaction(SQL_COMMIT);
     }
-    void rollback() override {
+    void rollback_to_savepoint() override {
         if (nested_ > 0)
             --nested_;
         else
@@ -448,6 +436,13 @@ private:
         connected_ = false;
         dbc_ = SQL_NULL_HDBC;
         env_ = SQL_NULL_HENV;
+    }
+
+    void begin_transaction() {
+        if (!SQL_SUCCEEDED(
+                SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+            fail(SQL_HANDLE_DBC, dbc_, u"cannot begin a transaction", driver_->text_form());
+        in_transaction_ = true;
     }
 
     void end_transaction(SQLSMALLINT how) {

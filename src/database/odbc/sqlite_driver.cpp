@@ -1,10 +1,12 @@
 // The SQLite ODBC driver: a SQLite database reached through ODBC gets the SQLite translation, the
-// emulated procedures and the SQL Server-like NOCASE collation, as the embedded back end does.
+// emulated procedures, the SQL Server-like NOCASE collation and the connection settings, as the
+// embedded back end does.
 #include <sqlite3.h>
 
 #include "automation/strings.h"
 #include "database/column_types.h"
 #include "database/odbc/driver_adapter.h"
+#include "database/sqlite/connection_settings.h"
 #include "database/sqlite/nocase_collation.h"
 #include "database/tsql/tokenizer.h"
 #include "database/tsql/translator.h"
@@ -18,7 +20,13 @@ public:
     // The driver has no wide calls; SQLite itself speaks UTF-8.
     TextForm text_form() const override { return TextForm::Utf8; }
     void before_connect() override { sqlite::register_nocase_collation_everywhere(); }
-    std::vector<std::u16string> setup_statements() const override { return {u"PRAGMA busy_timeout = 10000"}; }
+    // The settings of every connection to a SQLite file of this library.
+    std::vector<std::u16string> setup_statements() const override {
+        std::vector<std::u16string> statements;
+        for (const std::string& s : sqlite::connection_settings(sqlite::kBusyTimeout))
+            statements.push_back(automation::from_utf8(s));
+        return statements;
+    }
     std::vector<std::u16string> batch_statements(std::u16string_view sql, StatementRunner& session) override {
         return tsql::translate_batch(sql, session.dialect());
     }

@@ -5,20 +5,24 @@
 #include <sqlite3.h>
 
 #include <thread>
-#include <unordered_map>
 
 #include "automation/strings.h"
+#include "base/scope_exit.h"
 #include "database/backends.h"
 #include "database/column_types.h"
 #include "database/connection_string.h"
 #include "database/database_file.h"
 #include "database/emulated_procedures.h"
 #include "database/provider_error.h"
-#include "database/sqlite/literal_shapes.h"
+#include "database/sqlite/connection_settings.h"
 #include "database/sqlite/nocase_collation.h"
+#include "database/sqlite/prepared_statement.h"
 #include "database/sqlite/process_settings.h"
+#include "database/sqlite/shaped_binding.h"
 #include "database/sqlite/sqlite_values.h"
 #include "database/sqlite/writer_turns.h"
+#include "database/text_map.h"
+#include "database/tsql/literal_shapes.h"
 #include "database/tsql/tokenizer.h"
 #include "database/wal_checkpoints.h"
 
@@ -26,188 +30,98 @@ namespace db {
 
 namespace {
 
-using sqlite::ColumnKind;
-
-constexpr int kBusyTimeoutMs = 10000;
 // How long a writer waits for the writers of this process before it; other processes' writers
 // are waited for by SQLite's busy handler, for the same time.
-constexpr std::chrono::milliseconds kWriterWait{kBusyTimeoutMs};
-constexpr size_t kStatementCacheSize = 128;
-constexpr size_t kTranslationCacheSize = 256;
+constexpr std::chrono::milliseconds kWriterWait = sqlite::kBusyTimeout;
 
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
-};
-template <class T>
-using TextMap = std::unordered_map<std::u16string, T, TextHash, std::equal_to<>>;
-
-// A prepared statement with what its cursors need to read it.
-struct Prepared {
-    sqlite3_stmt* statement = nullptr;
-    std::shared_ptr<const std::vector<std::u16string>> columns;  // shared with the cursors, never copied
-    std::vector<ColumnKind> kinds;
-    bool inserts = false;  // INSERT or REPLACE: sets the scope identity
-    bool changes_schema = false;
-};
+using sqlite::LentStatement;
+using sqlite::Prepared;
 
 // The connection and its statement cache; cursors keep it alive while they read.
 struct Core {
-    sqlite3* db = nullptr;
-    TextMap<Prepared> cache;
+    sqlite::ConnectionHandle db;  // closed last, after the statements below are finalized
+    sqlite::StatementCache statements{sqlite::kStatementCacheSize};
     uint64_t generation = 0;  // advanced on every Reset; older cursors are closed
     std::optional<int64_t> scope_identity;
-    size_t checked_out = 0;                        // statements lent out and not yet given back
     std::shared_ptr<sqlite::WriterTurns> writers;  // of this database file
     sqlite::WriterTurn turn;                       // held while a transaction is open
     int64_t page_size = 4096;
     bool utf8_file = true;  // the file stores text in UTF-8, which cells are read from directly
 
-    using Node = TextMap<Prepared>::node_type;
-
     // BEGIN IMMEDIATE and COMMIT run for every unit of work: prepared once, not per call.
-    sqlite3_stmt* begin_statement = nullptr;
-    sqlite3_stmt* commit_statement = nullptr;
+    sqlite::StatementHandle begin_statement;
+    sqlite::StatementHandle commit_statement;
 
-    ~Core() {
-        for (auto& [sql, p] : cache) sqlite3_finalize(p.statement);
-        sqlite3_finalize(begin_statement);
-        sqlite3_finalize(commit_statement);
-        sqlite3_close_v2(db);
-    }
+    [[noreturn]] void fail(int rc) const { sqlite::raise_sqlite_error(db.get(), rc); }
 
-    [[noreturn]] void fail(int rc) const {
-        std::u16string message = db ? std::u16string(static_cast<const char16_t*>(sqlite3_errmsg16(db)))
-                                    : automation::ascii(sqlite3_errstr(rc));
-        raise_provider(rc, message, u"SQLite");
-    }
-
-    Node checkout(std::u16string_view sql) {
-        auto it = cache.find(sql);
-        if (it != cache.end()) {
-            ++checked_out;
-            return cache.extract(it);
-        }
-        Prepared p;
-        const int rc = sqlite3_prepare16_v3(db, sql.data(), static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT,
-                                            &p.statement, nullptr);
-        if (rc != SQLITE_OK) fail(rc);
-        if (!p.statement) raise_provider(kErrorsInCommand, u"The statement is empty", u"SQLite");
-        const int n = sqlite3_column_count(p.statement);
-        auto columns = std::make_shared<std::vector<std::u16string>>();
-        for (int i = 0; i < n; ++i) {
-            auto name = static_cast<const char16_t*>(sqlite3_column_name16(p.statement, i));
-            columns->emplace_back(name ? name : u"");
-            p.kinds.push_back(sqlite::column_kind(sqlite3_column_decltype(p.statement, i)));
-        }
-        p.columns = std::move(columns);
-        const tsql::Token t = tsql::first_significant_token(sql);
-        p.inserts = tsql::is_word(t, u"insert") || tsql::is_word(t, u"replace");
-        p.changes_schema = tsql::is_word(t, u"create") || tsql::is_word(t, u"drop") || tsql::is_word(t, u"alter");
-        // A node of its own; the map only lends its allocation.
-        auto [slot, inserted] = cache.emplace(std::u16string(sql), std::move(p));
-        (void)inserted;
-        ++checked_out;
-        return cache.extract(slot);
-    }
-
-    void give_back(Node node) {
-        if (checked_out > 0) --checked_out;
-        sqlite3_reset(node.mapped().statement);
-        sqlite3_clear_bindings(node.mapped().statement);
-        if (cache.count(node.key())) {  // a second copy, prepared while the first was in use
-            sqlite3_finalize(node.mapped().statement);
-            return;
-        }
-        if (cache.size() >= kStatementCacheSize) {
-            // Full: the statement just used is likelier to come again than an arbitrary old one.
-            auto victim = cache.begin();
-            sqlite3_finalize(victim->second.statement);
-            cache.erase(victim);
-        }
-        cache.insert(std::move(node));
-    }
-
-    void clear_cache() {
-        for (auto& [sql, p] : cache) sqlite3_finalize(p.statement);
-        cache.clear();
+    LentStatement lend(std::u16string_view sql) {
+        return statements.lend(sql, [this](std::u16string_view text) { return sqlite::prepare(db.get(), text); });
     }
 
     void exec(const char* sql) {
         char* message = nullptr;
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+        const int rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, &message);
         sqlite3_free(message);
         if (rc != SQLITE_OK) fail(rc);
     }
 
-    // Runs a statement of no rows kept prepared in *slot (prepared on first use).
-    void run_kept(sqlite3_stmt** slot, const char* sql) {
-        if (!*slot) {
-            if (int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr); rc != SQLITE_OK)
-                fail(rc);
+    // Runs a statement of no rows kept prepared in slot (prepared on first use).
+    void run_kept(sqlite::StatementHandle& slot, const char* sql) {
+        if (!slot) {
+            sqlite3_stmt* s = nullptr;
+            const int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+            slot.reset(s);
+            if (rc != SQLITE_OK) fail(rc);
         }
-        const int rc = sqlite3_step(*slot);
+        const int rc = sqlite3_step(slot.get());
         if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
-            sqlite3_reset(*slot);
+            sqlite3_reset(slot.get());
             return;
         }
         // The message is read before the reset, which leaves the statement ready for the next try.
-        const std::u16string message(static_cast<const char16_t*>(sqlite3_errmsg16(db)));
-        sqlite3_reset(*slot);
+        const std::u16string message(static_cast<const char16_t*>(sqlite3_errmsg16(db.get())));
+        sqlite3_reset(slot.get());
         raise_provider(rc, message, u"SQLite");
     }
 
-    // Steps once; SQLITE_ROW or SQLITE_DONE, anything else raises.
-    int step(Node& node) {
-        const int rc = sqlite3_step(node.mapped().statement);
+    // Steps once; SQLITE_ROW or SQLITE_DONE, anything else raises (the statement goes back to the
+    // cache as the error leaves its holder's scope).
+    int step(const LentStatement& statement) {
+        const int rc = sqlite3_step(statement->get());
         if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
-        sqlite3_reset(node.mapped().statement);
-        give_back(std::move(node));
+        sqlite3_reset(statement->get());
         end_turn_if_no_transaction();
         fail(rc);
     }
 
-    // A write outside a transaction takes its turn for as long as it runs; a statement that cannot
-    // get it goes back to the cache before the error.
-    sqlite::WriterTurn turn_for(Node& node) {
-        if (turn.held() || sqlite3_stmt_readonly(node.mapped().statement)) return {};
-        try {
-            return sqlite::WriterTurn(*writers, kWriterWait);
-        } catch (...) {
-            give_back(std::move(node));
-            throw;
-        }
+    // A write outside a transaction takes its turn for as long as it runs.
+    sqlite::WriterTurn turn_for(const LentStatement& statement) {
+        if (turn.held() || sqlite3_stmt_readonly(statement->get())) return {};
+        return sqlite::WriterTurn(*writers, kWriterWait);
     }
 
     // Some failures make SQLite roll the transaction back on its own; its turn ends with it.
     void end_turn_if_no_transaction() {
-        if (turn.held() && sqlite3_get_autocommit(db)) turn.reset();
+        if (turn.held() && sqlite3_get_autocommit(db.get())) turn.reset();
     }
 
     // A transaction that will write: this process's writers of the file one after another, and
     // the write lock taken at once, so a transaction never finds it gone after its first read.
     void begin() {
-        if (!sqlite3_get_autocommit(db))
-            raise_provider(kErrorsInCommand, u"A transaction is already open on this connection", u"SQLite");
+        if (!sqlite3_get_autocommit(db.get()))
+            raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"SQLite");
         turn = sqlite::WriterTurn(*writers, kWriterWait);
-        try {
-            run_kept(&begin_statement, "BEGIN IMMEDIATE");
-        } catch (...) {
-            turn.reset();
-            throw;
-        }
+        base::ScopeExit give_turn_back([this] { turn.reset(); });
+        run_kept(begin_statement, "BEGIN IMMEDIATE");
+        give_turn_back.dismiss();
     }
+    // The turn ends with the transaction, also when COMMIT fails and SQLite rolled it back.
     void commit() {
-        try {
-            run_kept(&commit_statement, "COMMIT");
-        } catch (...) {
-            end_turn_if_no_transaction();
-            throw;
-        }
-        turn.reset();
+        base::ScopeExit end_turn([this] { end_turn_if_no_transaction(); });
+        run_kept(commit_statement, "COMMIT");
     }
     void rollback() {
-        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(db.get())) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         turn.reset();
     }
 
@@ -215,43 +129,37 @@ struct Core {
     void read_row(const Prepared& p, std::vector<Variant>& row) const {
         row.resize(p.kinds.size());
         for (size_t i = 0; i < p.kinds.size(); ++i)
-            sqlite::read_value(p.statement, static_cast<int>(i), p.kinds[i], utf8_file, row[i]);
+            sqlite::read_value(p.get(), static_cast<int>(i), p.kinds[i], utf8_file, row[i]);
     }
 };
 
 // Rows read as the caller moves on; the statement goes back to the cache at the end.
 class StatementCursor final : public Cursor {
 public:
-    StatementCursor(std::shared_ptr<Core> core, Core::Node node)
+    StatementCursor(std::shared_ptr<Core> core, LentStatement statement)
         : core_(std::move(core)),
-          node_(std::move(node)),
+          statement_(std::move(statement)),
           generation_(core_->generation),
-          columns_(node_.mapped().columns) {}
-    ~StatementCursor() override { finish(); }
+          columns_(statement_->columns) {}
 
     bool Fetch(std::vector<Variant>& row) override {
-        if (node_.empty()) return false;
+        if (statement_.empty()) return false;
         if (generation_ != core_->generation)
-            raise_provider(kObjectClosed, u"Operation is not allowed when the connection is closed", u"SQLite");
+            raise_provider(err::ObjectClosed, u"Operation is not allowed when the connection is closed", u"SQLite");
         if (!first_row_read_) {
             first_row_read_ = true;  // the batch stepped onto the first row already
-        } else if (core_->step(node_) == SQLITE_DONE) {
-            finish();
+        } else if (core_->step(statement_) == SQLITE_DONE) {
+            statement_.give_back();
             return false;
         }
-        core_->read_row(node_.mapped(), row);
+        core_->read_row(*statement_, row);
         return true;
     }
     const std::vector<std::u16string>& Columns() const override { return *columns_; }
 
 private:
-    void finish() {
-        if (node_.empty()) return;
-        core_->give_back(std::move(node_));
-        node_ = Core::Node();
-    }
-    std::shared_ptr<Core> core_;
-    Core::Node node_;
+    std::shared_ptr<Core> core_;  // outlives the statement below, which goes back into its cache
+    LentStatement statement_;
     uint64_t generation_;
     bool first_row_read_ = false;
     std::shared_ptr<const std::vector<std::u16string>> columns_;  // kept once the statement has gone back
@@ -288,40 +196,40 @@ public:
         if (auto p = connection_value(connection_string, u"Parameterization"))
             parameterize_ = !automation::equals_ignore_case(*p, u"None");
         if (!path || path->empty())
-            raise_provider(kInvalidConnection, u"The SQLite connection string names no Data Source", u"SQLite");
+            raise_provider(err::InvalidConnection, u"The SQLite connection string names no Data Source", u"SQLite");
         // Existing files only: init-db creates them.
         require_existing_database(connection_string);
         sqlite::apply_process_settings();
         const int create = *path == u":memory:" ? SQLITE_OPEN_CREATE : 0;
-        const int rc = sqlite3_open_v2(automation::to_utf8(*path).c_str(), &core_->db,
+        sqlite3* opened = nullptr;
+        const int rc = sqlite3_open_v2(automation::to_utf8(*path).c_str(), &opened,
                                        SQLITE_OPEN_READWRITE | create | SQLITE_OPEN_NOMUTEX, nullptr);
+        core_->db.reset(opened);
         if (rc != SQLITE_OK) {
             std::u16string message = u"Cannot open the SQLite database: " +
-                                     automation::ascii(core_->db ? sqlite3_errmsg(core_->db) : sqlite3_errstr(rc));
+                                     automation::ascii(opened ? sqlite3_errmsg(opened) : sqlite3_errstr(rc));
             raise_provider(rc, message, u"SQLite");
         }
-        sqlite3_extended_result_codes(core_->db, 1);
-        const char* file = sqlite3_db_filename(core_->db, "main");
+        sqlite3* db = core_->db.get();
+        sqlite3_extended_result_codes(db, 1);
+        const char* file = sqlite3_db_filename(db, "main");
         // A database in memory is this connection's alone.
         core_->writers = sqlite::WriterTurns::of_file(
-            file && *file ? std::string(file) : "memory:" + std::to_string(reinterpret_cast<uintptr_t>(core_->db)));
-        sqlite3_busy_timeout(core_->db, kBusyTimeoutMs);
-        core_->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
-        const std::string limit = "PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimit);
-        core_->exec(limit.c_str());
+            file && *file ? std::string(file) : "memory:" + std::to_string(reinterpret_cast<uintptr_t>(db)));
+        if (int r = sqlite::configure_connection(db, sqlite::kBusyTimeout); r != SQLITE_OK) core_->fail(r);
         // The background checkpoints run them off the request path, not inside this one's COMMIT
         // (the hook takes the place of SQLite's automatic checkpoints).
         if (BackgroundCheckpoints::running()) {
-            core_->page_size = sqlite::first_value(core_->db, "PRAGMA page_size", int64_t{0},
+            core_->page_size = sqlite::first_value(db, "PRAGMA page_size", int64_t{0},
                                                    [](sqlite3_stmt* s) { return sqlite3_column_int64(s, 0); });
-            sqlite3_wal_hook(core_->db, wal_hook, core_.get());
+            sqlite3_wal_hook(db, wal_hook, core_.get());
         }
-        core_->utf8_file = sqlite::first_value(core_->db, "PRAGMA encoding", false, [](sqlite3_stmt* s) {
+        core_->utf8_file = sqlite::first_value(db, "PRAGMA encoding", false, [](sqlite3_stmt* s) {
             auto encoding = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
             return encoding && std::string_view(encoding) == "UTF-8";
         });
-        if (int r = sqlite::register_nocase_collation(core_->db); r != SQLITE_OK) core_->fail(r);
-        if (int r = sqlite3_create_function_v2(core_->db, "scope_identity", 0, SQLITE_UTF8, core_.get(),
+        if (int r = sqlite::register_nocase_collation(db); r != SQLITE_OK) core_->fail(r);
+        if (int r = sqlite3_create_function_v2(db, "scope_identity", 0, SQLITE_UTF8, core_.get(),
                                                scope_identity_function, nullptr, nullptr, nullptr);
             r != SQLITE_OK)
             core_->fail(r);
@@ -335,7 +243,7 @@ public:
         if (parameterize_) {
             const Lifted& lifted = lifted_batch(sql);
             if (std::shared_ptr<const std::vector<Shaped>> shaped = lifted.shaped) {
-                const std::vector<sqlite::Literal>& literals = lifted.literals;
+                const std::vector<tsql::Literal>& literals = lifted.literals;
                 return run_batch(shaped->size(), [&](size_t k) {
                     const Shaped& statement = (*shaped)[k];
                     Planned planned{statement.control, {}, {}, &statement.statement, &literals};
@@ -356,32 +264,32 @@ public:
     std::unique_ptr<Cursor> Execute(std::u16string_view sql, std::span<const Variant> values) override {
         const std::vector<Translated>& statements = translation(sql);
         if (statements.size() != 1 || statements.front().control != Control::None)
-            raise_provider(kErrorsInCommand, u"A statement with bound values must be a single statement", u"SQLite");
-        Core::Node node = core_->checkout(statements.front().text);
-        sqlite3_stmt* s = node.mapped().statement;
-        if (sqlite3_bind_parameter_count(s) != static_cast<int>(values.size())) {
-            core_->give_back(std::move(node));
-            raise_provider(kErrorsInCommand, u"The statement's markers and the values given differ in number",
+            raise_provider(err::ErrorsInCommand, u"A statement with bound values must be a single statement",
                            u"SQLite");
-        }
+        // The turn is declared first so that it ends after the statement has gone back.
+        sqlite::WriterTurn turn;
+        LentStatement statement = core_->lend(statements.front().text);
+        sqlite3_stmt* s = statement->get();
+        if (sqlite3_bind_parameter_count(s) != static_cast<int>(values.size()))
+            raise_provider(err::ErrorsInCommand, u"The statement's markers and the values given differ in number",
+                           u"SQLite");
         for (size_t i = 0; i < values.size(); ++i) {
-            if (int rc = sqlite::bind_value(s, static_cast<int>(i + 1), values[i]); rc != SQLITE_OK) {
-                core_->give_back(std::move(node));
-                core_->fail(rc);
-            }
+            if (int rc = sqlite::bind_value(s, static_cast<int>(i + 1), values[i]); rc != SQLITE_OK) core_->fail(rc);
         }
         core_->scope_identity.reset();
-        sqlite::WriterTurn turn = core_->turn_for(node);
-        if (core_->step(node) == SQLITE_ROW) {
-            auto cursor = std::make_unique<StatementCursor>(core_, std::move(node));
+        turn = core_->turn_for(statement);
+        if (core_->step(statement) == SQLITE_ROW) {
+            auto cursor = std::make_unique<StatementCursor>(core_, std::move(statement));
             // The turn ends with this call, so a write's rows are read before.
             if (turn.held()) return BufferedCursor::drain(*cursor);
             return cursor;
         }
-        after_statement(node.mapped());
-        core_->give_back(std::move(node));
+        after_statement(*statement);
+        // A query that found no rows keeps its columns.
+        auto empty = std::make_unique<BufferedCursor>(*statement->columns);
+        statement.give_back();
         if (schema_changed_) forget_schema();
-        return std::make_unique<BufferedCursor>();
+        return empty;
     }
 
     ProcedureResult Call(std::u16string_view procedure, const std::vector<Argument>& arguments) override {
@@ -392,7 +300,7 @@ public:
         forget_schema();
         core_->begin();
         char* message = nullptr;
-        const int rc = sqlite3_exec(core_->db, automation::to_utf8(script).c_str(), nullptr, nullptr, &message);
+        const int rc = sqlite3_exec(core_->db.get(), automation::to_utf8(script).c_str(), nullptr, nullptr, &message);
         std::u16string text = message ? automation::from_utf8(message) : u"";
         sqlite3_free(message);
         if (rc != SQLITE_OK) {
@@ -413,26 +321,24 @@ public:
     void Reset() override {
         ++core_->generation;
         // Statements still lent to cursors may hold the transaction open; the cached ones are reset.
-        if (core_->checked_out > 0) {
-            for (sqlite3_stmt* s = sqlite3_next_stmt(core_->db, nullptr); s; s = sqlite3_next_stmt(core_->db, s)) {
+        sqlite3* db = core_->db.get();
+        if (core_->statements.lent() > 0) {
+            for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s)) {
                 if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
             }
         }
         savepoints_ = 0;
         // The turn goes back even when the rollback fails (the session is then dropped).
-        struct EndTurn {
-            Core& core;
-            ~EndTurn() { core.turn.reset(); }
-        } end_turn{*core_};
-        if (!sqlite3_get_autocommit(core_->db)) core_->exec("ROLLBACK");
+        base::ScopeExit end_turn([this] { core_->turn.reset(); });
+        if (!sqlite3_get_autocommit(db)) core_->exec("ROLLBACK");
     }
 
     // --- StatementRunner, for the emulated procedures ---
 
     std::unique_ptr<BufferedCursor> run(const std::u16string& statement,
                                         const std::vector<NamedValue>& values) override {
-        Core::Node node = core_->checkout(statement);
-        sqlite3_stmt* s = node.mapped().statement;
+        LentStatement lent = core_->lend(statement);
+        sqlite3_stmt* s = lent->get();
         const int count = sqlite3_bind_parameter_count(s);
         for (int i = 1; i <= count; ++i) {
             const char* name = sqlite3_bind_parameter_name(s, i);
@@ -440,40 +346,38 @@ public:
             const std::u16string wanted = automation::from_utf8(name);
             for (const auto& v : values) {
                 if (automation::equals_ignore_case(v.name, wanted)) {
-                    if (int rc = sqlite::bind_value(s, i, v.value); rc != SQLITE_OK) {
-                        core_->give_back(std::move(node));
-                        core_->fail(rc);
-                    }
+                    if (int rc = sqlite::bind_value(s, i, v.value); rc != SQLITE_OK) core_->fail(rc);
                     break;
                 }
             }
         }
-        auto rows = std::make_unique<BufferedCursor>(*node.mapped().columns);
+        auto rows = std::make_unique<BufferedCursor>(*lent->columns);
         std::vector<Variant> row;
-        while (core_->step(node) == SQLITE_ROW) {
-            core_->read_row(node.mapped(), row);
+        while (core_->step(lent) == SQLITE_ROW) {
+            core_->read_row(*lent, row);
             rows->add(row);
         }
-        after_statement(node.mapped());
-        core_->give_back(std::move(node));
+        after_statement(*lent);
+        lent.give_back();
         if (schema_changed_) forget_schema();
         return rows;
     }
-    // A procedure called inside an open transaction runs in a savepoint of it.
-    void begin() override {
-        if (sqlite3_get_autocommit(core_->db)) return core_->begin();
+    // A procedure called inside an open transaction runs in a savepoint of it; outside one, in a
+    // transaction of its own.
+    void begin_savepoint() override {
+        if (sqlite3_get_autocommit(core_->db.get())) return core_->begin();
         core_->exec("SAVEPOINT procedure_call");
         ++savepoints_;
     }
-    void commit() override {
+    void release_savepoint() override {
         if (savepoints_ == 0) return core_->commit();
         --savepoints_;
         core_->exec("RELEASE procedure_call");
     }
-    void rollback() override {
+    void rollback_to_savepoint() override {
         if (savepoints_ == 0) return core_->rollback();
         --savepoints_;
-        sqlite3_exec(core_->db, "ROLLBACK TO procedure_call; RELEASE procedure_call", nullptr, nullptr, nullptr);
+        sqlite3_exec(core_->db.get(), "ROLLBACK TO procedure_call; RELEASE procedure_call", nullptr, nullptr, nullptr);
         core_->end_turn_if_no_transaction();
     }
     const tsql::Dialect& dialect() override { return dialect_; }
@@ -487,7 +391,7 @@ private:
     };
 
     struct Shaped {
-        sqlite::ShapedStatement statement;
+        tsql::ShapedStatement statement;
         Control control;
     };
 
@@ -497,7 +401,7 @@ private:
     TextMap<std::vector<Translated>> translations_;
     struct Lifted {
         std::shared_ptr<const std::vector<Shaped>> shaped;  // null: the batch runs as it is
-        std::vector<sqlite::Literal> literals;
+        std::vector<tsql::Literal> literals;
     };
     TextMap<std::shared_ptr<const std::vector<Shaped>>> shapes_;  // by RawShape key; null: runs as it is
     TextMap<Lifted> recent_;                                      // by the batch's own text
@@ -513,7 +417,7 @@ private:
             const Control control = control_of(text);
             statements.push_back({std::move(text), control});
         }
-        if (translations_.size() >= kTranslationCacheSize) translations_.clear();
+        if (translations_.size() >= sqlite::kTranslationCacheSize) translations_.clear();
         return translations_.emplace(std::u16string(sql), std::move(statements)).first->second;
     }
 
@@ -522,22 +426,19 @@ private:
         Control control;
         std::u16string_view view;  // the text, when it is kept elsewhere
         std::u16string owned;      // the text, when it is made for this run
-        const sqlite::ShapedStatement* shaped;
-        const std::vector<sqlite::Literal>* literals;
+        const tsql::ShapedStatement* shaped;
+        const std::vector<tsql::Literal>* literals;
         std::u16string_view text() const { return owned.empty() ? view : std::u16string_view(owned); }
     };
 
-    // Runs the statements of a batch in order; the rows are those of the first that returns rows.
+    // Runs the statements of a batch in order; the result is that of the first query.
     template <class PlanAt>
     std::unique_ptr<Cursor> run_batch(size_t count, PlanAt&& plan_at) {
         // A statement that changes the schema clears the caches, which hold the statements run
         // here: the clearing waits until the batch is over.
-        struct ForgetAfterBatch {
-            SqliteSession& session;
-            ~ForgetAfterBatch() {
-                if (session.schema_changed_) session.forget_schema();
-            }
-        } forget_after_batch{*this};
+        base::ScopeExit forget_after_batch([this] {
+            if (schema_changed_) forget_schema();
+        });
         core_->scope_identity.reset();
         std::unique_ptr<Cursor> result;
         for (size_t k = 0; k < count; ++k) {
@@ -546,22 +447,21 @@ private:
                 transaction_statement(statement.control);
                 continue;
             }
-            Core::Node node = core_->checkout(statement.text());
+            // The turn is declared first so that it ends after the statement has gone back.
+            sqlite::WriterTurn turn;
+            LentStatement lent = core_->lend(statement.text());
             if (statement.shaped) {
-                if (int rc = statement.shaped->bind(node.mapped().statement, *statement.literals); rc != SQLITE_OK) {
-                    core_->give_back(std::move(node));
+                if (int rc = sqlite::bind_shaped(lent->get(), *statement.shaped, *statement.literals); rc != SQLITE_OK)
                     core_->fail(rc);
-                }
             }
             const bool last = k + 1 == count;
-            sqlite::WriterTurn turn = core_->turn_for(node);
-            if (core_->step(node) == SQLITE_ROW) {
+            turn = core_->turn_for(lent);
+            if (core_->step(lent) == SQLITE_ROW) {
                 if (result) {
-                    while (core_->step(node) == SQLITE_ROW) {
+                    while (core_->step(lent) == SQLITE_ROW) {
                     }
-                    core_->give_back(std::move(node));
                 } else {
-                    auto cursor = std::make_unique<StatementCursor>(core_, std::move(node));
+                    auto cursor = std::make_unique<StatementCursor>(core_, std::move(lent));
                     // Later statements still run, and a write's turn ends with this statement, so
                     // the rows are read before.
                     if (last && !turn.held())
@@ -571,8 +471,9 @@ private:
                 }
                 continue;
             }
-            after_statement(node.mapped());
-            core_->give_back(std::move(node));
+            // A query that found no rows is the batch's result all the same, with its columns.
+            if (!result && !lent->columns->empty()) result = std::make_unique<BufferedCursor>(*lent->columns);
+            after_statement(*lent);
         }
         if (!result) result = std::make_unique<BufferedCursor>();
         return result;
@@ -582,19 +483,19 @@ private:
     // is split into shape and literals and the shape found or translated now.
     const Lifted& lifted_batch(std::u16string_view sql) {
         if (auto it = recent_.find(sql); it != recent_.end()) return it->second;
-        sqlite::RawShape raw = sqlite::raw_shape(sql);
+        tsql::RawShape raw = tsql::raw_shape(sql);
         Lifted lifted{shaped_batch(raw), std::move(raw.literals)};
-        if (recent_.size() >= kTranslationCacheSize) recent_.clear();
+        if (recent_.size() >= sqlite::kTranslationCacheSize) recent_.clear();
         return recent_.emplace(std::u16string(sql), std::move(lifted)).first->second;
     }
 
     // The shape translated, from the cache or now; null when batches of this shape run as they are.
-    std::shared_ptr<const std::vector<Shaped>> shaped_batch(const sqlite::RawShape& raw) {
+    std::shared_ptr<const std::vector<Shaped>> shaped_batch(const tsql::RawShape& raw) {
         if (raw.literals.empty()) return nullptr;  // nothing to lift: the text is its own shape
         auto it = shapes_.find(raw.key);
         if (it == shapes_.end()) {
             std::shared_ptr<std::vector<Shaped>> shaped;
-            if (auto statements = sqlite::translate_shape(raw, dialect_)) {
+            if (auto statements = tsql::translate_shape(raw, dialect_)) {
                 shaped = std::make_shared<std::vector<Shaped>>();
                 for (auto& statement : *statements) {
                     const Control control =
@@ -602,7 +503,7 @@ private:
                     shaped->push_back({std::move(statement), control});
                 }
             }
-            if (shapes_.size() >= kTranslationCacheSize) shapes_.clear();
+            if (shapes_.size() >= sqlite::kTranslationCacheSize) shapes_.clear();
             it = shapes_.emplace(raw.key, std::move(shaped)).first;
         }
         return it->second;
@@ -637,7 +538,8 @@ private:
     }
 
     void after_statement(const Prepared& p) {
-        if (p.inserts && sqlite3_changes(core_->db) > 0) core_->scope_identity = sqlite3_last_insert_rowid(core_->db);
+        if (p.inserts && sqlite3_changes(core_->db.get()) > 0)
+            core_->scope_identity = sqlite3_last_insert_rowid(core_->db.get());
         if (p.changes_schema) schema_changed_ = true;
     }
 
@@ -648,7 +550,7 @@ private:
         shapes_.clear();
         recent_.clear();
         declared_types_.clear();
-        core_->clear_cache();
+        core_->statements.clear();
     }
 
     std::u16string declared_type(std::u16string_view table, std::u16string_view column) {
@@ -657,7 +559,7 @@ private:
         if (it == declared_types_.end()) {
             TextMap<std::u16string> columns;
             sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(core_->db, "SELECT name, type FROM pragma_table_info(?1)", -1, &s, nullptr) ==
+            if (sqlite3_prepare_v2(core_->db.get(), "SELECT name, type FROM pragma_table_info(?1)", -1, &s, nullptr) ==
                 SQLITE_OK) {
                 const std::string name = automation::to_utf8(table);
                 sqlite3_bind_text(s, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "database/sqlite/connection_settings.h"
 #include "database/sqlite/sqlite_values.h"
 #include "database/sqlite/writer_turns.h"
 
@@ -24,7 +25,7 @@ BackgroundCheckpoints::Worker* active = nullptr;  // the one nudges go to
 constexpr auto kLookEvery = std::chrono::milliseconds(200);
 // How long a checkpoint waits for the writers of this process and for readers to move on.
 constexpr auto kWriterWait = std::chrono::milliseconds(100);
-constexpr int kReaderWaitMs = 100;
+constexpr auto kReaderWait = std::chrono::milliseconds(100);
 // A pass of the checkpoint this quick found little the writers had added.
 constexpr auto kQuickPass = std::chrono::milliseconds(1);
 
@@ -81,11 +82,9 @@ struct BackgroundCheckpoints::Worker {
                 connections.erase(file);
                 return nullptr;
             }
-            sqlite3_busy_timeout(c.db, kReaderWaitMs);
-            // The connection sees the file's log once it has looked at the file.
-            const std::string limit =
-                "PRAGMA journal_mode=WAL; PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimit);
-            sqlite3_exec(c.db, limit.c_str(), nullptr, nullptr, nullptr);
+            // The connection sees the file's log once it has looked at the file. A setting that
+            // fails leaves the checkpoints to try what they can.
+            sqlite::configure_connection(c.db, kReaderWait);
             c.page_size = sqlite::first_value(c.db, "PRAGMA page_size", c.page_size,
                                               [](sqlite3_stmt* s) { return sqlite3_column_int64(s, 0); });
         }

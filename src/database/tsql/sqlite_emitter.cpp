@@ -1,27 +1,62 @@
-// The SQL Server functions the components call, in SQLite's form; any other function keeps its
-// name and has its arguments translated.
+// The SQLite emitter: the SQL Server functions the components call in SQLite's form (any other
+// function keeps its name and has its arguments translated), the current time as local text, and
+// date literals in date-time places in the stored form.
+#include "database/tsql/sqlite_emitter.h"
+
 #include "automation/strings.h"
 #include "database/column_types.h"
-#include "database/tsql/statement_translator.h"
+#include "database/datetime_text.h"
 
 namespace db::tsql {
 
-std::u16string StatementTranslator::call_text(const Item& c) {
+namespace {
+
+// The information_schema.columns view, from the declared types of every table.
+std::u16string columns_view() {
+    return u"(SELECT m.name COLLATE NOCASE AS table_name, p.name COLLATE NOCASE AS column_name, "
+           u"CASE lower(trim(CASE WHEN instr(p.type, '(') > 0 THEN substr(p.type, 1, instr(p.type, '(') - 1) "
+           u"ELSE p.type END)) WHEN 'integer' THEN 'int' ELSE lower(trim(CASE WHEN instr(p.type, '(') > 0 "
+           u"THEN substr(p.type, 1, instr(p.type, '(') - 1) ELSE p.type END)) END COLLATE NOCASE AS data_type, "
+           u"p.cid + 1 AS ordinal_position, CASE WHEN p.\"notnull\" THEN 'NO' ELSE 'YES' END AS is_nullable, "
+           u"p.dflt_value AS column_default, 'dbo' AS table_schema "
+           u"FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type IN ('table', 'view') "
+           u"AND m.name NOT LIKE 'sqlite_%')";
+}
+
+}  // namespace
+
+std::u16string SqliteEmitter::information_schema_columns() const {
+    return columns_view();
+}
+
+std::u16string SqliteEmitter::string_literal(size_t i, bool datetime_place) const {
+    std::u16string_view text = t_[i].text;
+    if (text.front() != u'\'') text.remove_prefix(1);
+    if ((datetime_place || literal_types_.count(i)) && text.size() >= 2 && text.back() == u'\'') {
+        if (auto stored = normalise_datetime_text(automation::Replace(text.substr(1, text.size() - 2), u"''", u"'")))
+            return u"'" + *stored + u"'";
+    }
+    return std::u16string(text);
+}
+
+std::u16string SqliteEmitter::call_text(const Item& c) {
     const std::u16string name = lower_name(t_[c.first]);
     auto args = arguments(c);
     auto arg = [&](size_t k, bool datetime_place = false) {
         return range(args[k].first, args[k].second, datetime_place);
     };
-    auto arity = [&](size_t n) {
-        if (args.size() != n) unsupported(name + u" with " + automation::decimal(int64_t(args.size())) + u" arguments");
-    };
+    auto arity = [&](size_t n) { require_arguments(name, args, n); };
     if (name == u"getdate" || name == u"sysdatetime") {
         arity(0);
         return std::u16string(kNowExpression);
     }
     if (name == u"isnull") {
         arity(2);
-        return u"ifnull(" + arg(0) + u", " + arg(1) + u")";
+        const std::u16string first_type = columns_->type_of(args[0].first, args[0].second);
+        // Only a number column's fallback is converted: SQLite keeps whatever type each value has.
+        const auto fallback =
+            is_text_type(first_type) ? std::nullopt : fallback_in_type(first_type, args[1].first, args[1].second);
+        return u"ifnull(" + arg(0) + u", " + (fallback ? *fallback : arg(1)) + u")";
     }
     if (name == u"scope_identity") {
         arity(0);
@@ -43,20 +78,13 @@ std::u16string StatementTranslator::call_text(const Item& c) {
         arity(2);
         return u"instr(" + arg(1) + u", " + arg(0) + u")";
     }
-    if (name == u"datediff") return datediff(c, args);
+    if (name == u"datediff") return datediff(args);
     if (name == u"convert") return convert(args);
     // Any other function keeps its name and spacing; its arguments are translated.
-    std::u16string out(t_[c.first].text);
-    for (size_t i = c.first + 1; i < c.open; ++i) out += t_[i].text;
-    out += u"(";
-    for (size_t k = 0; k < args.size(); ++k) {
-        if (k) out += u",";
-        out += level(args[k].first, args[k].second);
-    }
-    return out + u")";
+    return plain_call(c, args);
 }
 
-std::u16string StatementTranslator::datediff(const Item&, const std::vector<std::pair<size_t, size_t>>& args) {
+std::u16string SqliteEmitter::datediff(const Arguments& args) {
     if (args.size() != 3) unsupported(u"DATEDIFF without three arguments");
     size_t p = next_significant(args[0].first, args[0].second);
     const std::u16string part = p < args[0].second ? lower_name(t_[p]) : u"";
@@ -82,14 +110,10 @@ std::u16string StatementTranslator::datediff(const Item&, const std::vector<std:
     unsupported(u"DATEDIFF with the date part \"" + part + u"\"");
 }
 
-std::u16string StatementTranslator::convert(const std::vector<std::pair<size_t, size_t>>& args) {
+std::u16string SqliteEmitter::convert(const Arguments& args) {
     if (args.size() < 2 || args.size() > 3) unsupported(u"CONVERT without two or three arguments");
-    size_t p = next_significant(args[0].first, args[0].second);
-    const std::u16string type = p < args[0].second ? lower_name(t_[p]) : u"";
-    std::u16string style;
-    if (args.size() == 3)
-        style = std::u16string(automation::Trim(
-            std::u16string(std::u16string_view(t_[next_significant(args[2].first, args[2].second)].text))));
+    const std::u16string type = convert_type(args);
+    const std::u16string style = convert_style(args);
     if (is_text_type(type)) {
         const std::u16string x = range(args[1].first, args[1].second, !style.empty());
         auto fmt = [&](const std::u16string& f) { return u"strftime('" + f + u"', " + x + u")"; };

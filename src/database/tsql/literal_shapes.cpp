@@ -1,22 +1,17 @@
-#include "database/sqlite/literal_shapes.h"
+#include "database/tsql/literal_shapes.h"
 
 #include <cstdio>
 #include <unordered_map>
 
 #include "automation/strings.h"
 #include "database/datetime_text.h"
+#include "database/quoted_text.h"
 #include "database/tsql/token_walk.h"
 #include "database/tsql/tokenizer.h"
 
-namespace db::sqlite {
+namespace db::tsql {
 
 namespace {
-
-using tsql::is_blank;
-using tsql::is_symbol;
-using tsql::is_word;
-using tsql::Token;
-using tsql::TokenKind;
 
 constexpr char16_t kTextMarker = u'\x01';
 constexpr char16_t kIntegerMarker = u'\x02';
@@ -50,17 +45,6 @@ std::optional<int64_t> integer_value(std::u16string_view digits) {
     return v;
 }
 
-// The content of a '...' or N'...' literal; nullopt when unterminated.
-std::optional<std::u16string> text_content(std::u16string_view token) {
-    if (token.front() != u'\'') token.remove_prefix(1);
-    if (token.size() < 2 || token.back() != u'\'') return std::nullopt;
-    return automation::Replace(token.substr(1, token.size() - 2), u"''", u"'");
-}
-
-std::u16string quoted(std::u16string_view content) {
-    return u"'" + automation::Replace(content, u"'", u"''") + u"'";
-}
-
 // Stand-ins the translation sees in place of the literals: each text one a distinct date, so that
 // a literal in a date-time place shows by being rewritten to the stored form; each number distinct.
 std::u16string text_placeholder(size_t i) {
@@ -80,8 +64,8 @@ class Bindability {
 public:
     explicit Bindability(const std::vector<Token>& tokens) : t_(tokens) {
         size_t first = next(0);
-        dml_ = first < t_.size() && tsql::is_any_word(t_[first], {u"select", u"insert", u"update", u"delete", u"with",
-                                                                  u"replace", u"values"});
+        dml_ = first < t_.size() &&
+               is_any_word(t_[first], {u"select", u"insert", u"update", u"delete", u"with", u"replace", u"values"});
         levels_.push_back({});
     }
 
@@ -137,13 +121,13 @@ private:
             } else if (is_word(tok, u"select")) {
                 level.result_list = true;
                 level.order_terms = false;
-            } else if (tsql::is_any_word(tok, {u"from", u"where", u"having", u"limit", u"union", u"except",
-                                               u"intersect", u"window", u"values"})) {
+            } else if (is_any_word(tok, {u"from", u"where", u"having", u"limit", u"union", u"except", u"intersect",
+                                         u"window", u"values"})) {
                 level.result_list = false;
                 level.order_terms = false;
             } else if (is_word(tok, u"by") && at_ > 0) {
                 const size_t before = previous(at_);
-                if (before < t_.size() && tsql::is_any_word(t_[before], {u"order", u"group"})) {
+                if (before < t_.size() && is_any_word(t_[before], {u"order", u"group"})) {
                     level.result_list = false;
                     level.order_terms = true;
                 }
@@ -157,7 +141,7 @@ private:
 RawShape raw_shape(std::u16string_view sql) {
     RawShape shape;
     shape.key.reserve(sql.size());
-    const std::vector<Token> tokens = tsql::tokenize(sql);
+    const std::vector<Token> tokens = tokenize(sql);
     // A text holding a marker character outside its literals has no shape; most texts hold none
     // at all, and need not be looked at token by token.
     if (holds_marker(sql)) {
@@ -182,7 +166,7 @@ RawShape raw_shape(std::u16string_view sql) {
         if (is_symbol(tok, u")") && depth-- == convert_depth) convert_depth = 0;
         if (is_word(tok, u"convert") && convert_depth == 0) convert_depth = depth + 1;
         if (tok.kind == TokenKind::String) {
-            if (auto content = text_content(tok.text)) {
+            if (auto content = literal_content(tok.text)) {
                 shape.literals.push_back({Literal::Text, std::move(*content)});
                 lift(tok, kTextMarker);
             } else if (holds_marker(tok.text)) {
@@ -205,7 +189,7 @@ RawShape raw_shape(std::u16string_view sql) {
     return shape;
 }
 
-std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shape, const tsql::Dialect& dialect) {
+std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shape, const Dialect& dialect) {
     if (shape.key.empty()) return std::nullopt;
     // The batch with a stand-in for each literal, and how each stand-in can come out again.
     struct Origin {
@@ -220,7 +204,7 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
             const std::u16string p = text_placeholder(n);
             texts[p] = {n, false};
             if (auto stored = normalise_datetime_text(p)) texts[*stored] = {n, true};
-            stand_in += quoted(p);
+            stand_in += quoted_literal(p);
             ++n;
         } else if (c == kIntegerMarker) {
             const std::u16string p = integer_placeholder(n);
@@ -232,8 +216,10 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
         }
     }
     std::vector<std::u16string> translated;
+    Dialect shaping = dialect;
+    shaping.literals_are_stand_ins = true;
     try {
-        translated = tsql::translate_batch(stand_in, dialect);
+        translated = translate_batch(stand_in, shaping);
     } catch (...) {
         return std::nullopt;  // the literal values choose the translation, or the batch fails as it is
     }
@@ -241,14 +227,14 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
     std::vector<ShapedStatement> out;
     for (const std::u16string& statement : translated) {
         ShapedStatement s;
-        const std::vector<Token> tokens = tsql::tokenize(statement);
+        const std::vector<Token> tokens = tokenize(statement);
         Bindability bindability(tokens);
         std::u16string piece;
         for (size_t i = 0; i < tokens.size(); ++i) {
             const Token& tok = tokens[i];
             std::optional<Origin> origin;
             if (tok.kind == TokenKind::String) {
-                if (auto content = text_content(tok.text)) {
+                if (auto content = literal_content(tok.text)) {
                     if (auto it = texts.find(*content); it != texts.end())
                         origin = it->second;
                     else if (content->find(u"19") != std::u16string::npos)
@@ -286,54 +272,29 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
     return out;
 }
 
-namespace {
-
-// A literal's value as its slot stores it.
-std::u16string slot_text(const ShapedStatement::Slot& slot, const Literal& literal) {
+std::u16string ShapedStatement::slot_value(const Slot& slot, const Literal& literal) {
     if (slot.datetime) {
         if (auto stored = normalise_datetime_text(literal.text)) return *stored;
     }
     return literal.text;
 }
 
-}  // namespace
-
-std::u16string ShapedStatement::text(const std::vector<Literal>& literals) const {
-    if (every_slot_bound) return all_bound_text;
+std::u16string ShapedStatement::text(const std::vector<Literal>& literals, bool numbered_markers) const {
+    if (every_slot_bound && !numbered_markers) return all_bound_text;
     std::u16string out;
+    int64_t bound = 0;
     for (size_t k = 0; k < slots.size(); ++k) {
         out += pieces[k];
         const Literal& literal = literals[slots[k].literal];
         if (slots[k].bound)
-            out += u"?";
+            out += numbered_markers ? u"$" + automation::decimal(++bound) : u"?";
         else if (literal.kind == Literal::Integer)
             out += literal.text;
         else
-            out += quoted(slot_text(slots[k], literal));
+            out += quoted_literal(slot_value(slots[k], literal));
     }
     out += pieces.back();
     return out;
 }
 
-int ShapedStatement::bind(sqlite3_stmt* statement, const std::vector<Literal>& literals) const {
-    int index = 0;
-    for (const Slot& slot : slots) {
-        if (!slot.bound) continue;
-        const Literal& literal = literals[slot.literal];
-        int rc;
-        if (literal.kind == Literal::Integer) {
-            rc = sqlite3_bind_int64(statement, ++index, literal.integer);
-        } else if (slot.datetime) {
-            const std::u16string text = slot_text(slot, literal);
-            rc = sqlite3_bind_text16(statement, ++index, text.data(), static_cast<int>(text.size() * 2),
-                                     SQLITE_TRANSIENT);
-        } else {
-            rc = sqlite3_bind_text16(statement, ++index, literal.text.data(), static_cast<int>(literal.text.size() * 2),
-                                     SQLITE_TRANSIENT);
-        }
-        if (rc != SQLITE_OK) return rc;
-    }
-    return SQLITE_OK;
-}
-
-}  // namespace db::sqlite
+}  // namespace db::tsql

@@ -1,0 +1,64 @@
+#include "support/serve_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace test_support {
+
+ServeProcess::ServeProcess(const std::vector<std::string>& args) {
+    int err[2];
+    if (::pipe(err) != 0) throw std::runtime_error("no pipe");
+    const std::string program = TAMBERLO257_BINARY_DIR "/tamberlo257";
+    std::vector<std::string> all = {program, "serve", "--listen", "127.0.0.1:0"};
+    all.insert(all.end(), args.begin(), args.end());
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("no fork");
+    if (pid_ == 0) {
+        ::dup2(err[1], 2);
+        ::close(err[0]);
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(err[1]);
+    err_ = err[0];
+    const std::string marker = "listening on http://127.0.0.1:";
+    char chunk[512];
+    for (;;) {
+        size_t at = log_.find(marker);
+        if (at != std::string::npos && log_.find('/', at + marker.size()) != std::string::npos) {
+            port_ = std::stoi(log_.substr(at + marker.size()));
+            break;
+        }
+        ssize_t n = ::read(err_, chunk, sizeof chunk);
+        if (n <= 0) throw std::runtime_error("serve did not start: " + log_);
+        log_.append(chunk, static_cast<size_t>(n));
+    }
+    ::fcntl(err_, F_SETFL, ::fcntl(err_, F_GETFL) | O_NONBLOCK);
+}
+
+ServeProcess::~ServeProcess() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    if (err_ >= 0) ::close(err_);
+}
+
+std::string ServeProcess::log() {
+    char chunk[4096];
+    for (;;) {
+        ssize_t n = ::read(err_, chunk, sizeof chunk);
+        if (n <= 0) break;
+        log_.append(chunk, static_cast<size_t>(n));
+    }
+    return log_;
+}
+
+}  // namespace test_support

@@ -1,0 +1,31 @@
+// A `tamberlo257 serve` program running for one test: started with the given arguments on a free
+// loopback port, stopped (SIGKILL) when the object goes. The server's log is kept for checks.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+class ServeProcess {
+public:
+    // args follow "serve --listen 127.0.0.1:0"; throws std::runtime_error when it does not start.
+    explicit ServeProcess(const std::vector<std::string>& args);
+    ~ServeProcess();
+    ServeProcess(const ServeProcess&) = delete;
+    ServeProcess& operator=(const ServeProcess&) = delete;
+
+    int port() const { return port_; }
+    // What the server wrote to standard error so far.
+    std::string log();
+
+private:
+    pid_t pid_ = -1;
+    int err_ = -1;
+    int port_ = 0;
+    std::string log_;
+};
+
+}  // namespace test_support

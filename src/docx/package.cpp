@@ -29,6 +29,13 @@ bool same_name(std::string_view a, std::string_view b) {
     return automation::ascii_equals_ignore_case(from_utf8(a), from_utf8(b));
 }
 
+// pugixml's output appended to a string (a stream would copy it once more).
+struct StringWriter final : pugi::xml_writer {
+    std::string& out;
+    explicit StringWriter(std::string& text) : out(text) {}
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
 // Closes what libzip opened, whichever way the function leaves.
 struct ZipCloser {
     zip_t* archive;
@@ -148,8 +155,9 @@ Package Package::from_bytes(const std::string& bytes, const std::u16string& labe
         if (!names.insert(automation::fold_case(from_utf8(name))).second)
             not_a_package(label, u"two entries are named " + from_utf8(name));
         std::string content = read_entry(archive, i, name, limits, total, label);
-        package.parts_.push_back({"/" + name, std::move(content), nullptr});
+        package.parts_.push_back({"/" + name, std::move(content), nullptr, i});
     }
+    package.source_ = std::make_shared<const std::string>(bytes);
     if (!package.has_part(kContentTypes)) not_a_package(label, u"no [Content_Types].xml");
     std::string main = package.related_part("/", rel::office_document);
     if (main.empty() || !package.has_part(main)) not_a_package(label, u"no main document part");
@@ -265,12 +273,20 @@ std::string Package::to_bytes() {
     // XML parts are written out first, so their buffers live until the archive is closed.
     for (auto& part : parts_) {
         if (!part.xml) continue;
-        std::ostringstream out;
+        StringWriter out{part.bytes};
+        part.bytes.clear();
         part.xml->save(out, "", pugi::format_raw, pugi::encoding_utf8);
-        part.bytes = std::move(out).str();
     }
     zip_error_t error;
     zip_error_init(&error);
+    // The template's archive, for the parts that are copied as they are compressed in it.
+    zip_t* source = nullptr;
+    if (source_) {
+        zip_source_t* bytes = zip_source_buffer_create(source_->data(), source_->size(), 0, &error);
+        source = bytes ? zip_open_from_source(bytes, ZIP_RDONLY, &error) : nullptr;
+        if (!source && bytes) zip_source_free(bytes);
+    }
+    ZipCloser source_closer{source};
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
     zip_source_keep(buffer);
     zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
@@ -282,11 +298,18 @@ std::string Package::to_bytes() {
     };
     if (!archive) fail(from_utf8(zip_error_strerror(&error)));
     for (auto& part : parts_) {
-        zip_source_t* data = zip_source_buffer(archive, part.bytes.data(), part.bytes.size(), 0);
-        if (!data || zip_file_add(archive, part.name.c_str() + 1, data, ZIP_FL_ENC_UTF_8) < 0) {
+        const bool as_stored = !part.xml && part.source_index >= 0 && source;
+        zip_source_t* data = as_stored ? zip_source_zip(archive, source, static_cast<zip_uint64_t>(part.source_index),
+                                                        ZIP_FL_COMPRESSED, 0, -1)
+                                       : zip_source_buffer(archive, part.bytes.data(), part.bytes.size(), 0);
+        const zip_int64_t index = data ? zip_file_add(archive, part.name.c_str() + 1, data, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             if (data) zip_source_free(data);
             fail(from_utf8(zip_strerror(archive)));
         }
+        // What is compressed here is compressed fast: a larger file, in a fraction of the time.
+        if (!as_stored && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) != 0)
+            fail(from_utf8(zip_strerror(archive)));
     }
     if (zip_close(archive) != 0) fail(from_utf8(zip_strerror(archive)));
     archive = nullptr;

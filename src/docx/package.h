@@ -60,6 +60,7 @@ private:
         std::string name;
         std::string bytes;
         std::unique_ptr<pugi::xml_document> xml;  // set once parsed; then it is the content
+        int64_t source_index = -1;                // its entry in the template's archive; -1 for a new part
     };
     Part* find(const std::string& name);
     const Part* find(const std::string& name) const;
@@ -67,6 +68,8 @@ private:
 
     std::vector<Part> parts_;  // in the archive's order
     std::u16string label_;     // the file, for error messages
+    // The template's zip bytes: the parts nobody parsed are copied from them still compressed.
+    std::shared_ptr<const std::string> source_;
 };
 
 // Relationship types and content types of the word-processor parts.

@@ -420,6 +420,27 @@ TEST_F(DocumentTest, HostileTemplatesAreRefusedBeforeTheyExpand) {
     }
 }
 
+// A save writes the parts it parsed anew and copies the others as the template stores them, still
+// compressed; the document reads back whole.
+TEST_F(DocumentTest, PartsLeftAloneAreCopiedAsTheTemplateStoresThem) {
+    Document doc = plain();
+    doc.set_bookmark_text(u"member_name", u"Copied");
+    Document saved = round_trip(doc);
+    EXPECT_EQ(saved.bookmark_text(u"member_name"), u"Copied");
+    const std::string script =
+        "import sys, zipfile\n"
+        "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+        "b.testzip()\n"
+        "for name in ('word/styles.xml', 'word/settings.xml'):\n"
+        "    x, y = a.getinfo(name), b.getinfo(name)\n"
+        "    assert (x.CRC, x.compress_type, x.compress_size) == (y.CRC, y.compress_type, y.compress_size), name\n"
+        "assert b.read('word/document.xml') != a.read('word/document.xml')\n";
+    auto run = test_support::run_command("python3 -c " + test_support::shell_quote(script) + " " +
+                                         test_support::shell_quote(test_support::site_template().string()) + " " +
+                                         test_support::shell_quote((folder_ / "out.docx").string()));
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+}
+
 TEST_F(DocumentTest, SaveIsAtomic) {
     Document doc = plain();
     doc.set_bookmark_text(u"member_name", u"New");

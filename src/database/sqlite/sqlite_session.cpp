@@ -451,7 +451,8 @@ private:
             sqlite::WriterTurn turn;
             LentStatement lent = core_->lend(statement.text());
             if (statement.shaped) {
-                if (int rc = sqlite::bind_shaped(lent->get(), *statement.shaped, *statement.literals); rc != SQLITE_OK)
+                if (int rc = sqlite::bind_shaped(lent->get(), *statement.shaped, *statement.literals, core_->utf8_file);
+                    rc != SQLITE_OK)
                     core_->fail(rc);
             }
             const bool last = k + 1 == count;

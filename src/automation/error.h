@@ -10,10 +10,15 @@
 
 namespace automation {
 
-// The scripting platform's error numbers used across the library.
+// Every error number the library and its host raise, in one table: the scripting platform's own,
+// the script engine's, and the data access layer's (the numbers a page sees from ADO). The names
+// are the table's enumerators, used as err::Overflow. A database's own numbers (SQLite's result
+// codes, a driver's native errors) are passed through as the provider gives them.
 namespace err {
+// The scripting runtime.
 inline constexpr int32_t InvalidCall = 5;  // invalid procedure call or argument
 inline constexpr int32_t Overflow = 6;
+inline constexpr int32_t OutOfMemory = 7;
 inline constexpr int32_t SubscriptOutOfRange = 9;
 inline constexpr int32_t TypeMismatch = 13;
 inline constexpr int32_t FileNotFound = 53;
@@ -26,6 +31,21 @@ inline constexpr int32_t NoSuchMember = 438;
 inline constexpr int32_t ArgumentNotOptional = 449;
 inline constexpr int32_t WrongArgumentCount = 450;
 inline constexpr int32_t DuplicateKey = 457;
+// The script engine.
+inline constexpr int32_t ScriptSyntaxError = 1002;
+inline constexpr int32_t RegExpSyntax = 5017;        // syntax error in regular expression
+inline constexpr int32_t ScriptRuntimeError = 5022;  // an exception thrown and not caught
+// Data access.
+inline constexpr int32_t NoCurrentRecord = 3021;         // BOF or EOF: the recordset has no current row
+inline constexpr int32_t ItemNotFound = 3265;            // no field or parameter of that name or position
+inline constexpr int32_t ObjectClosed = 3704;            // the recordset or connection is closed
+inline constexpr int32_t InvalidConnection = 3709;       // no usable connection string
+inline constexpr int32_t ErrorsInCommand = -2147217900;  // the provider refused the statement
+// A text longer than its column (SQL Server's 8152; its 2628 says the same naming the column). The
+// SQLite schema's width checks are reported with this number too.
+inline constexpr int32_t TextTooLong = 8152;
+inline constexpr int32_t TextTooLongNamed = 2628;
+inline constexpr int32_t UnspecifiedFailure = -2147467259;  // a provider failure with no number of its own
 }  // namespace err
 
 class Error : public std::runtime_error {

@@ -1,15 +1,15 @@
-// Errors of the database layer, with the numbers the components see.
+// Errors of the database layer: the numbers the components see are in automation::err (error.h),
+// a provider's own pass through as it gives them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "automation/error.h"
+
 namespace db {
 
-inline constexpr int32_t kItemNotFound = 3265;       // no field or parameter of that name or position
-inline constexpr int32_t kObjectClosed = 3704;       // the recordset or connection is closed
-inline constexpr int32_t kInvalidConnection = 3709;  // no usable connection string
-inline constexpr int32_t kErrorsInCommand = -2147217900;
+namespace err = automation::err;
 
 // A failure reported by a provider: its own number and message.
 [[noreturn]] void raise_provider(int32_t number, const std::u16string& message, const std::u16string& source);

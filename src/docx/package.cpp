@@ -213,14 +213,20 @@ std::string Package::rels_name(const std::string& source) const {
 }
 
 std::string Package::related_part(const std::string& source, const std::string& type) {
+    std::vector<std::string> parts = related_parts(source, type);
+    return parts.empty() ? std::string() : parts.front();
+}
+
+std::vector<std::string> Package::related_parts(const std::string& source, const std::string& type) {
+    std::vector<std::string> parts;
     std::string rels = rels_name(source);
-    if (!has_part(rels)) return {};
+    if (!has_part(rels)) return parts;
     for (auto r : xml(rels).document_element().children("Relationship")) {
         if (std::string_view(r.attribute("Type").value()) != type) continue;
         if (same_name(r.attribute("TargetMode").value(), "External")) continue;
-        return resolve_target(source, r.attribute("Target").value());
+        parts.push_back(resolve_target(source, r.attribute("Target").value()));
     }
-    return {};
+    return parts;
 }
 
 void Package::add_relationship(const std::string& source, const std::string& type, const std::string& target) {

@@ -42,6 +42,8 @@ public:
     // The part a relationship of the given type points to from source ("/" for the package itself),
     // or "" when there is none.
     std::string related_part(const std::string& source, const std::string& type);
+    // Every part relationships of the given type point to from source, in their order.
+    std::vector<std::string> related_parts(const std::string& source, const std::string& type);
     // Adds a relationship from source to target (an absolute part name).
     void add_relationship(const std::string& source, const std::string& type, const std::string& target);
 
@@ -76,6 +78,8 @@ inline constexpr const char* office_document =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 inline constexpr const char* styles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 inline constexpr const char* settings = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
+inline constexpr const char* header = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/header";
+inline constexpr const char* footer = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer";
 }  // namespace rel
 
 namespace content {

@@ -112,7 +112,7 @@ duk_ret_t guarded(duk_context* ctx, Body body) {
     } catch (const ResponseEnd&) {
         push_stash_value(ctx, kEnd);
     } catch (const std::bad_alloc&) {
-        push_automation_error(ctx, automation::Error(7, u"Out of memory"));
+        push_automation_error(ctx, automation::Error(automation::err::OutOfMemory, u"Out of memory"));
     } catch (const std::exception& e) {
         push_automation_error(ctx, automation::Error(automation::err::InvalidCall, automation::from_utf8(e.what())));
     }

@@ -430,8 +430,12 @@ TEST(DatabaseScripts, UpgradeBringsAnEarlierDatabaseToTheSchema) {
         "SELECT group_concat(name || ' ' || type, ', ') FROM pragma_table_info('FormValidator')";
     ScriptDatabase earlier(false);
     earlier.exec("ALTER TABLE FormValidator DROP COLUMN PagePath");
+    earlier.exec("DROP TABLE site_account");
     earlier.exec(read_script("upgrade.sql"));
     EXPECT_EQ(earlier.single(columns), current.single(columns));
+    const std::string accounts =
+        "SELECT group_concat(name || ' ' || type, ', ') FROM pragma_table_info('site_account')";
+    EXPECT_EQ(earlier.single(accounts), current.single(accounts));
 }
 
 TEST(DatabaseScripts, DemoDataHoldsWhatTheFormsAndSettingsNeed) {

@@ -74,6 +74,53 @@ TEST_F(DocumentTest, BookmarkValuesReadBackByBothReaders) {
     EXPECT_EQ(back.text().find(u"[town and postcode]"), std::u16string::npos);
 }
 
+// Bookmarks of the headers and footers are listed and filled like those of the body; a footer may
+// write its elements under a prefix of its own.
+TEST_F(DocumentTest, BookmarksInHeadersAndFootersAreFilled) {
+    const std::filesystem::path file = folder_ / "header.docx";
+    const std::string script =
+        "import sys, zipfile\n"
+        "W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main'\n"
+        "R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'\n"
+        "T = 'application/vnd.openxmlformats-officedocument.wordprocessingml.'\n"
+        "src, dst = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2], 'w')\n"
+        "for i in src.infolist():\n"
+        "    data = src.read(i).decode('utf-8')\n"
+        "    if i.filename == 'word/_rels/document.xml.rels':\n"
+        "        data = data.replace('</Relationships>', '<Relationship Id=\"h1\" Type=\"' + R + 'header\" "
+        "Target=\"header1.xml\"/><Relationship Id=\"f1\" Type=\"' + R + 'footer\" "
+        "Target=\"footer1.xml\"/></Relationships>')\n"
+        "    if i.filename == '[Content_Types].xml':\n"
+        "        data = data.replace('</Types>', '<Override PartName=\"/word/header1.xml\" ContentType=\"' + T + "
+        "'header+xml\"/><Override PartName=\"/word/footer1.xml\" ContentType=\"' + T + 'footer+xml\"/></Types>')\n"
+        "    dst.writestr(i, data)\n"
+        "dst.writestr('word/header1.xml', '<w:hdr xmlns:w=\"' + W + '\"><w:p><w:r><w:t>Ref: </w:t></w:r>"
+        "<w:bookmarkStart w:id=\"90\" w:name=\"member_ref\"/><w:r><w:rPr><w:b/></w:rPr><w:t>[ref]</w:t></w:r>"
+        "<w:bookmarkEnd w:id=\"90\"/></w:p></w:hdr>')\n"
+        "dst.writestr('word/footer1.xml', '<f:ftr xmlns:f=\"' + W + '\"><f:p><f:bookmarkStart f:id=\"91\" "
+        "f:name=\"printed_on\"/><f:bookmarkEnd f:id=\"91\"/></f:p></f:ftr>')\n"
+        "dst.close()\n";
+    auto run = test_support::run_command("python3 -c " + test_support::shell_quote(script) + " " +
+                                         test_support::shell_quote(test_support::site_template().string()) + " " +
+                                         test_support::shell_quote(file.string()));
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+
+    Document doc = Document::open(file);
+    auto names = doc.bookmark_names();
+    EXPECT_EQ(names.back(), u"printed_on");
+    EXPECT_NE(std::find(names.begin(), names.end(), u"member_ref"), names.end());
+    ASSERT_TRUE(doc.set_bookmark_text(u"MEMBER_REF", u"M-10442 & Co"));
+    ASSERT_TRUE(doc.set_bookmark_text(u"printed_on", u"5 March 2004"));
+    ASSERT_TRUE(doc.set_bookmark_text(u"member_name", u"Mr J Smith"));
+    Document back = round_trip(doc);
+    EXPECT_EQ(back.bookmark_text(u"member_ref"), u"M-10442 & Co");
+    EXPECT_EQ(back.bookmark_text(u"printed_on"), u"5 March 2004");
+    EXPECT_EQ(back.bookmark_text(u"member_name"), u"Mr J Smith");
+    read_back_independently(folder_ / "out.docx");  // still a sound package
+    // A header's bookmark is no place for the statement's tables.
+    EXPECT_EQ(error_number_of([&] { back.insertion_at_bookmark(u"member_ref"); }), automation::err::InvalidCall);
+}
+
 TEST_F(DocumentTest, FillingABookmarkAgainReplacesTheFirstValue) {
     Document doc = plain();
     doc.set_bookmark_text(u"member_name", u"First\nvalue");
@@ -200,6 +247,9 @@ TEST_F(DocumentTest, ConvertsTextToTablesAsTheWordProcessorDoes) {
             for (auto cell : row.children("w:tc"))
                 spanned += cell.child("w:tcPr").child("w:gridSpan").attribute("w:val").as_uint(1);
             EXPECT_EQ(spanned, grid) << utf8(c.blocks[0]);
+            // A row is kept whole: a page break comes before it or after it, never inside.
+            EXPECT_TRUE(row.first_child() == row.child("w:trPr") && row.child("w:trPr").child("w:cantSplit"))
+                << utf8(c.blocks[0]);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "support/http_client.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+
+#include "support/machine_paths.h"
 
 namespace test_http {
 
@@ -89,6 +92,11 @@ std::optional<Reply> Connection::read(bool head_only, std::chrono::milliseconds 
         if (!fill(deadline)) return std::nullopt;
     reply.body = pending_.substr(0, length);
     pending_.erase(0, length);
+    // Every error page a host test provokes passes here: none may show where the machine keeps things.
+    if (reply.status >= 400) {
+        std::string path = test_support::machine_path_in(reply.body);
+        EXPECT_EQ(path, "") << "a path of the machine on the " << reply.status << " page:\n" << reply.body;
+    }
     return reply;
 }
 

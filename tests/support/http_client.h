@@ -28,7 +28,8 @@ public:
 
     void send(const std::string& bytes);
     // The next answer; nullopt when the connection closed or nothing came in time. head_only: the
-    // answer to a HEAD, whose Content-Length announces a body that is not sent.
+    // answer to a HEAD, whose Content-Length announces a body that is not sent. An error page that
+    // shows a path of the machine fails the test.
     std::optional<Reply> read(bool head_only = false, std::chrono::milliseconds wait = std::chrono::seconds(10));
     // True when the server closes the connection within wait.
     bool closed_within(std::chrono::milliseconds wait);

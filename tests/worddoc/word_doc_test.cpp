@@ -3,6 +3,7 @@
 #include "worddoc/word_doc.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -172,7 +173,14 @@ TEST_F(WordDocTest, AwkwardDatabaseValuesKeepTheDocumentSound) {
     db_.exec(
         u"UPDATE ind_cpd SET detail = 'first line' || char(13) || char(10) || 'second <b>&amp;</b>' || "
         u"char(1) WHERE ind_CPD_ref = 2");
-    db_.exec(u"UPDATE cpd_period SET description = '" + std::u16string(100000, u'y') + u"' WHERE period_ref = 2");
+    // A text far longer than its column, as a database that does not check widths may hold it; stored
+    // with the engine's own API past the schema's check.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db_.file().string().c_str(), &raw), SQLITE_OK);
+    const std::string long_description = "PRAGMA ignore_check_constraints = ON; UPDATE cpd_period SET description = '" +
+                                         std::string(100000, 'y') + "' WHERE period_ref = 2";
+    EXPECT_EQ(sqlite3_exec(raw, long_description.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
     ASSERT_TRUE(generate(1)) << utf8(doc_.ErrDesc);
     auto tables = saved().tables();
     ASSERT_EQ(tables.size(), 4u);

@@ -15,13 +15,14 @@
 #include "database/emulated_procedures.h"
 #include "database/provider_error.h"
 #include "database/sqlite/connection_settings.h"
-#include "database/sqlite/literal_shapes.h"
 #include "database/sqlite/nocase_collation.h"
 #include "database/sqlite/prepared_statement.h"
 #include "database/sqlite/process_settings.h"
+#include "database/sqlite/shaped_binding.h"
 #include "database/sqlite/sqlite_values.h"
 #include "database/sqlite/writer_turns.h"
 #include "database/text_map.h"
+#include "database/tsql/literal_shapes.h"
 #include "database/tsql/tokenizer.h"
 #include "database/wal_checkpoints.h"
 
@@ -108,7 +109,7 @@ struct Core {
     // the write lock taken at once, so a transaction never finds it gone after its first read.
     void begin() {
         if (!sqlite3_get_autocommit(db.get()))
-            raise_provider(kErrorsInCommand, u"A transaction is already open on this connection", u"SQLite");
+            raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"SQLite");
         turn = sqlite::WriterTurn(*writers, kWriterWait);
         base::ScopeExit give_turn_back([this] { turn.reset(); });
         run_kept(begin_statement, "BEGIN IMMEDIATE");
@@ -144,7 +145,7 @@ public:
     bool Fetch(std::vector<Variant>& row) override {
         if (statement_.empty()) return false;
         if (generation_ != core_->generation)
-            raise_provider(kObjectClosed, u"Operation is not allowed when the connection is closed", u"SQLite");
+            raise_provider(err::ObjectClosed, u"Operation is not allowed when the connection is closed", u"SQLite");
         if (!first_row_read_) {
             first_row_read_ = true;  // the batch stepped onto the first row already
         } else if (core_->step(statement_) == SQLITE_DONE) {
@@ -195,7 +196,7 @@ public:
         if (auto p = connection_value(connection_string, u"Parameterization"))
             parameterize_ = !automation::equals_ignore_case(*p, u"None");
         if (!path || path->empty())
-            raise_provider(kInvalidConnection, u"The SQLite connection string names no Data Source", u"SQLite");
+            raise_provider(err::InvalidConnection, u"The SQLite connection string names no Data Source", u"SQLite");
         // Existing files only: init-db creates them.
         require_existing_database(connection_string);
         sqlite::apply_process_settings();
@@ -242,7 +243,7 @@ public:
         if (parameterize_) {
             const Lifted& lifted = lifted_batch(sql);
             if (std::shared_ptr<const std::vector<Shaped>> shaped = lifted.shaped) {
-                const std::vector<sqlite::Literal>& literals = lifted.literals;
+                const std::vector<tsql::Literal>& literals = lifted.literals;
                 return run_batch(shaped->size(), [&](size_t k) {
                     const Shaped& statement = (*shaped)[k];
                     Planned planned{statement.control, {}, {}, &statement.statement, &literals};
@@ -263,13 +264,14 @@ public:
     std::unique_ptr<Cursor> Execute(std::u16string_view sql, std::span<const Variant> values) override {
         const std::vector<Translated>& statements = translation(sql);
         if (statements.size() != 1 || statements.front().control != Control::None)
-            raise_provider(kErrorsInCommand, u"A statement with bound values must be a single statement", u"SQLite");
+            raise_provider(err::ErrorsInCommand, u"A statement with bound values must be a single statement",
+                           u"SQLite");
         // The turn is declared first so that it ends after the statement has gone back.
         sqlite::WriterTurn turn;
         LentStatement statement = core_->lend(statements.front().text);
         sqlite3_stmt* s = statement->get();
         if (sqlite3_bind_parameter_count(s) != static_cast<int>(values.size()))
-            raise_provider(kErrorsInCommand, u"The statement's markers and the values given differ in number",
+            raise_provider(err::ErrorsInCommand, u"The statement's markers and the values given differ in number",
                            u"SQLite");
         for (size_t i = 0; i < values.size(); ++i) {
             if (int rc = sqlite::bind_value(s, static_cast<int>(i + 1), values[i]); rc != SQLITE_OK) core_->fail(rc);
@@ -283,9 +285,11 @@ public:
             return cursor;
         }
         after_statement(*statement);
+        // A query that found no rows keeps its columns.
+        auto empty = std::make_unique<BufferedCursor>(*statement->columns);
         statement.give_back();
         if (schema_changed_) forget_schema();
-        return std::make_unique<BufferedCursor>();
+        return empty;
     }
 
     ProcedureResult Call(std::u16string_view procedure, const std::vector<Argument>& arguments) override {
@@ -387,7 +391,7 @@ private:
     };
 
     struct Shaped {
-        sqlite::ShapedStatement statement;
+        tsql::ShapedStatement statement;
         Control control;
     };
 
@@ -397,7 +401,7 @@ private:
     TextMap<std::vector<Translated>> translations_;
     struct Lifted {
         std::shared_ptr<const std::vector<Shaped>> shaped;  // null: the batch runs as it is
-        std::vector<sqlite::Literal> literals;
+        std::vector<tsql::Literal> literals;
     };
     TextMap<std::shared_ptr<const std::vector<Shaped>>> shapes_;  // by RawShape key; null: runs as it is
     TextMap<Lifted> recent_;                                      // by the batch's own text
@@ -422,12 +426,12 @@ private:
         Control control;
         std::u16string_view view;  // the text, when it is kept elsewhere
         std::u16string owned;      // the text, when it is made for this run
-        const sqlite::ShapedStatement* shaped;
-        const std::vector<sqlite::Literal>* literals;
+        const tsql::ShapedStatement* shaped;
+        const std::vector<tsql::Literal>* literals;
         std::u16string_view text() const { return owned.empty() ? view : std::u16string_view(owned); }
     };
 
-    // Runs the statements of a batch in order; the rows are those of the first that returns rows.
+    // Runs the statements of a batch in order; the result is that of the first query.
     template <class PlanAt>
     std::unique_ptr<Cursor> run_batch(size_t count, PlanAt&& plan_at) {
         // A statement that changes the schema clears the caches, which hold the statements run
@@ -447,7 +451,7 @@ private:
             sqlite::WriterTurn turn;
             LentStatement lent = core_->lend(statement.text());
             if (statement.shaped) {
-                if (int rc = statement.shaped->bind(lent->get(), *statement.literals, core_->utf8_file);
+                if (int rc = sqlite::bind_shaped(lent->get(), *statement.shaped, *statement.literals, core_->utf8_file);
                     rc != SQLITE_OK)
                     core_->fail(rc);
             }
@@ -468,6 +472,8 @@ private:
                 }
                 continue;
             }
+            // A query that found no rows is the batch's result all the same, with its columns.
+            if (!result && !lent->columns->empty()) result = std::make_unique<BufferedCursor>(*lent->columns);
             after_statement(*lent);
         }
         if (!result) result = std::make_unique<BufferedCursor>();
@@ -478,19 +484,19 @@ private:
     // is split into shape and literals and the shape found or translated now.
     const Lifted& lifted_batch(std::u16string_view sql) {
         if (auto it = recent_.find(sql); it != recent_.end()) return it->second;
-        sqlite::RawShape raw = sqlite::raw_shape(sql);
+        tsql::RawShape raw = tsql::raw_shape(sql);
         Lifted lifted{shaped_batch(raw), std::move(raw.literals)};
         if (recent_.size() >= sqlite::kTranslationCacheSize) recent_.clear();
         return recent_.emplace(std::u16string(sql), std::move(lifted)).first->second;
     }
 
     // The shape translated, from the cache or now; null when batches of this shape run as they are.
-    std::shared_ptr<const std::vector<Shaped>> shaped_batch(const sqlite::RawShape& raw) {
+    std::shared_ptr<const std::vector<Shaped>> shaped_batch(const tsql::RawShape& raw) {
         if (raw.literals.empty()) return nullptr;  // nothing to lift: the text is its own shape
         auto it = shapes_.find(raw.key);
         if (it == shapes_.end()) {
             std::shared_ptr<std::vector<Shaped>> shaped;
-            if (auto statements = sqlite::translate_shape(raw, dialect_)) {
+            if (auto statements = tsql::translate_shape(raw, dialect_)) {
                 shaped = std::make_shared<std::vector<Shaped>>();
                 for (auto& statement : *statements) {
                     const Control control =

@@ -1,4 +1,4 @@
-#include "database/sqlite/literal_shapes.h"
+#include "database/tsql/literal_shapes.h"
 
 #include <cstdio>
 #include <unordered_map>
@@ -9,15 +9,9 @@
 #include "database/tsql/token_walk.h"
 #include "database/tsql/tokenizer.h"
 
-namespace db::sqlite {
+namespace db::tsql {
 
 namespace {
-
-using tsql::is_blank;
-using tsql::is_symbol;
-using tsql::is_word;
-using tsql::Token;
-using tsql::TokenKind;
 
 constexpr char16_t kTextMarker = u'\x01';
 constexpr char16_t kIntegerMarker = u'\x02';
@@ -70,8 +64,8 @@ class Bindability {
 public:
     explicit Bindability(const std::vector<Token>& tokens) : t_(tokens) {
         size_t first = next(0);
-        dml_ = first < t_.size() && tsql::is_any_word(t_[first], {u"select", u"insert", u"update", u"delete", u"with",
-                                                                  u"replace", u"values"});
+        dml_ = first < t_.size() &&
+               is_any_word(t_[first], {u"select", u"insert", u"update", u"delete", u"with", u"replace", u"values"});
         levels_.push_back({});
     }
 
@@ -127,13 +121,13 @@ private:
             } else if (is_word(tok, u"select")) {
                 level.result_list = true;
                 level.order_terms = false;
-            } else if (tsql::is_any_word(tok, {u"from", u"where", u"having", u"limit", u"union", u"except",
-                                               u"intersect", u"window", u"values"})) {
+            } else if (is_any_word(tok, {u"from", u"where", u"having", u"limit", u"union", u"except", u"intersect",
+                                         u"window", u"values"})) {
                 level.result_list = false;
                 level.order_terms = false;
             } else if (is_word(tok, u"by") && at_ > 0) {
                 const size_t before = previous(at_);
-                if (before < t_.size() && tsql::is_any_word(t_[before], {u"order", u"group"})) {
+                if (before < t_.size() && is_any_word(t_[before], {u"order", u"group"})) {
                     level.result_list = false;
                     level.order_terms = true;
                 }
@@ -200,7 +194,7 @@ RawShape raw_shape(std::u16string_view sql) {
     return shape;
 }
 
-std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shape, const tsql::Dialect& dialect) {
+std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shape, const Dialect& dialect) {
     if (shape.key.empty()) return std::nullopt;
     // The batch with a stand-in for each literal, and how each stand-in can come out again.
     struct Origin {
@@ -227,10 +221,10 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
         }
     }
     std::vector<std::u16string> translated;
-    tsql::Dialect shaping = dialect;
+    Dialect shaping = dialect;
     shaping.literals_are_stand_ins = true;
     try {
-        translated = tsql::translate_batch(stand_in, shaping);
+        translated = translate_batch(stand_in, shaping);
     } catch (...) {
         return std::nullopt;  // the literal values choose the translation, or the batch fails as it is
     }
@@ -238,7 +232,7 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
     std::vector<ShapedStatement> out;
     for (const std::u16string& statement : translated) {
         ShapedStatement s;
-        const std::vector<Token> tokens = tsql::tokenize(statement);
+        const std::vector<Token> tokens = tokenize(statement);
         Bindability bindability(tokens);
         std::u16string piece;
         for (size_t i = 0; i < tokens.size(); ++i) {
@@ -283,59 +277,29 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
     return out;
 }
 
-namespace {
-
-// A literal's value as its slot stores it.
-std::u16string slot_text(const ShapedStatement::Slot& slot, const Literal& literal) {
+std::u16string ShapedStatement::slot_value(const Slot& slot, const Literal& literal) {
     if (slot.datetime) {
         if (auto stored = normalise_datetime_text(literal.text)) return *stored;
     }
     return literal.text;
 }
 
-}  // namespace
-
-std::u16string ShapedStatement::text(const std::vector<Literal>& literals) const {
-    if (every_slot_bound) return all_bound_text;
+std::u16string ShapedStatement::text(const std::vector<Literal>& literals, bool numbered_markers) const {
+    if (every_slot_bound && !numbered_markers) return all_bound_text;
     std::u16string out;
+    int64_t bound = 0;
     for (size_t k = 0; k < slots.size(); ++k) {
         out += pieces[k];
         const Literal& literal = literals[slots[k].literal];
         if (slots[k].bound)
-            out += u"?";
+            out += numbered_markers ? u"$" + automation::decimal(++bound) : u"?";
         else if (literal.kind == Literal::Integer)
             out += literal.text;
         else
-            out += quoted_literal(slot_text(slots[k], literal));
+            out += quoted_literal(slot_value(slots[k], literal));
     }
     out += pieces.back();
     return out;
 }
 
-int ShapedStatement::bind(sqlite3_stmt* statement, const std::vector<Literal>& literals, bool utf8_file) const {
-    // Texts go to a UTF-8 file as UTF-8, so SQLite does not convert them while the statement runs
-    // (inside a writer's turn, for a write).
-    auto bind_text = [&](int index, std::u16string_view text) {
-        if (!utf8_file)
-            return sqlite3_bind_text16(statement, index, text.data(), static_cast<int>(text.size() * 2),
-                                       SQLITE_TRANSIENT);
-        const std::string bytes = automation::to_utf8(text);
-        return sqlite3_bind_text(statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-    };
-    int index = 0;
-    for (const Slot& slot : slots) {
-        if (!slot.bound) continue;
-        const Literal& literal = literals[slot.literal];
-        int rc;
-        if (literal.kind == Literal::Integer)
-            rc = sqlite3_bind_int64(statement, ++index, literal.integer);
-        else if (slot.datetime)
-            rc = bind_text(++index, slot_text(slot, literal));
-        else
-            rc = bind_text(++index, literal.text);
-        if (rc != SQLITE_OK) return rc;
-    }
-    return SQLITE_OK;
-}
-
-}  // namespace db::sqlite
+}  // namespace db::tsql

@@ -54,8 +54,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ -n "$url" ]] || fail "serve did not start: $(cat "$work/serve.log")"
-page=$(curl -fsS "${url}tools/utilities.page") || fail "the utilities page failed"
-[[ "$page" == *"<h1>Utilities</h1>"* ]] || fail "the utilities page is not the installed one"
+page=$(curl -fsS "${url}signin.page") || fail "the sign-in page failed"
+[[ "$page" == *"<h1>Sign in</h1>"* ]] || fail "the sign-in page is not the installed one"
 kill "$server"; server=
 cd "$repo"
 

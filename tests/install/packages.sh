@@ -69,10 +69,18 @@ expect "$dev" "$libdir/libtamberlo257.so" "$libdir/pkgconfig/tamberlo257.pc" "$l
 refuse "$dev" '\.so\.1' '^/usr/bin' '/include/tamberlo257/shared/'
 expect "$program" /usr/bin/tamberlo257 /usr/share/man/man1/tamberlo257.1.gz /lib/systemd/system/tamberlo257.service \
   /etc/tamberlo257/environment /usr/share/tamberlo257/tamberlo257.ini /usr/share/tamberlo257/make-settings \
-  /usr/share/tamberlo257/site/index.page /usr/share/tamberlo257/db/sqlite/schema.sql /usr/share/tamberlo257/db/sqlserver/procedures.sql
+  /usr/share/tamberlo257/site/index.page /usr/share/tamberlo257/db/sqlite/schema.sql /usr/share/tamberlo257/db/sqlserver/procedures.sql \
+  /usr/share/tamberlo257/db/postgresql/schema.sql
 refuse "$program" '/etc/tamberlo257/tamberlo257\.ini' '\.so' '^/usr/include'
 [[ "$(dpkg-deb -f "$dev" Depends)" == *"libtamberlo257-1 (= $version)"* ]] || fail "-dev does not depend on its exact library"
-[[ "$(dpkg-deb -f "$program" Depends)" == *adduser* ]] || fail "the program's package does not depend on adduser"
+# The libraries the back ends and the host load, as dpkg-shlibdeps finds them.
+for wanted in "$lib:libsqlite3-0 libodbc2 libpq5 libicu libssl3 libelf1 libzip4 libpugixml1v5" \
+              "$program:adduser libtamberlo257-1 libsodium23 libmimalloc"; do
+  depends=$(dpkg-deb -f "${wanted%%:*}" Depends)
+  for name in ${wanted#*:}; do
+    [[ "$depends" == *"$name"* ]] || fail "$(basename "${wanted%%:*}") does not depend on $name: $depends"
+  done
+done
 
 echo "-- the files of the packages"
 root="$work/root"

@@ -152,7 +152,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ -n "$url" ]] || fail "serve did not start: $(cat "$work/serve.log")"
-page=$(curl -fsS "${url}tools/utilities.page") || fail "the utilities page failed"
-[[ "$page" == *"<h1>Utilities</h1>"* ]] || fail "the utilities page is not the packaged one"
+page=$(curl -fsS "${url}signin.page") || fail "the sign-in page failed"
+[[ "$page" == *"<h1>Sign in</h1>"* ]] || fail "the sign-in page is not the packaged one"
 kill "$server"; server=
 echo "package check: ok ($(cd "$debs" && ls ./*.deb | xargs -n1 basename | tr '\n' ' '))"

@@ -341,7 +341,8 @@ private:
         if (asio::buffer_size(rest) == 0) return next();
         expires_after(options_.body_timeout);
         asio::async_write(socket_, rest,
-                          [self = shared_from_this(), head, content, next](beast::error_code ec, size_t) mutable {
+                          [self = shared_from_this(), head = std::move(head), content = std::move(content),
+                           next = std::move(next)](beast::error_code ec, size_t) mutable {
                               if (ec) return self->close();
                               next();
                           });

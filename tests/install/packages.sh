@@ -84,7 +84,16 @@ done
 
 echo "-- the files of the packages"
 root="$work/root"
-for deb in "$lib" "$dev" "$program"; do dpkg-deb -x "$deb" "$root"; done
+for deb in "$lib" "$dev" "$program"; do
+  dpkg-deb -x "$deb" "$work/alone"
+  # Installed-Size: the KiB of its files and folders, within 5 %.
+  size=$(dpkg-deb -f "$deb" Installed-Size)
+  tree=$(find "$work/alone" -mindepth 1 \( -type d -printf '1024\n' -o -printf '%s\n' \) | awk '{k += int(($1 + 1023) / 1024)} END {print k}')
+  awk -v a="$size" -v b="$tree" 'BEGIN { exit !(a >= b * 0.95 && a <= b * 1.05) }' \
+    || fail "$(basename "$deb"): Installed-Size $size KiB for $tree KiB of files"
+  rm -rf "$work/alone"
+  dpkg-deb -x "$deb" "$root"
+done
 grep -rq MaplePondVixen "$root" && fail "a package carries the development key"
 grep -q '^CipherKey=' "$root/usr/share/tamberlo257/tamberlo257.ini" && fail "the settings template carries a key"
 [[ "$(readelf -d "$root$libdir/libtamberlo257.so.1.0.0" | grep SONAME)" == *"[libtamberlo257.so.1]"* ]] || fail "SONAME"

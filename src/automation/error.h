@@ -23,8 +23,7 @@ inline constexpr int32_t OutOfMemory = 7;  // also a page whose JavaScript took 
 inline constexpr int32_t SubscriptOutOfRange = 9;
 inline constexpr int32_t TypeMismatch = 13;
 inline constexpr int32_t FileNotFound = 53;
-inline constexpr int32_t ScriptTimedOut = 113;  // the page ran past Server.ScriptTimeout
-inline constexpr int32_t PathFileAccess = 75;   // path/file access error
+inline constexpr int32_t PathFileAccess = 75;  // path/file access error
 inline constexpr int32_t ObjectNotSet = 91;
 inline constexpr int32_t InvalidUseOfNull = 94;
 inline constexpr int32_t ObjectRequired = 424;
@@ -35,14 +34,19 @@ inline constexpr int32_t WrongArgumentCount = 450;
 inline constexpr int32_t DuplicateKey = 457;
 // The script engine.
 inline constexpr int32_t ScriptSyntaxError = 1002;
+inline constexpr int32_t ScriptTimedOut = 113;       // the page host stopped a page past its time limit
 inline constexpr int32_t RegExpSyntax = 5017;        // syntax error in regular expression
 inline constexpr int32_t ScriptRuntimeError = 5022;  // an exception thrown and not caught
 // Data access.
-inline constexpr int32_t NoCurrentRecord = 3021;            // BOF or EOF: the recordset has no current row
-inline constexpr int32_t ItemNotFound = 3265;               // no field or parameter of that name or position
-inline constexpr int32_t ObjectClosed = 3704;               // the recordset or connection is closed
-inline constexpr int32_t InvalidConnection = 3709;          // no usable connection string
-inline constexpr int32_t ErrorsInCommand = -2147217900;     // the provider refused the statement
+inline constexpr int32_t NoCurrentRecord = 3021;         // BOF or EOF: the recordset has no current row
+inline constexpr int32_t ItemNotFound = 3265;            // no field or parameter of that name or position
+inline constexpr int32_t ObjectClosed = 3704;            // the recordset or connection is closed
+inline constexpr int32_t InvalidConnection = 3709;       // no usable connection string
+inline constexpr int32_t ErrorsInCommand = -2147217900;  // the provider refused the statement
+// A text longer than its column (SQL Server's 8152; its 2628 says the same naming the column). The
+// SQLite schema's width checks are reported with this number too.
+inline constexpr int32_t TextTooLong = 8152;
+inline constexpr int32_t TextTooLongNamed = 2628;
 inline constexpr int32_t UnspecifiedFailure = -2147467259;  // a provider failure with no number of its own
 }  // namespace err
 

@@ -9,6 +9,7 @@
 namespace db {
 
 std::unique_ptr<Session> open_sqlite_session(const std::u16string& connection_string);
+std::unique_ptr<Session> open_postgresql_session(const std::u16string& connection_string);
 std::unique_ptr<Session> open_odbc_session(const std::u16string& connection_string);
 
 }  // namespace db

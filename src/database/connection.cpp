@@ -25,6 +25,7 @@ std::unordered_map<std::u16string, std::vector<std::unique_ptr<Session>>>& idle_
 
 std::unique_ptr<Session> new_session(const std::u16string& cs) {
     if (is_sqlite_provider(cs)) return open_sqlite_session(cs);
+    if (is_postgresql_provider(cs)) return open_postgresql_session(cs);
     return open_odbc_session(cs);
 }
 

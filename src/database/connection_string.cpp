@@ -4,7 +4,8 @@
 
 namespace db {
 
-std::optional<std::u16string> connection_value(std::u16string_view cs, std::u16string_view key) {
+std::vector<std::pair<std::u16string, std::u16string>> connection_pairs(std::u16string_view cs) {
+    std::vector<std::pair<std::u16string, std::u16string>> pairs;
     size_t i = 0;
     while (i < cs.size()) {
         size_t eq = cs.find(u'=', i);
@@ -26,15 +27,26 @@ std::optional<std::u16string> connection_value(std::u16string_view cs, std::u16s
             if (end == std::u16string_view::npos) end = cs.size();
             value = std::u16string(automation::rtrim_view(cs.substr(v, end - v)));
         }
-        if (automation::equals_ignore_case(name, key)) return value;
+        if (!name.empty()) pairs.emplace_back(std::u16string(name), std::move(value));
         i = end + 1;
     }
+    return pairs;
+}
+
+std::optional<std::u16string> connection_value(std::u16string_view cs, std::u16string_view key) {
+    for (auto& [name, value] : connection_pairs(cs))
+        if (automation::equals_ignore_case(name, key)) return std::move(value);
     return std::nullopt;
 }
 
 bool is_sqlite_provider(std::u16string_view cs) {
     auto provider = connection_value(cs, u"Provider");
     return provider && automation::equals_ignore_case(*provider, u"SQLite");
+}
+
+bool is_postgresql_provider(std::u16string_view cs) {
+    auto provider = connection_value(cs, u"Provider");
+    return provider && automation::equals_ignore_case(*provider, u"PostgreSQL");
 }
 
 bool is_sqlite_odbc_driver(std::u16string_view cs) {

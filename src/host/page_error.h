@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "automation/error.h"
 
@@ -30,5 +32,15 @@ private:
 
 // "Error NUMBER: DESCRIPTION" followed by " (FILE, line N)" when the place is known.
 std::string describe(const PageFailure& failure);
+
+// A text as a page's user may see it: a path of the machine under the site's root shown relative to
+// the root, any other path of the machine by its file name alone, and each connection string given
+// (and the values of connection-string keys such as "Data Source=" or "Password=") left out.
+std::u16string hide_machine_details(std::u16string_view text, std::string_view site_root,
+                                    const std::vector<std::u16string>& connection_strings);
+
+// The failure with its description, source and place so hidden.
+PageFailure as_shown(const PageFailure& failure, std::string_view site_root,
+                     const std::vector<std::u16string>& connection_strings);
 
 }  // namespace host

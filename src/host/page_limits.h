@@ -1,15 +1,13 @@
 // How long a page may run and how much JavaScript memory it may take. serve sets the defaults
 // (--script-timeout, --page-memory); a page changes its own time limit with Server.ScriptTimeout.
-// A page past either limit is stopped: its engine is interrupted, the page fails with
-// automation::err::ScriptTimedOut or err::OutOfMemory, and its objects (with any transaction they hold open) end as at
-// the end of any page.
+// A page past either limit is stopped: its engine is interrupted, the page fails with the error
+// automation::err::ScriptTimedOut or OutOfMemory, and its objects (with any transaction they hold
+// open) end as at the end of any page.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-
-#include "automation/error.h"
 
 namespace host {
 

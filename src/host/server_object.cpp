@@ -12,6 +12,7 @@
 #include "component/binder.h"
 #include "host/page_database.h"
 #include "host/page_limits.h"
+#include "host/password_hash.h"
 #include "host/scripting_context.h"
 #include "host/site_paths.h"
 #include "shared/module_state.h"
@@ -28,6 +29,7 @@ void register_platform_classes() {
                                             [] { return std::make_shared<automation::Dictionary>(); });
         automation::Factory::instance().add(u"ADODB.Connection", [] { return new_page_connection(); });
     });
+    register_password_hash_class();
 }
 
 // The page's encoder escapes only the markup characters: pages are UTF-8, so other characters are
@@ -101,6 +103,10 @@ std::u16string Server::ConnectionString() const {
     return shared::GetConnectionString();
 }
 
+std::u16string Server::TempFile(const std::u16string& extension) {
+    return automation::from_utf8(files_.make(extension).string());
+}
+
 int32_t Server::ScriptTimeout() const {
     return static_cast<int32_t>(page_script_timeout().count());
 }
@@ -122,7 +128,8 @@ component::ClassBuilder<Server> describe_server() {
                          .method(u"MapPath", &Server::MapPath, {u"path"})
                          .get(u"ConnectionString", &Server::ConnectionString)
                          .get(u"ScriptTimeout", &Server::ScriptTimeout)
-                         .let(u"ScriptTimeout", &Server::SetScriptTimeout, {u"seconds"}));
+                         .let(u"ScriptTimeout", &Server::SetScriptTimeout, {u"seconds"})
+                         .method(u"TempFile", &Server::TempFile, {u"extension"}));
 }
 
 TAMBERLO257_BIND(Server, describe_server);

@@ -10,6 +10,7 @@ namespace {
 struct SaveState {
     int depth = 0;
     std::vector<std::pair<int16_t*, int16_t>> assigned;  // key and its value before the save
+    std::vector<std::function<void()>> committed;        // run once the outermost save committed
 };
 
 SaveState& save_state() {
@@ -25,6 +26,14 @@ void assign_key(int16_t& key, int16_t value) {
     key = value;
 }
 
+void after_commit(std::function<void()> action) {
+    SaveState& s = save_state();
+    if (s.depth > 0)
+        s.committed.push_back(std::move(action));
+    else
+        action();
+}
+
 SaveScope::SaveScope() {
     ++save_state().depth;
 }
@@ -35,6 +44,10 @@ SaveScope::~SaveScope() {
     if (!succeeded_)
         for (auto it = s.assigned.rbegin(); it != s.assigned.rend(); ++it) *it->first = it->second;
     s.assigned.clear();
+    std::vector<std::function<void()>> committed = std::move(s.committed);
+    s.committed.clear();
+    if (succeeded_)
+        for (auto& action : committed) action();
 }
 
 }  // namespace reports

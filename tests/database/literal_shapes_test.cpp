@@ -1,13 +1,13 @@
 // How a batch's literals are lifted out: the key that statements of one shape share, and the texts
 // that have no shape because a marker character appears where it would make the key ambiguous.
-#include "database/sqlite/literal_shapes.h"
+#include "database/tsql/literal_shapes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using db::sqlite::Literal;
-using db::sqlite::raw_shape;
+using db::tsql::Literal;
+using db::tsql::raw_shape;
 
 TEST(LiteralShapes, LiftsTextsAndWholeNumbersAndKeepsTheRest) {
     const auto shape = raw_shape(u"SELECT a FROM t /* 'c' */ WHERE b = N'it''s' AND c = 42 AND d = 1.5 AND e = 0x1F");

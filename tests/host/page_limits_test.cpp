@@ -64,6 +64,10 @@ TEST(PageLimits, APageOverItsMemoryCapIsStopped) {
     ASSERT_TRUE(r.failure);
     EXPECT_EQ(r.failure->number, automation::err::OutOfMemory);
     EXPECT_NE(r.failure->description.find(u"memory limit of 32 MiB"), std::u16string::npos);
+    // The text a page writes is held until it ends, so it counts too.
+    host::PageResult written = page("<% var mib = new Array(1 << 19).join('x'); for (;;) Response.Write(mib) %>");
+    ASSERT_TRUE(written.failure);
+    EXPECT_EQ(written.failure->number, automation::err::OutOfMemory);
     // Memory the page took is the engine's again, and a page within the cap runs.
     EXPECT_EQ(page("<% var a = []; for (var i = 0; i < 1000; i++) a.push('v' + i) %><%= a.length %>").body, "1000");
 }

@@ -1,5 +1,8 @@
-// A fresh SQLite database for one test, built from db/sqlite/schema.sql and procedures.sql (and
-// the demo data on request), that becomes this thread's SharedConnectionString.
+// A fresh database for one test, built from the schema and procedures of db/ (and the demo data on
+// request), that becomes this thread's SharedConnectionString: a SQLite file, or, when
+// TAMBERLO257_TEST_POSTGRESQL holds a server's connection string without dbname (such as
+// "Provider=PostgreSQL;host=/tmp/pg;user=postgres"), a database of its own on that server, copied
+// from a template built once per test process.
 //
 // Use it as a member of a fixture or a local in a test:
 //
@@ -33,10 +36,12 @@ public:
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
 
-    // "Provider=SQLite;Data Source=<file>"
+    // "Provider=SQLite;Data Source=<file>" (or the PostgreSQL database's)
     const std::u16string& connection_string() const { return connection_string_; }
-    // "Driver=SQLite3;Database=<file>;": the same file through the SQLite ODBC driver.
+    // "Driver=SQLite3;Database=<file>;": the same file through the SQLite ODBC driver (on
+    // PostgreSQL, the same connection string again).
     std::u16string odbc_connection_string() const;
+    // The SQLite file; empty on PostgreSQL.
     const std::filesystem::path& file() const { return file_; }
 
     // Runs a batch in the components' dialect on this database.
@@ -47,9 +52,14 @@ public:
 private:
     std::filesystem::path folder_;
     std::filesystem::path file_;
+    std::u16string database_;  // on PostgreSQL
     std::u16string connection_string_;
     shared::ModuleState saved_state_;
 };
+
+// $TAMBERLO257_TEST_POSTGRESQL: the server the tests' databases are made on; empty for SQLite.
+std::u16string postgresql_server();
+bool on_postgresql();
 
 // The repository's db folder (or $TAMBERLO257_DB_DIR).
 std::filesystem::path db_folder();

@@ -15,13 +15,14 @@
 #include "database/emulated_procedures.h"
 #include "database/provider_error.h"
 #include "database/sqlite/connection_settings.h"
-#include "database/sqlite/literal_shapes.h"
 #include "database/sqlite/nocase_collation.h"
 #include "database/sqlite/prepared_statement.h"
 #include "database/sqlite/process_settings.h"
+#include "database/sqlite/shaped_binding.h"
 #include "database/sqlite/sqlite_values.h"
 #include "database/sqlite/writer_turns.h"
 #include "database/text_map.h"
+#include "database/tsql/literal_shapes.h"
 #include "database/tsql/tokenizer.h"
 #include "database/wal_checkpoints.h"
 
@@ -242,7 +243,7 @@ public:
         if (parameterize_) {
             const Lifted& lifted = lifted_batch(sql);
             if (std::shared_ptr<const std::vector<Shaped>> shaped = lifted.shaped) {
-                const std::vector<sqlite::Literal>& literals = lifted.literals;
+                const std::vector<tsql::Literal>& literals = lifted.literals;
                 return run_batch(shaped->size(), [&](size_t k) {
                     const Shaped& statement = (*shaped)[k];
                     Planned planned{statement.control, {}, {}, &statement.statement, &literals};
@@ -390,7 +391,7 @@ private:
     };
 
     struct Shaped {
-        sqlite::ShapedStatement statement;
+        tsql::ShapedStatement statement;
         Control control;
     };
 
@@ -400,7 +401,7 @@ private:
     TextMap<std::vector<Translated>> translations_;
     struct Lifted {
         std::shared_ptr<const std::vector<Shaped>> shaped;  // null: the batch runs as it is
-        std::vector<sqlite::Literal> literals;
+        std::vector<tsql::Literal> literals;
     };
     TextMap<std::shared_ptr<const std::vector<Shaped>>> shapes_;  // by RawShape key; null: runs as it is
     TextMap<Lifted> recent_;                                      // by the batch's own text
@@ -425,8 +426,8 @@ private:
         Control control;
         std::u16string_view view;  // the text, when it is kept elsewhere
         std::u16string owned;      // the text, when it is made for this run
-        const sqlite::ShapedStatement* shaped;
-        const std::vector<sqlite::Literal>* literals;
+        const tsql::ShapedStatement* shaped;
+        const std::vector<tsql::Literal>* literals;
         std::u16string_view text() const { return owned.empty() ? view : std::u16string_view(owned); }
     };
 
@@ -450,7 +451,9 @@ private:
             sqlite::WriterTurn turn;
             LentStatement lent = core_->lend(statement.text());
             if (statement.shaped) {
-                if (int rc = statement.shaped->bind(lent->get(), *statement.literals); rc != SQLITE_OK) core_->fail(rc);
+                if (int rc = sqlite::bind_shaped(lent->get(), *statement.shaped, *statement.literals, core_->utf8_file);
+                    rc != SQLITE_OK)
+                    core_->fail(rc);
             }
             const bool last = k + 1 == count;
             turn = core_->turn_for(lent);
@@ -481,19 +484,19 @@ private:
     // is split into shape and literals and the shape found or translated now.
     const Lifted& lifted_batch(std::u16string_view sql) {
         if (auto it = recent_.find(sql); it != recent_.end()) return it->second;
-        sqlite::RawShape raw = sqlite::raw_shape(sql);
+        tsql::RawShape raw = tsql::raw_shape(sql);
         Lifted lifted{shaped_batch(raw), std::move(raw.literals)};
         if (recent_.size() >= sqlite::kTranslationCacheSize) recent_.clear();
         return recent_.emplace(std::u16string(sql), std::move(lifted)).first->second;
     }
 
     // The shape translated, from the cache or now; null when batches of this shape run as they are.
-    std::shared_ptr<const std::vector<Shaped>> shaped_batch(const sqlite::RawShape& raw) {
+    std::shared_ptr<const std::vector<Shaped>> shaped_batch(const tsql::RawShape& raw) {
         if (raw.literals.empty()) return nullptr;  // nothing to lift: the text is its own shape
         auto it = shapes_.find(raw.key);
         if (it == shapes_.end()) {
             std::shared_ptr<std::vector<Shaped>> shaped;
-            if (auto statements = sqlite::translate_shape(raw, dialect_)) {
+            if (auto statements = tsql::translate_shape(raw, dialect_)) {
                 shaped = std::make_shared<std::vector<Shaped>>();
                 for (auto& statement : *statements) {
                     const Control control =

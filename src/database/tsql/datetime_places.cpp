@@ -64,9 +64,13 @@ protected:
     const Dialect& dialect_;
 };
 
+// The literals of one kind (text for date-time places, numbers for bit places) that sit in a place
+// of a column whose declared type passes the test.
 class DatetimePlaces : public TableWalk {
 public:
-    using TableWalk::TableWalk;
+    DatetimePlaces(const std::vector<Token>& tokens, const Dialect& dialect, TokenKind kind,
+                   bool (*type_test)(std::u16string_view))
+        : TableWalk(tokens, dialect), kind_(kind), type_test_(type_test) {}
 
     std::unordered_set<size_t> literals(size_t begin, size_t end) {
         find_datetime_literals(begin, end);
@@ -75,6 +79,15 @@ public:
 
 private:
     std::unordered_set<size_t> literal_types_;
+    TokenKind kind_;
+    bool (*type_test_)(std::u16string_view);
+
+    std::optional<size_t> lone_literal(size_t begin, size_t end) const {
+        size_t i = next_significant(begin, end);
+        if (i >= end || t_[i].kind != kind_) return std::nullopt;
+        if (next_significant(i + 1, end) != end) return std::nullopt;
+        return i;
+    }
 
     void find_datetime_literals(size_t begin, size_t end) {
         if (!dialect_.column_type) return;
@@ -98,7 +111,7 @@ private:
                         Item row{Item::Group, g, g, gclose};
                         auto values = arguments(row);
                         for (size_t k = 0; k < values.size() && k < columns.size(); ++k) {
-                            if (auto s = lone_string(values[k].first, values[k].second))
+                            if (auto s = lone_literal(values[k].first, values[k].second))
                                 mark_if_datetime({refs.front()}, {}, columns[k], *s);
                         }
                         g = next_significant(gclose + 1, end);
@@ -126,9 +139,9 @@ private:
                 return true;
             };
             std::u16string q, c;
-            if (r < end && t_[r].kind == TokenKind::String && name_at(l, q, c)) {
+            if (r < end && t_[r].kind == kind_ && name_at(l, q, c)) {
                 mark_if_datetime(refs, q, c, r);
-            } else if (t_[l].kind == TokenKind::String && r < end && is_name(t_[r])) {
+            } else if (t_[l].kind == kind_ && r < end && is_name(t_[r])) {
                 size_t last = r;
                 size_t dot = next_significant(r + 1, end);
                 if (dot < end && is_symbol(t_[dot], u".")) {
@@ -142,7 +155,7 @@ private:
 
     void mark_if_datetime(const std::vector<TableRef>& refs, const std::u16string& qualifier,
                           const std::u16string& column, size_t literal) {
-        if (is_datetime_type(column_type(refs, qualifier, column))) literal_types_.insert(literal);
+        if (type_test_(column_type(refs, qualifier, column))) literal_types_.insert(literal);
     }
 };
 
@@ -176,7 +189,13 @@ std::u16string StatementColumns::type_of(size_t begin, size_t end) const {
 
 std::unordered_set<size_t> datetime_literals(const std::vector<Token>& tokens, size_t begin, size_t end,
                                              const Dialect& dialect) {
-    return DatetimePlaces(tokens, dialect).literals(begin, end);
+    return DatetimePlaces(tokens, dialect, TokenKind::String, is_datetime_type).literals(begin, end);
+}
+
+std::unordered_set<size_t> bit_literals(const std::vector<Token>& tokens, size_t begin, size_t end,
+                                        const Dialect& dialect) {
+    return DatetimePlaces(tokens, dialect, TokenKind::Number, [](std::u16string_view t) { return t == u"bit"; })
+        .literals(begin, end);
 }
 
 }  // namespace db::tsql

@@ -18,6 +18,10 @@ namespace db::tsql {
 std::unordered_set<size_t> datetime_literals(const std::vector<Token>& tokens, size_t begin, size_t end,
                                              const Dialect& dialect);
 
+// The number literals (by token index) in a bit column's place, in the same places.
+std::unordered_set<size_t> bit_literals(const std::vector<Token>& tokens, size_t begin, size_t end,
+                                        const Dialect& dialect);
+
 // The tables a statement names (after FROM, JOIN, UPDATE and INTO, with their aliases) and the
 // declared types of their columns.
 class StatementColumns {

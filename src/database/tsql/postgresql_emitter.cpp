@@ -61,6 +61,11 @@ std::u16string postgresql_type(std::u16string_view t) {
     return {};
 }
 
+void PostgresqlEmitter::starting_statement(size_t begin, size_t end) {
+    markers_ = 0;
+    bit_literals_ = bit_literals(t_, begin, end, dialect_);
+}
+
 std::u16string_view PostgresqlEmitter::now_expression() const {
     return kNow;
 }
@@ -81,6 +86,11 @@ std::u16string PostgresqlEmitter::string_literal(size_t i, bool) const {
 
 std::optional<std::u16string> PostgresqlEmitter::plain_token(size_t i, bool alias) {
     const Token& tok = t_[i];
+    // SQL Server's bit takes 1 and 0; PostgreSQL's boolean takes true and false.
+    if (tok.kind == TokenKind::Number && bit_literals_.count(i)) {
+        if (dialect_.literals_are_stand_ins) unsupported(u"a number for a bit column, as a shape");
+        return tok.text.find_first_not_of(u"0.") == std::u16string_view::npos ? u"false" : u"true";
+    }
     if (is_symbol(tok, u"?")) return u"$" + automation::decimal(int64_t(++markers_));
     // The tables and columns of the schema are unquoted, so folded to lower case; a result name
     // keeps its letters as SQL Server gives them.

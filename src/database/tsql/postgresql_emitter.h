@@ -14,7 +14,9 @@ public:
 private:
     size_t markers_ = 0;  // "?" markers of the statement so far, written $1, $2, ...
 
-    void starting_statement() override { markers_ = 0; }
+    std::unordered_set<size_t> bit_literals_;  // number literals in a bit (boolean) column's place
+
+    void starting_statement(size_t begin, size_t end) override;
     std::u16string_view now_expression() const override;
     std::u16string_view identity_call() const override { return u"lastval()"; }
     std::u16string string_literal(size_t i, bool datetime_place) const override;

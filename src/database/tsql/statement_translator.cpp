@@ -38,7 +38,7 @@ constexpr std::u16string_view kRewrittenWords[] = {
 }  // namespace
 
 std::u16string StatementTranslator::statement(size_t begin, size_t end) {
-    starting_statement();
+    starting_statement(begin, end);
     if (allows_quick_translation()) {
         if (auto quick = quick_translation(begin, end)) return trimmed(*quick);
     }

@@ -53,7 +53,7 @@ protected:
 
     // --- what each target writes ---
     // Called before each statement of a batch.
-    virtual void starting_statement() {}
+    virtual void starting_statement(size_t /*begin*/, size_t /*end*/) {}
     virtual std::u16string_view now_expression() const = 0;
     // SCOPE_IDENTITY() and @@IDENTITY.
     virtual std::u16string_view identity_call() const = 0;

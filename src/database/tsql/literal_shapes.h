@@ -5,8 +5,6 @@
 // its own text or an ORDER BY position, the literal is written back into the statement).
 #pragma once
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,7 +13,7 @@
 
 #include "database/tsql/translator.h"
 
-namespace db::sqlite {
+namespace db::tsql {
 
 // A literal lifted out of a batch.
 struct Literal {
@@ -43,14 +41,15 @@ struct ShapedStatement {
     std::u16string all_bound_text;  // the statement when every slot is bound ("?" markers)
     bool every_slot_bound = true;
 
-    // The statement for these literals: "?" for bound slots, literal text for the others.
-    std::u16string text(const std::vector<Literal>& literals) const;
-    // Binds the bound slots' values in order; an SQLite result code.
-    int bind(sqlite3_stmt* statement, const std::vector<Literal>& literals) const;
+    // The statement for these literals: "?" for bound slots ($1, $2, ... when numbered), literal
+    // text for the others.
+    std::u16string text(const std::vector<Literal>& literals, bool numbered_markers = false) const;
+    // The value a bound slot takes: a date-time place's text in the stored form.
+    static std::u16string slot_value(const Slot& slot, const Literal& literal);
 };
 
 // The batch of this shape translated once; nullopt when its translation depends on a literal's
 // value (then the batch is translated and run as it is).
-std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shape, const tsql::Dialect& dialect);
+std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shape, const Dialect& dialect);
 
-}  // namespace db::sqlite
+}  // namespace db::tsql

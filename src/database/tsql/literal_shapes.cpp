@@ -1,4 +1,4 @@
-#include "database/sqlite/literal_shapes.h"
+#include "database/tsql/literal_shapes.h"
 
 #include <cstdio>
 #include <unordered_map>
@@ -9,15 +9,9 @@
 #include "database/tsql/token_walk.h"
 #include "database/tsql/tokenizer.h"
 
-namespace db::sqlite {
+namespace db::tsql {
 
 namespace {
-
-using tsql::is_blank;
-using tsql::is_symbol;
-using tsql::is_word;
-using tsql::Token;
-using tsql::TokenKind;
 
 constexpr char16_t kTextMarker = u'\x01';
 constexpr char16_t kIntegerMarker = u'\x02';
@@ -70,8 +64,8 @@ class Bindability {
 public:
     explicit Bindability(const std::vector<Token>& tokens) : t_(tokens) {
         size_t first = next(0);
-        dml_ = first < t_.size() && tsql::is_any_word(t_[first], {u"select", u"insert", u"update", u"delete", u"with",
-                                                                  u"replace", u"values"});
+        dml_ = first < t_.size() &&
+               is_any_word(t_[first], {u"select", u"insert", u"update", u"delete", u"with", u"replace", u"values"});
         levels_.push_back({});
     }
 
@@ -127,13 +121,13 @@ private:
             } else if (is_word(tok, u"select")) {
                 level.result_list = true;
                 level.order_terms = false;
-            } else if (tsql::is_any_word(tok, {u"from", u"where", u"having", u"limit", u"union", u"except",
-                                               u"intersect", u"window", u"values"})) {
+            } else if (is_any_word(tok, {u"from", u"where", u"having", u"limit", u"union", u"except", u"intersect",
+                                         u"window", u"values"})) {
                 level.result_list = false;
                 level.order_terms = false;
             } else if (is_word(tok, u"by") && at_ > 0) {
                 const size_t before = previous(at_);
-                if (before < t_.size() && tsql::is_any_word(t_[before], {u"order", u"group"})) {
+                if (before < t_.size() && is_any_word(t_[before], {u"order", u"group"})) {
                     level.result_list = false;
                     level.order_terms = true;
                 }
@@ -147,13 +141,9 @@ private:
 RawShape raw_shape(std::u16string_view sql) {
     RawShape shape;
     shape.key.reserve(sql.size());
-    const std::vector<Token> tokens = tsql::tokenize(sql);
     // A text holding a marker character outside its literals has no shape; most texts hold none
     // at all, and need not be looked at token by token.
-    if (holds_marker(sql)) {
-        for (const Token& tok : tokens)
-            if (tok.kind != TokenKind::String && holds_marker(tok.text)) return {};
-    }
+    const bool holds_markers = holds_marker(sql);
     // The key is the text with each lifted literal replaced by its marker: the text between two
     // literals is copied in one piece.
     size_t copied = 0;
@@ -165,28 +155,37 @@ RawShape raw_shape(std::u16string_view sql) {
     };
     int convert_depth = 0;  // inside convert(...), whose style number chooses the translation
     int depth = 0;
-    for (size_t i = 0; i < tokens.size() && shape.literals.size() < kMostLiterals; ++i) {
-        const Token& tok = tokens[i];
-        if (tok.kind == TokenKind::Comment || tok.kind == TokenKind::Space) continue;
-        if (is_symbol(tok, u"(")) ++depth;
-        if (is_symbol(tok, u")") && depth-- == convert_depth) convert_depth = 0;
-        if (is_word(tok, u"convert") && convert_depth == 0) convert_depth = depth + 1;
-        if (tok.kind == TokenKind::String) {
-            if (auto content = literal_content(tok.text)) {
-                shape.literals.push_back({Literal::Text, std::move(*content)});
-                lift(tok, kTextMarker);
-            } else if (holds_marker(tok.text)) {
-                return {};  // an unterminated literal stays in the key, markers and all
-            }
-        } else if (tok.kind == TokenKind::Number && convert_depth == 0 && all_digits(tok.text)) {
-            // "0x1F" reads as the number 0 and the word x1F; "12.5" is one token.
-            const bool joined =
-                i + 1 < tokens.size() && (tokens[i + 1].kind == TokenKind::Word || is_symbol(tokens[i + 1], u"."));
-            if (auto value = integer_value(tok.text); value && !joined) {
-                shape.literals.push_back({Literal::Integer, std::u16string(tok.text), *value});
-                lift(tok, kIntegerMarker);
+    // One pass over the tokens, each read with the one after it (no list of them is made).
+    const Token none{TokenKind::Space, {}, false};
+    Token tok = sql.empty() ? none : tsql::token_at(sql, 0);
+    for (size_t at = 0; at < sql.size();) {
+        const size_t next_at = at + tok.text.size();
+        const Token next = next_at < sql.size() ? tsql::token_at(sql, next_at) : none;
+        if (holds_markers && tok.kind != TokenKind::String && holds_marker(tok.text)) return {};
+        const bool lifting = shape.literals.size() < kMostLiterals;
+        if (!lifting && !holds_markers) break;
+        if (lifting && tok.kind != TokenKind::Comment && tok.kind != TokenKind::Space) {
+            if (is_symbol(tok, u"(")) ++depth;
+            if (is_symbol(tok, u")") && depth-- == convert_depth) convert_depth = 0;
+            if (is_word(tok, u"convert") && convert_depth == 0) convert_depth = depth + 1;
+            if (tok.kind == TokenKind::String) {
+                if (auto content = literal_content(tok.text)) {
+                    shape.literals.push_back({Literal::Text, std::move(*content)});
+                    lift(tok, kTextMarker);
+                } else if (holds_marker(tok.text)) {
+                    return {};  // an unterminated literal stays in the key, markers and all
+                }
+            } else if (tok.kind == TokenKind::Number && convert_depth == 0 && all_digits(tok.text)) {
+                // "0x1F" reads as the number 0 and the word x1F; "12.5" is one token.
+                const bool joined = next_at < sql.size() && (next.kind == TokenKind::Word || is_symbol(next, u"."));
+                if (auto value = integer_value(tok.text); value && !joined) {
+                    shape.literals.push_back({Literal::Integer, std::u16string(tok.text), *value});
+                    lift(tok, kIntegerMarker);
+                }
             }
         }
+        tok = next;
+        at = next_at;
     }
     // Past the most literals the rest of the text stays as it is; a string literal there that
     // holds a marker makes the key ambiguous.
@@ -195,7 +194,7 @@ RawShape raw_shape(std::u16string_view sql) {
     return shape;
 }
 
-std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shape, const tsql::Dialect& dialect) {
+std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shape, const Dialect& dialect) {
     if (shape.key.empty()) return std::nullopt;
     // The batch with a stand-in for each literal, and how each stand-in can come out again.
     struct Origin {
@@ -222,10 +221,10 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
         }
     }
     std::vector<std::u16string> translated;
-    tsql::Dialect shaping = dialect;
+    Dialect shaping = dialect;
     shaping.literals_are_stand_ins = true;
     try {
-        translated = tsql::translate_batch(stand_in, shaping);
+        translated = translate_batch(stand_in, shaping);
     } catch (...) {
         return std::nullopt;  // the literal values choose the translation, or the batch fails as it is
     }
@@ -233,7 +232,7 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
     std::vector<ShapedStatement> out;
     for (const std::u16string& statement : translated) {
         ShapedStatement s;
-        const std::vector<Token> tokens = tsql::tokenize(statement);
+        const std::vector<Token> tokens = tokenize(statement);
         Bindability bindability(tokens);
         std::u16string piece;
         for (size_t i = 0; i < tokens.size(); ++i) {
@@ -278,54 +277,29 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
     return out;
 }
 
-namespace {
-
-// A literal's value as its slot stores it.
-std::u16string slot_text(const ShapedStatement::Slot& slot, const Literal& literal) {
+std::u16string ShapedStatement::slot_value(const Slot& slot, const Literal& literal) {
     if (slot.datetime) {
         if (auto stored = normalise_datetime_text(literal.text)) return *stored;
     }
     return literal.text;
 }
 
-}  // namespace
-
-std::u16string ShapedStatement::text(const std::vector<Literal>& literals) const {
-    if (every_slot_bound) return all_bound_text;
+std::u16string ShapedStatement::text(const std::vector<Literal>& literals, bool numbered_markers) const {
+    if (every_slot_bound && !numbered_markers) return all_bound_text;
     std::u16string out;
+    int64_t bound = 0;
     for (size_t k = 0; k < slots.size(); ++k) {
         out += pieces[k];
         const Literal& literal = literals[slots[k].literal];
         if (slots[k].bound)
-            out += u"?";
+            out += numbered_markers ? u"$" + automation::decimal(++bound) : u"?";
         else if (literal.kind == Literal::Integer)
             out += literal.text;
         else
-            out += quoted_literal(slot_text(slots[k], literal));
+            out += quoted_literal(slot_value(slots[k], literal));
     }
     out += pieces.back();
     return out;
 }
 
-int ShapedStatement::bind(sqlite3_stmt* statement, const std::vector<Literal>& literals) const {
-    int index = 0;
-    for (const Slot& slot : slots) {
-        if (!slot.bound) continue;
-        const Literal& literal = literals[slot.literal];
-        int rc;
-        if (literal.kind == Literal::Integer) {
-            rc = sqlite3_bind_int64(statement, ++index, literal.integer);
-        } else if (slot.datetime) {
-            const std::u16string text = slot_text(slot, literal);
-            rc = sqlite3_bind_text16(statement, ++index, text.data(), static_cast<int>(text.size() * 2),
-                                     SQLITE_TRANSIENT);
-        } else {
-            rc = sqlite3_bind_text16(statement, ++index, literal.text.data(), static_cast<int>(literal.text.size() * 2),
-                                     SQLITE_TRANSIENT);
-        }
-        if (rc != SQLITE_OK) return rc;
-    }
-    return SQLITE_OK;
-}
-
-}  // namespace db::sqlite
+}  // namespace db::tsql

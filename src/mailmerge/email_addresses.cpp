@@ -56,7 +56,7 @@ int32_t MailMerge::GetIndividualRef(int32_t emailRef) {
 
 std::u16string MailMerge::GetEmailAddress(int32_t emailRef) {
     std::u16string address;
-    return shared::guarded(
+    return shared::trap_to_last_error(
         LastError, shared::error_number_text, [&] { return address; },
         [&] {
             address = automation::CStr(shared::GetSingleValue(

@@ -88,7 +88,7 @@ Variant AddressDropDownList(const AddressContext& c, const std::u16string& Addre
     };
     auto describe = [&](const automation::Error& e) { return shared::error_number_text(e) + u"\r\n" + diagnostics(); };
     auto built = [&] { return html.empty() ? Variant() : Variant(html); };
-    return shared::guarded(c.LastError, describe, built, [&] {
+    return shared::trap_to_last_error(c.LastError, describe, built, [&] {
         shared::adopt_connection_string(connectionString);
         std::vector<Variant> values = key_values(AddressTypes);
         const bool filtered = !ContainsLookupType.empty();

@@ -32,7 +32,7 @@ std::u16string MailMerge::BuildEmailText(std::u16string& emailBody, int32_t emai
         bool keep_text = true;
         int32_t member_ref = 0;
         {
-            db::Connection connection = shared::OpenConnection(u"");
+            db::Connection connection = shared::OpenConnection();
             db::Recordset rs = connection.Execute(
                 u"SELECT isNull(individual_ref,0), isNull(organisation_ref,0) FROM email WHERE "
                 u"email_ref= " +

@@ -38,7 +38,7 @@ std::u16string MailMerge::GetEmailAddresses(const std::u16string& emailRefs, con
         [&] {
             append_email_refs(query, emailRefs);
             query += kAddressOptionsOrder;
-            db::Connection connection = shared::OpenConnection(u"");
+            db::Connection connection = shared::OpenConnection();
             for (db::Recordset rs = connection.Execute(query); !rs.EOF(); rs.MoveNext())
                 options += u"<option>" + shared::HTMLEncode(automation::text_or_empty(rs.Field(0))) + u"</option>";
             return options;

@@ -94,7 +94,7 @@ Variant AddressDropDownList(const AddressContext& c, const std::u16string& Addre
         const bool filtered = !ContainsLookupType.empty();
         query = lookup_query(values.size(), filtered, ContainsBoolean);
         if (filtered) values.push_back(Variant(begins_with_pattern(ContainsLookupType)));
-        db::Connection connection = shared::OpenConnection(u"");
+        db::Connection connection = shared::OpenConnection();
         db::Recordset rows = connection.Execute(query, values);
         if (!rows.EOF()) {
             const std::u16string name = shared::HTMLEncode(SelectID);

@@ -42,7 +42,7 @@ std::string printable(std::string text) {
 
 // The site's answer, or the 500 page when answering failed outside a page (pages trap their own).
 template <typename Answer>
-SiteResponse guarded_answer(Answer&& answer, bool log) {
+SiteResponse answer_or_500(Answer&& answer, bool log) {
     try {
         return answer();
     } catch (const std::exception& e) {
@@ -246,8 +246,8 @@ private:
             expires_never();
             context_.pages.post([self = shared_from_this(), page = std::move(*page), request = std::move(request),
                                  share = std::move(body_share_)] {
-                self->send_from_worker(guarded_answer([&] { return run_site_page(self->options_.root, page, request); },
-                                                      self->options_.log));
+                self->send_from_worker(answer_or_500([&] { return run_site_page(self->options_.root, page, request); },
+                                                     self->options_.log));
             });
             return;
         }

@@ -36,8 +36,10 @@ std::atomic<int> page_runs{0};
 struct HostRunCounter {
     int Hit() { return ++page_runs; }
 };
-const bool counter_registered = component::register_class<HostRunCounter>(
-    component::ClassBuilder<HostRunCounter>(u"HostRunCounter").method(u"Hit", &HostRunCounter::Hit));
+component::ClassBuilder<HostRunCounter> describe_run_counter() {
+    return std::move(component::ClassBuilder<HostRunCounter>(u"HostRunCounter").method(u"Hit", &HostRunCounter::Hit));
+}
+TAMBERLO257_REGISTER(HostRunCounter, describe_run_counter);
 
 using test_support::RunningSite;
 
@@ -48,7 +50,7 @@ host::ServerOptions options_for(const fs::path& root) {
 class HttpFront : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(counter_registered);
+        ASSERT_TRUE(tamberlo257_registered_HostRunCounter);
         root = fs::temp_directory_path() / ("tamberlo257-front-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root);

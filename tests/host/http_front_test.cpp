@@ -254,6 +254,7 @@ TEST_F(HttpFront, NormalClientIsAnsweredQuicklyBesideSlowAndIdleCrowds) {
     trickle.join();
     std::sort(ms.begin(), ms.end());
     double p99 = ms[ms.size() * 99 / 100];
+    std::printf("normal client beside 200 slow and 1,000 idle ones: p99 %.2f ms over %zu requests\n", p99, ms.size());
     EXPECT_LT(p99, static_cast<double>(test_http::scaled(100ms).count())) << ms.size() << " requests";
     // The crowds are still connected (and the idle ones still served).
     idle.front().send(request_text("GET", "/style.css"));

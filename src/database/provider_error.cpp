@@ -4,6 +4,10 @@
 
 namespace db {
 
+bool is_transaction_conflict(const automation::Error& error) {
+    return error.number() == kTransactionConflict && error.source() == u"PostgreSQL";
+}
+
 void raise_provider(int32_t number, const std::u16string& message, const std::u16string& source) {
     throw automation::Error(number, message, source);
 }

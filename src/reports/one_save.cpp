@@ -32,8 +32,13 @@ SaveScope::SaveScope() {
 SaveScope::~SaveScope() {
     SaveState& s = save_state();
     if (--s.depth > 0) return;
-    if (!succeeded_)
-        for (auto it = s.assigned.rbegin(); it != s.assigned.rend(); ++it) *it->first = it->second;
+    if (!succeeded_) take_back_keys();
+    s.assigned.clear();
+}
+
+void SaveScope::take_back_keys() {
+    SaveState& s = save_state();
+    for (auto it = s.assigned.rbegin(); it != s.assigned.rend(); ++it) *it->first = it->second;
     s.assigned.clear();
 }
 

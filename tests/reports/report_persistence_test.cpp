@@ -170,6 +170,8 @@ TEST_P(ReportPersistence, DirectlyMadePageInstanceInsertsThenUpdates) {
 // A save that fails part-way leaves the tables as they were, and the objects without the keys of
 // rows that were rolled back, so saving again after the fault is mended inserts them properly.
 TEST_P(ReportPersistence, FailedSaveLeavesNothingWritten) {
+    if (test_support::on_postgresql())
+        GTEST_SKIP() << "the SQLite procedures' bodies are rows to break; PostgreSQL's are functions";
     const std::u16string xref = u"usp_updateXrefReportParamTable";
     const std::u16string body =
         automation::CStr(db_.value(u"SELECT body FROM sys_procedure WHERE name = '" + xref + u"'"));

@@ -154,7 +154,9 @@ TEST_F(WordDocTest, AwkwardDatabaseValuesKeepTheDocumentSound) {
     db_.exec(
         u"UPDATE ind_cpd SET detail = 'first line' || char(13) || char(10) || 'second <b>&amp;</b>' || "
         u"char(1) WHERE ind_CPD_ref = 2");
-    db_.exec(u"UPDATE cpd_period SET description = '" + std::u16string(100000, u'y') + u"' WHERE period_ref = 2");
+    // As long a text as the column takes: PostgreSQL holds varchar(200) to its width.
+    const size_t long_text = test_support::on_postgresql() ? 200 : 100000;
+    db_.exec(u"UPDATE cpd_period SET description = '" + std::u16string(long_text, u'y') + u"' WHERE period_ref = 2");
     ASSERT_TRUE(generate(1)) << utf8(doc_.ErrDesc);
     auto tables = saved().tables();
     ASSERT_EQ(tables.size(), 4u);
@@ -164,7 +166,7 @@ TEST_F(WordDocTest, AwkwardDatabaseValuesKeepTheDocumentSound) {
               (std::vector<std::string>{"Law ", " Ethics", "15", "01 Jun 2023", "03 Jun 2023", "first line"}));
     EXPECT_EQ(course[3][0], "second <b>&amp;</b>");
     EXPECT_EQ(course[0].size(), 6u);  // every row has as many cells as the longest
-    EXPECT_EQ(tables[2].rows[0][1].text.size(), 100000u);
+    EXPECT_EQ(tables[2].rows[0][1].text.size(), long_text);
     auto independent = test_support::read_back_independently(folder_ / "out.docx");
     EXPECT_EQ(independent["tables"][1]["rows"][3][0][0], "second <b>&amp;</b>");
 }

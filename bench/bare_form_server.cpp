@@ -37,6 +37,8 @@ struct Row {
     const char* name;
     const char* value;
 };
+// The page the form belongs to, stored with it.
+const char* const kPagePath = "/forms/protected.page";
 const Row kRows[] = {{"MemberNumber", "M-10442"},
                      {"MemberName", "Ann O'Neill & Co"},
                      {"Grade_radio", "Full"},
@@ -60,7 +62,8 @@ public:
               db_, "settings");
         prepare("BEGIN IMMEDIATE", &begin_);
         prepare("COMMIT", &commit_);
-        prepare("INSERT INTO FormValidator (FormGuid, Securita, InsertedDateTime) VALUES (?, ?, ?)", &form_);
+        prepare("INSERT INTO FormValidator (FormGuid, Securita, InsertedDateTime, PagePath) VALUES (?, ?, ?, ?)",
+                &form_);
         prepare("INSERT INTO FormValidatorData (FormGuid, Name, Value, InsertedDateTime) VALUES (?, ?, ?, ?)", &data_);
     }
     // Writers of the file take turns on a lock of the process, so none sleeps in SQLite's busy handler.
@@ -72,6 +75,7 @@ public:
         sqlite3_bind_text(form_, 1, guid.data(), static_cast<int>(guid.size()), SQLITE_STATIC);
         sqlite3_bind_int(form_, 2, 1);
         sqlite3_bind_text(form_, 3, now.data(), static_cast<int>(now.size()), SQLITE_STATIC);
+        sqlite3_bind_text(form_, 4, kPagePath, -1, SQLITE_STATIC);
         run(form_);
         for (const Row& row : kRows) {
             sqlite3_bind_text(data_, 1, guid.data(), static_cast<int>(guid.size()), SQLITE_STATIC);

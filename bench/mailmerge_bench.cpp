@@ -93,9 +93,11 @@ struct Database {
     }
 };
 
+// Made in main: the thread's connection pool must still exist when the database is removed (a
+// static here would be destroyed after it).
+Database* the_database = nullptr;
 Database& database() {
-    static Database d;
-    return d;
+    return *the_database;
 }
 
 // The page's loop: one BuildEmailText per recipient. keep_sql_list: the page keeps the merge-SQL
@@ -226,6 +228,8 @@ BENCHMARK(BM_BareSearchSelect)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    Database database;
+    the_database = &database;
     bench::TimesReporter reporter;
     bench::run_all(argc, argv, reporter);
     reporter.print_ratio("BM_BuildEmailText", "BM_BarePreparedMerge");

@@ -9,8 +9,9 @@
 # run on a fresh copy of the demo database after a one-second warm-up; the servers take turns
 # within a round and the order turns round from one round to the next. It prints the median rate
 # of the rounds, the ratios tamberlo257 / peer, and the CPU each server spent per page. After each
-# run the stored rows are counted: one FormValidator row per answered request (a few more for the
-# requests under way when wrk stopped) and five FormValidatorData rows per FormValidator row.
+# run the stored rows are counted: one FormValidator row per answered request (up to one more per
+# connection at either end of the run, for the requests under way when wrk started or stopped) and
+# five FormValidatorData rows per FormValidator row.
 #
 # usage: bench/peer_bench.sh BUILD_DIR [SECONDS (10)] [ROUNDS (3)]
 #   BUILD_DIR holds tamberlo257 and bench/bare_form_server (a RelWithDebInfo build; builds nothing).
@@ -19,12 +20,15 @@
 #   against the local Node headers into BUILD_DIR/bench/node-peer. Without it a missing peer is
 #   skipped with the command that would bring it.
 #   PEER_BENCH_SERVERS picks servers (default "tamberlo257 php node bare"); PEER_BENCH_N the
-#   concurrencies (default "1 2 4 8 64").
+#   concurrencies (default "1 2 4 8 64"). PEER_BENCH_BEFORE=OTHER_BUILD_DIR adds the tamberlo257 of
+#   another build as server "before" (an earlier commit, measured in the same rounds).
 set -euo pipefail
 build=$(realpath "${1:?usage: bench/peer_bench.sh BUILD_DIR [SECONDS] [ROUNDS]}")
 seconds=${2:-10}
 rounds=${3:-3}
 servers=(${PEER_BENCH_SERVERS:-tamberlo257 php node bare})
+before_build=${PEER_BENCH_BEFORE:+$(realpath "$PEER_BENCH_BEFORE")}
+[[ -n "$before_build" ]] && servers+=(before)
 levels=(${PEER_BENCH_N:-1 2 4 8 64})
 repo=$(cd "$(dirname "$0")/.." && pwd)
 peers="$repo/bench/peers"
@@ -120,10 +124,11 @@ free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1
 
 # start_SERVER WORKERS: the server on a fresh database; base is its page's URL.
 start_tamberlo257() {
-  wait_url='' start "$program" serve --root "$work/site" --listen 127.0.0.1:0 \
+  wait_url='' start "${serve_program:-$program}" serve --root "$work/site" --listen 127.0.0.1:0 \
     --connection "Provider=SQLite;Data Source=$db" --threads "$1"
   base="${base}forms/protected.page"
 }
+start_before() { serve_program="$before_build/tamberlo257" start_tamberlo257 "$1"; }
 start_bare() { wait_url='' start "$bare" --db "$db" --template "$work/template.html" --threads "$1"; }
 start_node() { FORM_DB=$db NODE_PATH="$node_peer/node_modules" wait_url='' start node "$peers/protected_form.js" "$1"; }
 start_php() {
@@ -206,7 +211,7 @@ run() {
   read -r f0 d0 <<<"$before_rows"
   read -r f1 d1 <<<"$after_rows"
   local forms=$((f1 - f0)) data=$((d1 - d0))
-  if ((forms < requests || forms > requests + connections || data != 5 * forms)); then
+  if ((forms < requests || forms > requests + 2 * connections || data != 5 * forms)); then
     echo "peer_bench: $1 at $2: $requests answers but $forms FormValidator rows and $data FormValidatorData rows" >&2
     exit 1
   fi

@@ -1,7 +1,11 @@
 // GenerateCPDDocument for a programme of 10 periods of 20 courses on the sample template, against
 // the floor of any engine working on the file: copying the template plus one pugixml parse and
-// save of its document part. Prints the ratio at the end.
+// save of its document part. Also times the save's durable write alone (the statement's bytes to a
+// temporary file, synced and renamed into place), which the floor does not do. Prints the ratios
+// at the end, with and without that write, and against a floor that also reads the statement's
+// rows: the SELECTs the call runs, captured from it in SQLite's form and run bare, prepared once.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -9,11 +13,13 @@
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "automation/strings.h"
 #include "base/file_contents.h"
 #include "database/database.h"
 #include "database/database_setup.h"
+#include "docx/atomic_file.h"
 #include "ratio_reporter.h"
 #include "worddoc/word_doc.h"
 
@@ -88,11 +94,73 @@ void BM_GenerateCPDDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateCPDDocument)->Unit(benchmark::kMillisecond);
 
-// The floor: copy the template, read its document part from the zip, parse it and write it out.
-void BM_CopyAndParseTemplate(benchmark::State& state) {
+// The save's durable write of a statement as the one above makes it.
+void BM_DurableWriteOfTheStatement(benchmark::State& state) {
+    Database& d = database();
+    const auto bytes = base::read_file_contents(d.folder / "statement.docx");
+    if (!bytes) {
+        state.SkipWithError("no statement: BM_GenerateCPDDocument runs first");
+        return;
+    }
+    const fs::path out = d.folder / "durable.docx";
+    for (auto _ : state) docx::write_file_atomically(out, *bytes);
+    state.counters["bytes"] = static_cast<double>(bytes->size());
+}
+BENCHMARK(BM_DurableWriteOfTheStatement)->Unit(benchmark::kMillisecond);
+
+// The SELECTs SQLite runs while capturing is on, as run (their values in the text).
+bool capturing = false;
+std::vector<std::string> captured;
+int trace(unsigned, void*, void* p, void*) {
+    if (!capturing) return 0;
+    char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+    if (sql && std::string_view(sql).starts_with("SELECT")) captured.emplace_back(sql);
+    sqlite3_free(sql);
+    return 0;
+}
+int install_trace(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, trace, nullptr);
+    return SQLITE_OK;
+}
+
+// The statement's queries as one GenerateCPDDocument runs them.
+std::vector<std::string> statement_queries() {
+    Database& d = database();
+    worddoc::WordDoc doc;
+    doc.DNSConnectionString = d.cs;
+    doc.IndProgrammeRef = kProgramme;
+    doc.AddSqlBookMark(u"SELECT label_name AS member_name, 1 AS HomeAddress FROM individual WHERE individual_ref = 1");
+    captured.clear();
+    capturing = true;
+    doc.GenerateCPDDocument(automation::from_utf8(kTemplate.string()),
+                            automation::from_utf8((d.folder / "captured.docx").string()), u"",
+                            automation::Variant::missing());
+    capturing = false;
+    return captured;
+}
+
+// The floor: copy the template, read its document part from the zip, parse it and write it out;
+// with read_rows, also run the statement's queries bare, reading every row.
+void copy_and_parse(benchmark::State& state, bool read_rows) {
     Database& d = database();
     const fs::path out = d.folder / "copy.docx";
+    sqlite3* db = nullptr;
+    std::vector<sqlite3_stmt*> queries;
+    if (read_rows) {
+        sqlite3_open_v2(d.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        for (const std::string& sql : statement_queries()) {
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) == SQLITE_OK)
+                queries.push_back(s);
+        }
+        state.counters["queries"] = static_cast<double>(queries.size());
+    }
     for (auto _ : state) {
+        for (sqlite3_stmt* s : queries) {
+            while (sqlite3_step(s) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(s); ++c) benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            sqlite3_reset(s);
+        }
         fs::copy_file(kTemplate, out, fs::copy_options::overwrite_existing);
         std::string bytes = *base::read_file_contents(kTemplate);
         zip_error_t error;
@@ -113,16 +181,39 @@ void BM_CopyAndParseTemplate(benchmark::State& state) {
         document.save(saved, "", pugi::format_raw);
         benchmark::DoNotOptimize(saved.str());
     }
+    for (sqlite3_stmt* s : queries) sqlite3_finalize(s);
+    if (db) sqlite3_close_v2(db);
+}
+
+void BM_CopyAndParseTemplate(benchmark::State& state) {
+    copy_and_parse(state, false);
 }
 BENCHMARK(BM_CopyAndParseTemplate)->Unit(benchmark::kMillisecond);
+
+void BM_CopyParseAndReadRows(benchmark::State& state) {
+    copy_and_parse(state, true);
+}
+BENCHMARK(BM_CopyParseAndReadRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(install_trace));
     Database database;
     the_database = &database;
     bench::TimesReporter reporter;
     bench::run_all(argc, argv, reporter);
     reporter.print_ratio("BM_GenerateCPDDocument", "BM_CopyAndParseTemplate");
+    const double ours = reporter.time("BM_GenerateCPDDocument"), floor = reporter.time("BM_CopyAndParseTemplate"),
+                 durable = reporter.time("BM_DurableWriteOfTheStatement");
+    if (ours > 0 && floor > 0 && durable > 0)
+        std::printf(
+            "ratio: a CPD document = %.2f x its floor; the save's durable write takes %.2f ms of its %.2f ms, "
+            "without it %.2f x the floor (aim <= 3)\n",
+            ours / floor, durable, ours, (ours - durable) / floor);
+    reporter.print_ratio("BM_GenerateCPDDocument", "BM_CopyParseAndReadRows");
+    if (const double rows = reporter.time("BM_CopyParseAndReadRows"); ours > 0 && rows > 0 && durable > 0)
+        std::printf("ratio: a CPD document without the durable write = %.2f x the floor that also reads its rows\n",
+                    (ours - durable) / rows);
     return 0;
 }

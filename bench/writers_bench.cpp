@@ -208,4 +208,13 @@ int main(int argc, char** argv) {
             "%.0f (shared / own %.2f); FormValidator.Commit %.0f (/ bare own connections %.2f)\n",
             threads, busy, turns, shared, turns > 0 ? shared / turns : 0, ours, turns > 0 ? ours / turns : 0);
     }
+    // With eight writers the turn is hardly ever free, so the time a form takes is the time the
+    // turn is held for it.
+    const double ours = reporter.rate("BM_FormValidatorCommit", 8),
+                 bare = reporter.rate("BM_OwnConnectionsTakingTurns", 8);
+    if (ours > 0 && bare > 0)
+        std::printf(
+            "the writers' turn at 8 threads is held about %.0f us a form by FormValidator.Commit, %.0f us by the "
+            "bare statements (ratio %.2f)\n",
+            1e6 / ours, 1e6 / bare, bare / ours);
 }

@@ -32,8 +32,8 @@ std::pair<std::string, std::string> name_value(const std::string& option, const 
 // The thread's shared connection string, as --connection gives it.
 void use_connection(const std::string& connection_string);
 
-// A SQLite database the page host is to open exists; otherwise says so on standard error, naming
-// the file and init-db, and gives false.
+// The database the page host is to open exists and holds the tamberlo257 schema; otherwise says so
+// on standard error, naming the file and init-db, and gives false.
 bool check_database(const char* command, const std::string& connection_string);
 
 }  // namespace app

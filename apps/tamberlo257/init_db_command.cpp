@@ -31,6 +31,12 @@ int init_db_command(const Args& args) {
         return 1;
     }
     std::printf("tamberlo257 init-db: database created%s\n", seed_demo ? " with the demo data" : "");
+    // The demo data's sign-in accounts (their hashes are in db/*/seed/demo.sql), for trying the site.
+    if (seed_demo)
+        std::printf(
+            "demo sign-in accounts (demo only: never keep them on a real site):\n"
+            "  member  john.smith@example.com  password member-demo-2027\n"
+            "  staff   office@example.com      password office-demo-2027\n");
     return 0;
 }
 

@@ -1,5 +1,7 @@
 // tamberlo257 serve --root DIR [--listen 127.0.0.1:8080] [--connection CS] [--threads N] [--io-threads N]
-//   [--head-timeout S] [--body-timeout S] [--idle-timeout S] [--max-body BYTES]
+//   [--head-timeout S] [--body-timeout S] [--idle-timeout S] [--max-body BYTES] [--max-connections N]
+//   [--body-memory MIB] [--trusted-proxy ADDR[/BITS]]... [--drain-timeout S] [--script-timeout S]
+//   [--page-memory MIB]
 #include <cstdio>
 #include <filesystem>
 
@@ -8,7 +10,9 @@
 #include "database/wal_checkpoints.h"
 #include "host/http_server.h"
 #include "host/maintenance.h"
+#include "host/page_limits.h"
 #include "host/session_store.h"
+#include "host/stored_forms_expiry.h"
 #include "host_options.h"
 
 namespace app {
@@ -37,6 +41,7 @@ std::chrono::milliseconds seconds(const std::string& option, const std::string& 
 
 int serve_command(const Args& args) {
     host::ServerOptions server;
+    host::PageLimits limits;
     bool has_root = false;
     OptionReader options(args);
     while (!options.done()) {
@@ -62,8 +67,24 @@ int serve_command(const Args& args) {
             server.body_timeout = seconds(arg, options.value(arg));
         } else if (arg == "--idle-timeout") {
             server.idle_timeout = seconds(arg, options.value(arg));
+        } else if (arg == "--script-timeout") {
+            limits.script_timeout = std::chrono::seconds(whole_number(arg, options.value(arg), 1, 86400));
+        } else if (arg == "--page-memory") {
+            limits.memory_bytes = static_cast<size_t>(whole_number(arg, options.value(arg), 1, 1 << 20)) << 20;
         } else if (arg == "--max-body") {
             server.max_body = static_cast<size_t>(whole_number(arg, options.value(arg), 0, 1LL << 30));
+        } else if (arg == "--max-connections") {
+            server.max_connections = static_cast<size_t>(whole_number(arg, options.value(arg), 1, 1'000'000));
+        } else if (arg == "--body-memory") {
+            server.body_memory = static_cast<size_t>(whole_number(arg, options.value(arg), 1, 1 << 20)) << 20;
+        } else if (arg == "--trusted-proxy") {
+            std::string text = options.value(arg);
+            auto network = host::parse_network(text);
+            if (!network)
+                throw UsageError{"--trusted-proxy takes ADDR or ADDR/BITS (IPv4 or IPv6), not '" + text + "'"};
+            server.trusted_proxies.push_back(*network);
+        } else if (arg == "--drain-timeout") {
+            server.drain_timeout = seconds(arg, options.value(arg));
         } else {
             throw UsageError{"unexpected argument '" + arg + "'"};
         }
@@ -74,12 +95,16 @@ int serve_command(const Args& args) {
         return 2;
     }
     if (!check_database("serve", server.connection_string)) return 2;
-    // The SQLite logs are checkpointed on a thread of their own while the server runs.
+    // The SQLite logs are checkpointed on a thread of their own while the server runs; it must not
+    // take the stop signals meant for the server.
+    host::block_stop_signals();
     db::BackgroundCheckpoints checkpoints;
+    host::set_default_page_limits(limits);
     host::set_session_connection(automation::from_utf8(server.connection_string));
     // Expired sessions and the like are removed on a thread of their own.
     host::Maintenance maintenance(server.connection_string);
     host::add_host_jobs(maintenance);
+    host::add_stored_forms_job(maintenance);
     return host::serve(server);
 }
 

@@ -97,12 +97,13 @@ if (cluster.isPrimary) {
   db.pragma('journal_mode = WAL');
   db.pragma('synchronous = NORMAL');
   db.pragma('foreign_keys = ON');
-  const form = db.prepare('INSERT INTO FormValidator (FormGuid, Securita, InsertedDateTime) VALUES (?, ?, ?)');
+  const form = db.prepare(
+      'INSERT INTO FormValidator (FormGuid, Securita, InsertedDateTime, PagePath) VALUES (?, ?, ?, ?)');
   const data =
       db.prepare('INSERT INTO FormValidatorData (FormGuid, Name, Value, InsertedDateTime) VALUES (?, ?, ?, ?)');
   const store = db.transaction((guid) => {
     const now = localNow();
-    form.run(guid, 1, now);
+    form.run(guid, 1, now, '/forms/protected.page');
     for (const [name, value] of readonly) data.run(guid, name, value, now);
   });
   http.createServer((req, res) => {

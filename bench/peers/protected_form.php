@@ -21,8 +21,8 @@ $db = new PDO('sqlite:' . getenv('FORM_DB'), null, null, [PDO::ATTR_PERSISTENT =
 $db->exec('PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON');
 $now = (new DateTime())->format('Y-m-d H:i:s.v');
 $db->exec('BEGIN IMMEDIATE');
-$db->prepare('INSERT INTO FormValidator (FormGuid, Securita, InsertedDateTime) VALUES (?, ?, ?)')
-   ->execute([$guid, 1, $now]);
+$db->prepare('INSERT INTO FormValidator (FormGuid, Securita, InsertedDateTime, PagePath) VALUES (?, ?, ?, ?)')
+   ->execute([$guid, 1, $now, '/forms/protected.page']);
 $data = $db->prepare('INSERT INTO FormValidatorData (FormGuid, Name, Value, InsertedDateTime) VALUES (?, ?, ?, ?)');
 foreach ($readonly as [$name, $value]) $data->execute([$guid, $name, $value, $now]);
 $db->exec('COMMIT');

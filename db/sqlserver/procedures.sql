@@ -2,7 +2,9 @@
 -- The callers bind parameters by position, so each procedure declares its inputs in the order the
 -- callers append them; a caller's return-value parameter receives the RETURN value.
 -- The callers double every apostrophe of the texts they send; the writing procedures store the
--- text itself, so a value does not grow with each save.
+-- text itself, so a value does not grow with each save. Text parameters are varchar(max): SQL
+-- Server would cut a longer value to a narrower parameter without a word, so the column decides,
+-- and a text longer than its column is refused (error 8152).
 
 -- Parameter definitions of a report, in their order, for a page instance's default values.
 CREATE PROCEDURE usp_getReportDefRefsFromReportRef
@@ -48,12 +50,12 @@ GO
 
 CREATE PROCEDURE usp_updateReportParameter
     @ParameterRef int,
-    @ParameterName varchar(255),
-    @ParameterValue varchar(255),
-    @ParameterPrompt varchar(255),
+    @ParameterName varchar(max),
+    @ParameterValue varchar(max),
+    @ParameterPrompt varchar(max),
     @ParameterUserDefined bit,
     @ParameterValueType int,
-    @ParameterContextRef varchar(255),
+    @ParameterContextRef varchar(max),
     @ParameterPublic bit
 AS
 SET NOCOUNT ON
@@ -71,12 +73,12 @@ GO
 
 -- Returns the key of the new parameter row.
 CREATE PROCEDURE usp_insertNewReportParameter
-    @ParameterName varchar(255),
-    @ParameterValue varchar(255),
-    @ParameterPrompt varchar(255),
+    @ParameterName varchar(max),
+    @ParameterValue varchar(max),
+    @ParameterPrompt varchar(max),
     @ParameterUserDefined bit,
     @ParameterValueType int,
-    @ParameterContextRef varchar(255),
+    @ParameterContextRef varchar(max),
     @ParameterPublic bit
 AS
 SET NOCOUNT ON
@@ -95,7 +97,7 @@ CREATE PROCEDURE usp_updateXrefReportParamTable
     @ReportPageInstanceRef int,
     @ReportParameterDefRef int,
     @ReportParameterRef int,
-    @UserContext varchar(255)
+    @UserContext varchar(max)
 AS
 SET NOCOUNT ON
 BEGIN TRANSACTION
@@ -167,9 +169,9 @@ GO
 
 CREATE PROCEDURE usp_updateReport
     @ReportRef int,
-    @ReportName varchar(255),
+    @ReportName varchar(max),
     @ReportStatus int,
-    @ContextUser varchar(255)
+    @ContextUser varchar(max)
 AS
 SET NOCOUNT ON
 UPDATE report
@@ -192,10 +194,10 @@ GO
 
 CREATE PROCEDURE usp_updateReportPageInstance
     @ReportPageInstanceRef int,
-    @PageName varchar(255),
+    @PageName varchar(max),
     @PageReportRef int,
     @PageReportStatus int,
-    @ContextUser varchar(255)
+    @ContextUser varchar(max)
 AS
 SET NOCOUNT ON
 UPDATE report_page_instance
@@ -210,9 +212,9 @@ GO
 -- Returns the key of the new page instance; its status starts as active.
 CREATE PROCEDURE usp_insertNewPageInstance
     @ReportRef int,
-    @PageName varchar(255),
+    @PageName varchar(max),
     @PageReportRef int,
-    @ContextUser varchar(255)
+    @ContextUser varchar(max)
 AS
 SET NOCOUNT ON
 INSERT INTO report_page_instance (Report_REF, PageName, PageReport_REF, PageReportStatus, ContextUser,

@@ -307,6 +307,22 @@ GO
 CREATE INDEX ix_web_session_expires ON web_session (expires_at)
 GO
 
+-- Sign-in accounts of the site: members (member_ref names whose records they are) and the membership
+-- office (role 'staff'). Passwords are kept only as Argon2id hashes; demo_only 'Y' marks the accounts
+-- of the demo data, which a real site never keeps.
+CREATE TABLE site_account (
+    site_account_ref int IDENTITY(1,1) NOT NULL PRIMARY KEY,
+    email_address varchar(200) NOT NULL,
+    password_hash varchar(200) NOT NULL,
+    role varchar(10) NOT NULL CHECK (role IN ('member', 'staff')),
+    member_ref int NULL,
+    display_name varchar(200) NULL,
+    demo_only char(1) NULL
+)
+GO
+CREATE UNIQUE INDEX ux_site_account_email ON site_account (email_address)
+GO
+
 -- Mail-merge fields and the permission groups that may use them --------------------------------
 
 CREATE TABLE web_mailmerge (

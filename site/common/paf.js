@@ -41,6 +41,14 @@ function setAddressValuesForPaf(prefix, form, displayName, differentiator, add1,
     // Empty values leave the field as it is: the lookup does not know a display name.
     if (field && values[name] && !field.readOnly) field.value = values[name];
   }
+  // The country drop-down (Cref) is what the address is saved with: choose the country by its name.
+  var list = pafField(form, 'Cref');
+  if (list && country) {
+    var wanted = String(country).trim().toLowerCase();
+    Array.prototype.forEach.call(list.options, function (option) {
+      if (option.text.trim().toLowerCase() === wanted) list.value = option.value;
+    });
+  }
 }
 
 // Empties the address lines, town, county and postcode of a form.

@@ -22,6 +22,7 @@ std::u16string standard_description(int32_t number) {
     switch (number) {
         case err::InvalidCall: return u"Invalid procedure call or argument";
         case err::Overflow: return u"Overflow";
+        case err::OutOfMemory: return u"Out of memory";
         case err::SubscriptOutOfRange: return u"Subscript out of range";
         case err::TypeMismatch: return u"Type mismatch";
         case err::FileNotFound: return u"File not found";

@@ -2,6 +2,9 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "automation/convert.h"
 #include "automation/dictionary.h"
 #include "automation/error.h"
@@ -63,6 +66,32 @@ PCRE2_SPTR code_units(std::u16string_view text) {
     return reinterpret_cast<PCRE2_SPTR>(text.data());
 }
 
+// How much work one match may do, so that a pattern that backtracks without end (such as "(a+)+$"
+// on a long run of a's that does not match) fails quickly with an error instead of holding its
+// thread: steps and depth grow with the text, so a simple pattern over a long text stays within them.
+struct MatchLimits {
+    uint32_t steps, depth;
+};
+constexpr uint32_t kBaseSteps = 50'000, kStepsPerUnit = 4;
+constexpr uint32_t kBaseDepth = 10'000, kDepthPerUnit = 2;
+constexpr uint32_t kHeapLimitKiB = 8 * 1024;  // backtracking memory of one match
+
+MatchLimits limits_for(size_t length) {
+    const uint64_t units = std::min<uint64_t>(length, 100'000'000);
+    return {static_cast<uint32_t>(kBaseSteps + kStepsPerUnit * units),
+            static_cast<uint32_t>(kBaseDepth + kDepthPerUnit * units)};
+}
+
+// The thread's match context, its limits set for each match.
+pcre2_match_context* match_context(const MatchLimits& limits) {
+    thread_local std::unique_ptr<pcre2_match_context, decltype(&pcre2_match_context_free)> context(
+        pcre2_match_context_create(nullptr), &pcre2_match_context_free);
+    pcre2_set_match_limit(context.get(), limits.steps);
+    pcre2_set_depth_limit(context.get(), limits.depth);
+    pcre2_set_heap_limit(context.get(), kHeapLimitKiB);
+    return context.get();
+}
+
 }  // namespace
 
 struct RegExp::Compiled {
@@ -119,10 +148,21 @@ RegExp::Compiled& RegExp::compiled() {
 
 bool RegExp::find(std::u16string_view text, size_t start, RegExpMatch& out) {
     Compiled& c = compiled();
-    int rc = pcre2_match(c.code, code_units(text), text.size(), start, 0, c.match_data, nullptr);
+    const MatchLimits limits = limits_for(text.size());
+    int rc = pcre2_match(c.code, code_units(text), text.size(), start, 0, c.match_data, match_context(limits));
     if (rc == PCRE2_ERROR_NOMATCH) return false;
-    if (rc < 0)
-        raise(err::InvalidCall, u"regular expression '" + Left(pattern_, 200) + u"': " + pcre_message(rc), u"RegExp");
+    const std::u16string which = u"regular expression '" + Left(pattern_, 200) + u"'";
+    const std::u16string on = u" on a text of " + decimal(static_cast<int64_t>(text.size())) + u" characters";
+    if (rc == PCRE2_ERROR_MATCHLIMIT)
+        raise(err::InvalidCall,
+              which + u" backtracks too much" + on + u" (more than " + decimal(limits.steps) +
+                  u" steps): the match was stopped; simplify the pattern (nested repeats such as (a+)+)",
+              u"RegExp");
+    if (rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT)
+        raise(err::InvalidCall,
+              which + u" nests its backtracking too deeply" + on + u": the match was stopped; simplify the pattern",
+              u"RegExp");
+    if (rc < 0) raise(err::InvalidCall, which + u": " + pcre_message(rc), u"RegExp");
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(c.match_data);
     size_t begin = ov[0], end = ov[1] < ov[0] ? ov[0] : ov[1];
     out.value.assign(text.substr(begin, end - begin));

@@ -15,10 +15,6 @@
 
 namespace automation {
 
-namespace err {
-inline constexpr int32_t RegExpSyntax = 5017;  // syntax error in regular expression
-}
-
 struct RegExpMatch {
     std::u16string value;
     int32_t first_index = 0;          // 0-based

@@ -36,7 +36,7 @@ std::unordered_map<std::u16string, std::pair<Session*, std::shared_ptr<Connectio
 }
 
 [[noreturn]] void connection_closed() {
-    raise_provider(kObjectClosed, u"Operation is not allowed when the connection is closed", u"Database");
+    raise_provider(err::ObjectClosed, u"Operation is not allowed when the connection is closed", u"Database");
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ Connection::~Connection() {
 
 Connection Connection::Open(const std::u16string& connection_string) {
     if (automation::Trim(connection_string).empty())
-        raise_provider(kInvalidConnection, u"No connection string has been set for this thread", u"Database");
+        raise_provider(err::InvalidConnection, u"No connection string has been set for this thread", u"Database");
     // Outside units of work the map is empty, and looking costs no hashing.
     if (auto& shared = shared_sessions(); !shared.empty()) {
         if (auto it = shared.find(connection_string); it != shared.end() && it->second.second->open)
@@ -141,11 +141,16 @@ void Connection::BeginTrans(bool after_conflict) {
         return;
     }
     if (link_->in_transaction)
+<<<<<<< HEAD
         raise_provider(kErrorsInCommand, u"A transaction is already open on this connection", u"Database");
     if (after_conflict)
         s.BeginAfterConflict();
     else
         s.Begin();
+=======
+        raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"Database");
+    s.Begin();
+>>>>>>> main
     link_->in_transaction = true;
     link_->failed = false;
     link_->conflicted = false;
@@ -158,7 +163,7 @@ void Connection::CommitTrans() {
         return;
     }
     if (!link_->in_transaction)
-        raise_provider(kErrorsInCommand, u"No transaction is open on this connection", u"Database");
+        raise_provider(err::ErrorsInCommand, u"No transaction is open on this connection", u"Database");
     link_->in_transaction = false;
     base::ScopeExit roll_back([&s] { s.Rollback(); });
     s.Commit();
@@ -230,11 +235,14 @@ void Connection::Close() {
 namespace {
 
 [[noreturn]] void no_current_record() {
-    raise_provider(3021, u"Either BOF or EOF is True, or the current record has been deleted", u"Database");
+    raise_provider(err::NoCurrentRecord,
+                   u"Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a "
+                   u"current record.",
+                   u"Database");
 }
 
 [[noreturn]] void no_field_at(int32_t index) {
-    raise_provider(kItemNotFound, u"Item cannot be found in the collection: field " + automation::decimal(index),
+    raise_provider(err::ItemNotFound, u"Item cannot be found in the collection: field " + automation::decimal(index),
                    u"Database");
 }
 
@@ -257,7 +265,7 @@ Recordset::~Recordset() = default;
 
 void Recordset::check_open() const {
     if (!cursor_ || (connection_open_ && !*connection_open_))
-        raise_provider(kObjectClosed, u"Operation is not allowed when the recordset is closed", u"Database");
+        raise_provider(err::ObjectClosed, u"Operation is not allowed when the recordset is closed", u"Database");
 }
 
 void Recordset::fetch() {
@@ -298,8 +306,8 @@ const Variant& Recordset::Field(std::u16string_view name) const {
     for (size_t i = 0; i < columns.size(); ++i) {
         if (automation::equals_ignore_case(columns[i], name)) return Field(static_cast<int32_t>(i));
     }
-    raise_provider(kItemNotFound, u"Item cannot be found in the collection: field \"" + std::u16string(name) + u"\"",
-                   u"Database");
+    raise_provider(err::ItemNotFound,
+                   u"Item cannot be found in the collection: field \"" + std::u16string(name) + u"\"", u"Database");
 }
 
 const std::u16string& Recordset::FieldName(int32_t index) const {
@@ -336,7 +344,7 @@ Parameter& Command::Item(std::u16string_view name) {
     for (auto& p : parameters_) {
         if (automation::equals_ignore_case(p.name, name)) return p;
     }
-    raise_provider(kItemNotFound,
+    raise_provider(err::ItemNotFound,
                    u"Item cannot be found in the collection: parameter \"" + std::u16string(name) + u"\"", u"Database");
 }
 

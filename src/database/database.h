@@ -47,7 +47,8 @@ class Session {
 public:
     virtual ~Session() = default;
     // Runs a batch of SQL Server-dialect SQL; the cursor gives the rows of the first statement that
-    // returns rows (an empty cursor when none does).
+    // returns a result (a query, also one that finds no rows: its columns are kept), an empty
+    // cursor without columns when none does.
     virtual std::unique_ptr<Cursor> Execute(std::u16string_view sql) = 0;
     // Runs one statement whose "?" markers take the values in order, bound as typed values (a Long
     // as a whole number, a String as text), so that no value becomes query text.

@@ -26,11 +26,11 @@ Session::ProcedureResult call_emulated_procedure(StatementRunner& runner, std::u
                             {{u"@name", Variant(std::u16string(procedure))}});
     std::vector<Variant> definition;
     if (!found->Fetch(definition))
-        raise_provider(kErrorsInCommand, u"Could not find stored procedure '" + std::u16string(procedure) + u"'",
+        raise_provider(err::ErrorsInCommand, u"Could not find stored procedure '" + std::u16string(procedure) + u"'",
                        u"SQLite");
     const std::vector<std::u16string> names = parameter_names(automation::text_or_empty(definition[0]));
     if (arguments.size() > names.size())
-        raise_provider(kErrorsInCommand,
+        raise_provider(err::ErrorsInCommand,
                        u"Procedure or function " + std::u16string(procedure) + u" has too many arguments specified",
                        u"SQLite");
     std::vector<NamedValue> values;

@@ -1,4 +1,5 @@
-// Errors of the database layer, with the numbers the components see.
+// Errors of the database layer: the numbers the components see are in automation::err (error.h),
+// a provider's own pass through as it gives them.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,7 @@
 
 namespace db {
 
-inline constexpr int32_t kItemNotFound = 3265;       // no field or parameter of that name or position
-inline constexpr int32_t kObjectClosed = 3704;       // the recordset or connection is closed
-inline constexpr int32_t kInvalidConnection = 3709;  // no usable connection string
-inline constexpr int32_t kErrorsInCommand = -2147217900;
+namespace err = automation::err;
 
 // SQL Server's "deadlock victim", which the PostgreSQL back end gives for a serialisation failure
 // and a deadlock: the whole transaction may be run again.

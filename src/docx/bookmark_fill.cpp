@@ -119,10 +119,10 @@ void show_value_in_controls(const Wml& w, pugi::xml_node start, pugi::xml_node e
 bool Document::set_bookmark_text(std::u16string_view name, std::u16string_view text) {
     auto bookmark = find_bookmark(name);
     if (!bookmark) return false;
-    const Wml& w = *wml_;
+    const Wml& w = bookmark->story->wml;
     const pugi::xml_node start = bookmark->start, end = bookmark->end;
 
-    const Span span = span_between(w, package_->xml(main_part_), start, end);
+    const Span span = span_between(w, package_->xml(bookmark->story->part), start, end);
     pugi::xml_document scratch;  // the first run's properties outlive the removal
     const pugi::xml_node kept_properties = first_run_properties(w, span, scratch);
     remove_span(w, start, span);

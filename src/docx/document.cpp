@@ -30,47 +30,67 @@ Document::Document(std::unique_ptr<Package> package) : package_(std::move(packag
     if (!body_) automation::raise(automation::err::InvalidCall, u"the main document part has no body");
 }
 
-Document Document::open(const std::filesystem::path& template_file) {
-    return Document(std::make_unique<Package>(Package::open(template_file)));
+Document Document::open(const std::filesystem::path& template_file, const ReadLimits& limits) {
+    return Document(std::make_unique<Package>(Package::open(template_file, limits)));
 }
 
-Document Document::from_bytes(const std::string& bytes, const std::u16string& label) {
-    return Document(std::make_unique<Package>(Package::from_bytes(bytes, label)));
+Document Document::from_bytes(const std::string& bytes, const std::u16string& label, const ReadLimits& limits) {
+    return Document(std::make_unique<Package>(Package::from_bytes(bytes, label, limits)));
+}
+
+const std::vector<Document::Story>& Document::stories() {
+    if (!stories_.empty()) return stories_;
+    stories_.push_back({main_part_, body_, *wml_});
+    for (const char* type : {rel::header, rel::footer})
+        for (const std::string& part : package_->related_parts(main_part_, type)) {
+            if (!package_->has_part(part)) continue;
+            pugi::xml_node root = package_->xml(part).document_element();
+            stories_.push_back({part, root, Wml::of(root)});
+        }
+    return stories_;
 }
 
 std::vector<std::u16string> Document::bookmark_names() {
     std::vector<std::u16string> names;
-    for (auto n : body_.select_nodes(("//" + wml_->bookmarkStart).c_str()))
-        names.push_back(from_utf8(n.node().attribute(wml_->nameAttr.c_str()).value()));
+    for (const Story& story : stories())
+        for (auto n : story.within.select_nodes((".//" + story.wml.bookmarkStart).c_str()))
+            names.push_back(from_utf8(n.node().attribute(story.wml.nameAttr.c_str()).value()));
     return names;
 }
 
-std::optional<Document::Bookmark> Document::find_bookmark(std::u16string_view name) {
-    const Wml& w = *wml_;
-    pugi::xml_node start = body_.find_node([&](pugi::xml_node n) {
-        return w.is(n, w.bookmarkStart) &&
-               automation::equals_ignore_case(from_utf8(n.attribute(w.nameAttr.c_str()).value()), name);
-    });
-    if (!start) return std::nullopt;
-    std::string id = start.attribute(w.id.c_str()).value();
-    // The end follows the start in document order.
-    pugi::xml_node end;
-    for (pugi::xml_node n = start; n && !end;) {
-        if (w.is(n, w.bookmarkEnd) && id == n.attribute(w.id.c_str()).value())
-            end = n;
-        else if (n.first_child())
-            n = n.first_child();
-        else {
-            while (n && !n.next_sibling() && n != body_) n = n.parent();
-            n = (n && n != body_) ? n.next_sibling() : pugi::xml_node();
+std::optional<Document::Bookmark> Document::find_bookmark(std::u16string_view name, bool body_only) {
+    for (const Story& story : stories()) {
+        const Wml& w = story.wml;
+        const pugi::xml_node within = story.within;
+        pugi::xml_node start = within.find_node([&](pugi::xml_node n) {
+            return w.is(n, w.bookmarkStart) &&
+                   automation::equals_ignore_case(from_utf8(n.attribute(w.nameAttr.c_str()).value()), name);
+        });
+        if (!start) {
+            if (body_only) return std::nullopt;
+            continue;
         }
+        std::string id = start.attribute(w.id.c_str()).value();
+        // The end follows the start in document order.
+        pugi::xml_node end;
+        for (pugi::xml_node n = start; n && !end;) {
+            if (w.is(n, w.bookmarkEnd) && id == n.attribute(w.id.c_str()).value())
+                end = n;
+            else if (n.first_child())
+                n = n.first_child();
+            else {
+                while (n && !n.next_sibling() && n != within) n = n.parent();
+                n = (n && n != within) ? n.next_sibling() : pugi::xml_node();
+            }
+        }
+        if (!end) {
+            // A start without an end marks a point: give it an end right after it.
+            end = start.parent().insert_child_after(w.bookmarkEnd.c_str(), start);
+            end.append_attribute(w.id.c_str()) = id.c_str();
+        }
+        return Bookmark{start, end, &story};
     }
-    if (!end) {
-        // A start without an end marks a point: give it an end right after it.
-        end = start.parent().insert_child_after(w.bookmarkEnd.c_str(), start);
-        end.append_attribute(w.id.c_str()) = id.c_str();
-    }
-    return Bookmark{start, end};
+    return std::nullopt;
 }
 
 bool Document::has_bookmark(std::u16string_view name) {
@@ -80,7 +100,7 @@ bool Document::has_bookmark(std::u16string_view name) {
 std::optional<std::u16string> Document::bookmark_text(std::u16string_view name) {
     auto bookmark = find_bookmark(name);
     if (!bookmark) return std::nullopt;
-    const Wml& w = *wml_;
+    const Wml& w = bookmark->story->wml;
     std::u16string text;
     bool inside = false, done = false;
     bool paragraph_open = false;
@@ -100,12 +120,12 @@ std::optional<std::u16string> Document::bookmark_text(std::u16string_view name) 
             }
         }
     };
-    visit(package_->xml(main_part_));
+    visit(package_->xml(bookmark->story->part));
     return text;
 }
 
 Insertion Document::insertion_at_bookmark(std::u16string_view name) {
-    auto bookmark = find_bookmark(name);
+    auto bookmark = find_bookmark(name, true);
     if (!bookmark)
         automation::raise(automation::err::InvalidCall,
                           u"the document has no bookmark '" + std::u16string(name) + u"'");

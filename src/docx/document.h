@@ -66,7 +66,7 @@ public:
     void new_paragraph();
     // Converts text to a table: "\r\n", "\r" or "\n" starts a row, "|" a cell (a final line break
     // ends the last row). Rows get as many cells as the longest; rows written directly below a table
-    // join it, keeping their own number of cells.
+    // join it, keeping their own number of cells. No row is split across pages.
     Table insert_table(std::u16string_view text);
 
 private:
@@ -87,10 +87,13 @@ struct TableContent {
 
 class Document {
 public:
-    // Error 53 for a missing file, 5 for a file that is not a word-processor document.
-    static Document open(const std::filesystem::path& template_file);
-    static Document from_bytes(const std::string& bytes, const std::u16string& label);
+    // Error 53 for a missing file, 5 for a file that is not a word-processor document or expands
+    // past the limits (see Package).
+    static Document open(const std::filesystem::path& template_file, const ReadLimits& limits = {});
+    static Document from_bytes(const std::string& bytes, const std::u16string& label, const ReadLimits& limits = {});
 
+    // Bookmarks are looked for in the body, then in the headers and footers (in the order the main
+    // part relates them); a name compares without regard to case.
     std::vector<std::u16string> bookmark_names();
     bool has_bookmark(std::u16string_view name);
     // Replaces the whole content of the bookmark (across runs, paragraphs and content controls) by
@@ -98,7 +101,7 @@ public:
     bool set_bookmark_text(std::u16string_view name, std::u16string_view text);
     // The text the bookmark holds; nullopt when there is no such bookmark.
     std::optional<std::u16string> bookmark_text(std::u16string_view name);
-    // Error 5 when there is no such bookmark.
+    // A bookmark of the body; error 5 when the body has no such bookmark.
     Insertion insertion_at_bookmark(std::u16string_view name);
 
     // Protects the document (Protection::None removes protection); error 5 for another number.
@@ -125,16 +128,26 @@ public:
 
 private:
     Document(std::unique_ptr<Package> package);
+    // A part whose text may hold bookmarks: the main part, a header or a footer.
+    struct Story {
+        std::string part;
+        pugi::xml_node within;  // where its bookmarks are: the body, or the header's or footer's root
+        Wml wml;
+    };
     struct Bookmark {
         pugi::xml_node start, end;
+        const Story* story;
     };
-    std::optional<Bookmark> find_bookmark(std::u16string_view name);
+    // The body first; the headers and footers are parsed when first searched.
+    const std::vector<Story>& stories();
+    std::optional<Bookmark> find_bookmark(std::u16string_view name, bool body_only = false);
     void close_tables();
 
     std::unique_ptr<Package> package_;
     std::string main_part_;
     pugi::xml_node body_;
     std::unique_ptr<Wml> wml_;
+    std::vector<Story> stories_;  // made by stories()
 };
 
 }  // namespace docx

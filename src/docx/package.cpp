@@ -29,6 +29,13 @@ bool same_name(std::string_view a, std::string_view b) {
     return automation::ascii_equals_ignore_case(from_utf8(a), from_utf8(b));
 }
 
+// pugixml's output appended to a string (a stream would copy it once more).
+struct StringWriter final : pugi::xml_writer {
+    std::string& out;
+    explicit StringWriter(std::string& text) : out(text) {}
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
 // Closes what libzip opened, whichever way the function leaves.
 struct ZipCloser {
     zip_t* archive;
@@ -55,6 +62,52 @@ std::string resolve_target(const std::string& source, const std::string& target)
     return name;
 }
 
+// A zip entry name that is a part name below the package root: segments separated by "/", none
+// empty, "." or "..", and no backslash (which some tools write for "/"). Folder entries end in "/".
+bool is_part_name(std::string_view name) {
+    if (name.empty() || name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+        return false;
+    if (name.ends_with('/')) name.remove_suffix(1);
+    for (size_t start = 0;;) {
+        size_t slash = name.find('/', start);
+        std::string_view segment = name.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
+// Reads an entry in pieces, refusing it as soon as it expands past the part's or the package's
+// limit; total counts what the entries read so far expanded to.
+std::string read_entry(zip_t* archive, zip_int64_t index, const std::string& name, const ReadLimits& limits,
+                       uint64_t& total, const std::u16string& label) {
+    zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+    if (!entry) not_a_package(label, u"cannot read the entry " + from_utf8(name));
+    std::string content;
+    char piece[64 * 1024];
+    for (;;) {
+        zip_int64_t read = zip_fread(entry, piece, sizeof piece);
+        if (read < 0) {
+            zip_fclose(entry);
+            not_a_package(label, u"cannot read the entry " + from_utf8(name));
+        }
+        if (read == 0) break;
+        const uint64_t n = static_cast<uint64_t>(read);
+        if (content.size() + n > limits.part_bytes || total + n > limits.total_bytes) {
+            zip_fclose(entry);
+            const bool part = content.size() + n > limits.part_bytes;
+            not_a_package(label,
+                          u"the entry " + from_utf8(name) + u" expands past the limit of " +
+                              automation::decimal(static_cast<int64_t>(part ? limits.part_bytes : limits.total_bytes)) +
+                              (part ? u" bytes for one part" : u" bytes for the whole package"));
+        }
+        content.append(piece, static_cast<size_t>(n));
+        total += n;
+    }
+    zip_fclose(entry);
+    return content;
+}
+
 std::string extension_of(const std::string& name) {
     size_t slash = name.rfind('/'), dot = name.rfind('.');
     return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : name.substr(dot + 1);
@@ -62,17 +115,17 @@ std::string extension_of(const std::string& name) {
 
 }  // namespace
 
-Package Package::open(const std::filesystem::path& file) {
+Package Package::open(const std::filesystem::path& file, const ReadLimits& limits) {
     std::u16string label = from_utf8(file.string());
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         automation::raise(automation::err::FileNotFound, u"the template '" + label + u"' does not exist");
     auto bytes = base::read_file_contents(file);
     if (!bytes) automation::raise(automation::err::PathFileAccess, u"cannot read '" + label + u"'");
-    return from_bytes(*bytes, label);
+    return from_bytes(*bytes, label, limits);
 }
 
-Package Package::from_bytes(const std::string& bytes, const std::u16string& label) {
+Package Package::from_bytes(const std::string& bytes, const std::u16string& label, const ReadLimits& limits) {
     Package package;
     package.label_ = label;
     zip_error_t error;
@@ -88,20 +141,23 @@ Package Package::from_bytes(const std::string& bytes, const std::u16string& labe
     zip_error_fini(&error);
     ZipCloser closer{archive};
     zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 0 || static_cast<uint64_t>(count) > limits.entries)
+        not_a_package(label, u"more than " + automation::decimal(static_cast<int64_t>(limits.entries)) + u" entries");
+    uint64_t total = 0;
+    std::set<std::u16string> names;  // folded: part names compare without regard to case
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        if (zip_stat_index(archive, i, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) continue;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+            continue;
         std::string name = stat.name;
-        if (name.empty() || name.ends_with('/')) continue;  // folder entries
-        zip_file_t* entry = zip_fopen_index(archive, i, 0);
-        if (!entry) not_a_package(label, u"cannot read the entry " + from_utf8(name));
-        std::string content(static_cast<size_t>(stat.size), '\0');
-        zip_int64_t read = zip_fread(entry, content.data(), content.size());
-        zip_fclose(entry);
-        if (read != static_cast<zip_int64_t>(content.size()))
-            not_a_package(label, u"cannot read the entry " + from_utf8(name));
-        package.parts_.push_back({"/" + name, std::move(content), nullptr});
+        if (!is_part_name(name)) not_a_package(label, u"the entry name '" + from_utf8(name) + u"' is no part name");
+        if (name.ends_with('/')) continue;  // folder entries
+        if (!names.insert(automation::fold_case(from_utf8(name))).second)
+            not_a_package(label, u"two entries are named " + from_utf8(name));
+        std::string content = read_entry(archive, i, name, limits, total, label);
+        package.parts_.push_back({"/" + name, std::move(content), nullptr, i});
     }
+    package.source_ = std::make_shared<const std::string>(bytes);
     if (!package.has_part(kContentTypes)) not_a_package(label, u"no [Content_Types].xml");
     std::string main = package.related_part("/", rel::office_document);
     if (main.empty() || !package.has_part(main)) not_a_package(label, u"no main document part");
@@ -157,14 +213,20 @@ std::string Package::rels_name(const std::string& source) const {
 }
 
 std::string Package::related_part(const std::string& source, const std::string& type) {
+    std::vector<std::string> parts = related_parts(source, type);
+    return parts.empty() ? std::string() : parts.front();
+}
+
+std::vector<std::string> Package::related_parts(const std::string& source, const std::string& type) {
+    std::vector<std::string> parts;
     std::string rels = rels_name(source);
-    if (!has_part(rels)) return {};
+    if (!has_part(rels)) return parts;
     for (auto r : xml(rels).document_element().children("Relationship")) {
         if (std::string_view(r.attribute("Type").value()) != type) continue;
         if (same_name(r.attribute("TargetMode").value(), "External")) continue;
-        return resolve_target(source, r.attribute("Target").value());
+        parts.push_back(resolve_target(source, r.attribute("Target").value()));
     }
-    return {};
+    return parts;
 }
 
 void Package::add_relationship(const std::string& source, const std::string& type, const std::string& target) {
@@ -211,12 +273,20 @@ std::string Package::to_bytes() {
     // XML parts are written out first, so their buffers live until the archive is closed.
     for (auto& part : parts_) {
         if (!part.xml) continue;
-        std::ostringstream out;
+        StringWriter out{part.bytes};
+        part.bytes.clear();
         part.xml->save(out, "", pugi::format_raw, pugi::encoding_utf8);
-        part.bytes = std::move(out).str();
     }
     zip_error_t error;
     zip_error_init(&error);
+    // The template's archive, for the parts that are copied as they are compressed in it.
+    zip_t* source = nullptr;
+    if (source_) {
+        zip_source_t* bytes = zip_source_buffer_create(source_->data(), source_->size(), 0, &error);
+        source = bytes ? zip_open_from_source(bytes, ZIP_RDONLY, &error) : nullptr;
+        if (!source && bytes) zip_source_free(bytes);
+    }
+    ZipCloser source_closer{source};
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
     zip_source_keep(buffer);
     zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
@@ -228,11 +298,18 @@ std::string Package::to_bytes() {
     };
     if (!archive) fail(from_utf8(zip_error_strerror(&error)));
     for (auto& part : parts_) {
-        zip_source_t* data = zip_source_buffer(archive, part.bytes.data(), part.bytes.size(), 0);
-        if (!data || zip_file_add(archive, part.name.c_str() + 1, data, ZIP_FL_ENC_UTF_8) < 0) {
+        const bool as_stored = !part.xml && part.source_index >= 0 && source;
+        zip_source_t* data = as_stored ? zip_source_zip(archive, source, static_cast<zip_uint64_t>(part.source_index),
+                                                        ZIP_FL_COMPRESSED, 0, -1)
+                                       : zip_source_buffer(archive, part.bytes.data(), part.bytes.size(), 0);
+        const zip_int64_t index = data ? zip_file_add(archive, part.name.c_str() + 1, data, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             if (data) zip_source_free(data);
             fail(from_utf8(zip_strerror(archive)));
         }
+        // What is compressed here is compressed fast: a larger file, in a fraction of the time.
+        if (!as_stored && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) != 0)
+            fail(from_utf8(zip_strerror(archive)));
     }
     if (zip_close(archive) != 0) fail(from_utf8(zip_strerror(archive)));
     archive = nullptr;

@@ -211,6 +211,8 @@ Table Insertion::insert_table(std::u16string_view text) {
     for (const auto& row : rows) cells = std::max(cells, row.size());
     for (const auto& row : rows) {
         pugi::xml_node tr = table.append_child(w.tr.c_str());
+        // A row is kept whole across pages: a course's line never starts on one page and ends on the next.
+        tr.append_child(w.name("trPr").c_str()).append_child(w.name("cantSplit").c_str());
         for (size_t c = 0; c < cells; ++c) {
             pugi::xml_node tc = tr.append_child(w.tc.c_str());
             tc.append_child(w.tcPr.c_str()).append_child(w.tcW.c_str());

@@ -1,19 +1,25 @@
 #include "host/http_session.h"
 
+#include <sys/sendfile.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 
-#include "host/form_data.h"
+#include "host/request_head.h"
 #include "host/site_handler.h"
+#include "host/static_files.h"
 
 namespace host {
 
@@ -21,9 +27,10 @@ namespace {
 
 namespace beast = boost::beast;
 namespace http = beast::http;
+namespace asio = boost::asio;
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t kMaxHead = 16 * 1024;  // request line and header fields together
+constexpr size_t kFileTurn = 1 << 20;  // bytes of a file sent before other connections get a turn
 
 // A decoded path may hold line breaks and other control characters; the log shows them as "?" so a
 // request cannot write lines of its own into the log.
@@ -33,60 +40,76 @@ std::string printable(std::string text) {
     return text;
 }
 
-SiteRequest site_request(const http::request<http::string_body>& req, const std::string& remote_addr,
-                         const ServerOptions& options) {
-    SiteRequest request;
-    request.method = std::string(req.method_string());
-    std::string_view target(req.target().data(), req.target().size());
-    size_t question = target.find('?');
-    request.path = percent_decode(target.substr(0, question), false);
-    if (question != std::string_view::npos) request.query = std::string(target.substr(question + 1));
-    request.content_type = std::string(req[http::field::content_type]);
-    request.remote_addr = remote_addr;
-    for (const auto& [field, variable] : {std::pair{http::field::user_agent, "HTTP_USER_AGENT"},
-                                          {http::field::referer, "HTTP_REFERER"},
-                                          {http::field::host, "HTTP_HOST"},
-                                          {http::field::cookie, "HTTP_COOKIE"}}) {
-        auto found = req.find(field);
-        if (found != req.end()) request.server_variables[variable] = std::string(found->value());
-    }
-    request.server_variables["SERVER_NAME"] = options.host;
-    return request;
-}
-
 // The site's answer, or the 500 page when answering failed outside a page (pages trap their own).
 template <typename Answer>
-SiteResponse guarded_answer(Answer&& answer) {
+SiteResponse guarded_answer(Answer&& answer, bool log) {
     try {
         return answer();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (log) std::fprintf(stderr, "tamberlo257 serve: answering failed: %s\n", e.what());
         return status_page(500, "Internal Server Error");
+    }
+}
+
+// Writes as much of the buffers as the socket takes now, without waiting; how much it took, or
+// nullopt when the connection failed.
+std::optional<size_t> send_now(int fd, const iovec* parts, int count) {
+    msghdr message{};
+    message.msg_iov = const_cast<iovec*>(parts);
+    message.msg_iovlen = static_cast<size_t>(count);
+    for (;;) {
+        ssize_t n = ::sendmsg(fd, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n >= 0) return static_cast<size_t>(n);
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        return std::nullopt;
     }
 }
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(boost::asio::ip::tcp::socket socket, const SessionContext& context)
-        : stream_(std::move(socket)), context_(context), options_(context.options) {
+    Session(asio::ip::tcp::socket socket, const SessionContext& context)
+        : socket_(std::move(socket)),
+          context_(context),
+          options_(context.options),
+          state_(context.state),
+          timer_(socket_.get_executor()) {
+        state_.connections.fetch_add(1, std::memory_order_relaxed);
         boost::system::error_code ec;
-        auto endpoint = stream_.socket().remote_endpoint(ec);
-        if (!ec) remote_addr_ = endpoint.address().to_string();
-        stream_.socket().set_option(boost::asio::ip::tcp::no_delay(true), ec);
+        auto endpoint = socket_.remote_endpoint(ec);
+        if (!ec) peer_ = endpoint.address();
+        socket_.set_option(asio::ip::tcp::no_delay(true), ec);
+        socket_.non_blocking(true, ec);  // sendfile relies on it
+        head_deadline_ = Clock::now() + options_.head_timeout;
+    }
+
+    ~Session() {
+        if (file_fd_ >= 0) ::close(file_fd_);
+        end_answer();
+        state_.connections.fetch_sub(1, std::memory_order_relaxed);
     }
 
     void start() {
-        boost::asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->await_request(); });
+        asio::dispatch(socket_.get_executor(), [self = shared_from_this()] { self->await_request(); });
     }
 
 private:
-    // The next request's first bytes: a new connection has the head deadline, a kept-alive one the
-    // idle deadline. Pipelined bytes already read go straight to the head.
+    // The next request's first bytes: a new connection waits under its head deadline (from the
+    // accept), a kept-alive one under the idle deadline. The head's own deadline starts with its
+    // first byte.
     void await_request() {
-        if (buffer_.size() > 0) return read_head();
-        stream_.expires_after(served_ == 0 ? options_.head_timeout : options_.idle_timeout);
-        stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, size_t n) {
+        if (buffer_.size() > 0) {
+            head_deadline_ = Clock::now() + options_.head_timeout;
+            return read_head();
+        }
+        if (served_ == 0)
+            expires_at(head_deadline_);
+        else
+            expires_after(options_.idle_timeout);
+        socket_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, size_t n) {
             if (ec) return self->close();
             self->buffer_.commit(n);
+            if (self->served_ > 0) self->head_deadline_ = Clock::now() + self->options_.head_timeout;
             self->read_head();
         });
     }
@@ -95,34 +118,76 @@ private:
         parser_.emplace();
         parser_->header_limit(kMaxHead);
         parser_->body_limit(options_.max_body);
-        stream_.expires_after(options_.head_timeout);
-        http::async_read_header(stream_, buffer_, *parser_,
-                                [self = shared_from_this()](beast::error_code ec, size_t) { self->on_head(ec); });
+        head_bytes_ = 0;
+        parse_head();
     }
 
-    void on_head(beast::error_code ec) {
+    // Parses what is buffered; reads more while the head is incomplete. The limit counts the whole
+    // head, request line included.
+    void parse_head() {
+        beast::error_code ec;
+        size_t used = parser_->put(buffer_.data(), ec);
+        buffer_.consume(used);
+        head_bytes_ += used;
+        if (ec == http::error::need_more) {
+            if (head_bytes_ + buffer_.size() > kMaxHead) return refuse(http::error::header_limit);
+            expires_at(head_deadline_);
+            socket_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, size_t n) {
+                if (ec) return self->close();
+                self->buffer_.commit(n);
+                self->parse_head();
+            });
+            return;
+        }
         if (ec) return refuse(ec);
+        if (head_bytes_ > kMaxHead) return refuse(http::error::header_limit);
+        on_head();
+    }
+
+    void on_head() {
         started_ = Clock::now();
         auto& head = parser_->get();
-        if (auto length = parser_->content_length(); length && *length > options_.max_body)
-            return refuse(http::error::body_limit);
-        if (beast::iequals(head[http::field::expect], "100-continue")) {
+        if (auto refusal = framing_refusal(head)) return send_status(refusal->status, refusal->reason);
+        auto length = parser_->content_length();
+        if (length && *length > options_.max_body) return refuse(http::error::body_limit);
+        body_share_ = std::make_shared<BodyBudget::Share>(state_.bodies);
+        if (length && !body_share_->grow_to(*length)) return send_busy();
+        body_deadline_ = Clock::now() + options_.body_timeout;
+        parser_->eager(true);
+        if (!parser_->is_done() && beast::iequals(head[http::field::expect], "100-continue")) {
             auto go_on = std::make_shared<http::response<http::empty_body>>(http::status::continue_, head.version());
-            stream_.expires_after(options_.body_timeout);
-            return http::async_write(stream_, *go_on, [self = shared_from_this(), go_on](beast::error_code ec, size_t) {
+            expires_at(body_deadline_);
+            return http::async_write(socket_, *go_on, [self = shared_from_this(), go_on](beast::error_code ec, size_t) {
                 if (ec) return self->close();
-                self->read_body();
+                self->parse_body();
             });
         }
-        read_body();
+        parse_body();
     }
 
-    void read_body() {
-        stream_.expires_after(options_.body_timeout);
-        http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t) {
-            if (ec) return self->refuse(ec);
-            self->answer();
-        });
+    // Parses what is buffered of the body; reads more until it is whole. A chunked body takes its
+    // share of the budget as it grows.
+    void parse_body() {
+        beast::error_code ec;
+        while (!parser_->is_done() && buffer_.size() > 0) {
+            size_t used = parser_->put(buffer_.data(), ec);
+            buffer_.consume(used);
+            if (ec == http::error::need_more) {
+                ec = {};
+                break;
+            }
+            if (ec) return refuse(ec);
+            if (used == 0) break;
+        }
+        if (parser_->chunked() && !body_share_->grow_to(parser_->get().body().size())) return send_busy();
+        if (parser_->is_done()) return answer();
+        expires_at(body_deadline_);
+        socket_.async_read_some(buffer_.prepare(64 * 1024),
+                                [self = shared_from_this()](beast::error_code ec, size_t n) {
+                                    if (ec) return self->close();
+                                    self->buffer_.commit(n);
+                                    self->parse_body();
+                                });
     }
 
     // A request that could not be read: a status page for what the client can mend, silence for a
@@ -136,46 +201,65 @@ private:
         close();
     }
 
-    void send_status(int status, const char* reason) {
+    // The bodies being read already fill the budget: come back shortly.
+    void send_busy() {
+        body_share_.reset();
+        SiteResponse busy = status_page(503, "Service Unavailable");
+        busy.headers.emplace_back("Retry-After", "2");
+        refuse_with(std::move(busy));
+    }
+
+    void send_status(int status, const char* reason) { refuse_with(status_page(status, reason)); }
+
+    void refuse_with(SiteResponse response) {
         started_ = Clock::now();
         keep_alive_ = false;
         method_ = "-";
         path_ = "-";
-        send(status_page(status, reason));
+        version_ = 11;
+        send(std::move(response));
     }
 
     void answer() {
         http::request<http::string_body> req = parser_->release();
         parser_.reset();
-        keep_alive_ = req.keep_alive();
+        keep_alive_ = req.keep_alive() && !state_.draining.load(std::memory_order_relaxed);
         head_only_ = req.method() == http::verb::head;
         version_ = req.version();
-        SiteRequest request = site_request(req, remote_addr_, options_);
-        request.body = std::move(req.body());
+        SiteRequest request = site_request(req);
         method_ = request.method;
         path_ = request.path;
-        std::variant<SiteResponse, PageTarget> routed;
+        answering_ = true;
+        state_.busy.fetch_add(1, std::memory_order_relaxed);
+        SiteRoute routed;
         try {
             routed = route_site_request(options_.root, request);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            if (options_.log) std::fprintf(stderr, "tamberlo257 serve: answering failed: %s\n", e.what());
             routed = status_page(500, "Internal Server Error");
         }
         if (auto* page = std::get_if<PageTarget>(&routed)) {
-            // The page runs on a worker; the connection waits for it without a deadline.
-            stream_.expires_never();
-            context_.pages.post([self = shared_from_this(), page = std::move(*page), request = std::move(request)] {
-                self->send_from_worker(
-                    guarded_answer([&] { return run_site_page(self->options_.root, page, request); }));
+            // The page runs on a worker; the connection waits for it without a deadline. The body's
+            // share of the budget goes back when the page is done with the body.
+            add_client_fields(request, req, peer_, options_.trusted_proxies, options_.host);
+            request.body = std::move(req.body());
+            expires_never();
+            context_.pages.post([self = shared_from_this(), page = std::move(*page), request = std::move(request),
+                                 share = std::move(body_share_)] {
+                self->send_from_worker(guarded_answer([&] { return run_site_page(self->options_.root, page, request); },
+                                                      self->options_.log));
             });
             return;
         }
+        body_share_.reset();
+        if (auto* file = std::get_if<StaticAnswer>(&routed)) return send_static(*file);
         send(std::get<SiteResponse>(std::move(routed)));
     }
 
     void send(SiteResponse response) {
         prepare(std::move(response));
-        stream_.expires_after(options_.body_timeout);
-        http::async_write(stream_, *response_,
+        expires_after(options_.body_timeout);
+        http::async_write(socket_, *response_,
                           [self = shared_from_this()](beast::error_code ec, size_t) { self->sent(ec); });
         log();
     }
@@ -185,38 +269,143 @@ private:
     // the I/O thread. What the socket does not take (a slow reader, a long answer) the I/O thread
     // writes on, under the body deadline, so no worker waits for a client.
     void send_from_worker(SiteResponse response) {
+        if (options_.log && !response.log_detail.empty())
+            std::fprintf(stderr, "tamberlo257 serve: %s failed: %s\n", printable(path_).c_str(),
+                         printable(response.log_detail).c_str());
         prepare(std::move(response));
         auto bytes = std::make_shared<std::string>(serialized(*response_));
         response_.reset();
-        size_t sent_bytes = 0;
-        bool failed = false;
-        while (sent_bytes < bytes->size()) {
-            const ssize_t n = ::send(stream_.socket().native_handle(), bytes->data() + sent_bytes,
-                                     bytes->size() - sent_bytes, MSG_DONTWAIT | MSG_NOSIGNAL);
-            if (n > 0) {
-                sent_bytes += static_cast<size_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else {
-                failed = !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
-                break;
-            }
-        }
+        iovec part{bytes->data(), bytes->size()};
+        std::optional<size_t> taken = send_now(socket_.native_handle(), &part, 1);
         log();  // once the answer is on its way: the log line is not on the request's path
-        boost::asio::post(stream_.get_executor(), [self = shared_from_this(), bytes, sent_bytes, failed] {
-            if (failed) return self->close();
-            if (sent_bytes == bytes->size()) return self->sent({});
-            self->stream_.expires_after(self->options_.body_timeout);
-            boost::asio::async_write(self->stream_, boost::asio::buffer(*bytes) + sent_bytes,
-                                     [self, bytes](beast::error_code ec, size_t) { self->sent(ec); });
+        asio::post(socket_.get_executor(), [self = shared_from_this(), bytes, taken] {
+            if (!taken) return self->close();
+            self->write_rest({asio::buffer(*bytes) + *taken}, bytes, nullptr, [self] { self->sent({}); });
+        });
+    }
+
+    // A static file: its head, then its bytes from memory (a small file) or from disk.
+    void send_static(const StaticAnswer& answer) {
+        status_ = answer.not_modified ? 304 : 200;
+        answered_ = Clock::now();
+        log();
+        const bool body = !answer.not_modified && !head_only_;
+        if (!body || answer.file->content) {
+            auto head = std::make_shared<std::string>(static_head(*answer.file, answer.not_modified));
+            auto content = body ? answer.file->content : nullptr;
+            return send_parts(head, content, [self = shared_from_this()] { self->sent({}); });
+        }
+        auto opened = open_for_sending(answer.file);
+        if (!opened) return send(status_page(404, "Not Found"));
+        file_fd_ = opened->fd;
+        file_offset_ = 0;
+        file_size_ = opened->file->size;
+        auto head = std::make_shared<std::string>(static_head(*opened->file, false));
+        send_parts(head, nullptr, [self = shared_from_this()] { self->send_file(); });
+    }
+
+    std::string static_head(const CachedFile& file, bool not_modified) const {
+        std::string head = version_ == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+        head += not_modified ? "304 Not Modified\r\n" : "200 OK\r\n";
+        head += not_modified ? file.validators : file.fields;
+        if (!keep_alive_)
+            head += "Connection: close\r\n";
+        else if (version_ == 10)
+            head += "Connection: keep-alive\r\n";
+        return head += "\r\n";
+    }
+
+    // The head and the bytes after it: what the socket takes at once, then the rest under the body
+    // deadline; then next().
+    template <typename Next>
+    void send_parts(std::shared_ptr<std::string> head, std::shared_ptr<const std::string> content, Next next) {
+        iovec parts[2] = {{head->data(), head->size()},
+                          {content ? const_cast<char*>(content->data()) : nullptr, content ? content->size() : 0}};
+        std::optional<size_t> taken = send_now(socket_.native_handle(), parts, content ? 2 : 1);
+        if (!taken) return close();
+        const size_t total = head->size() + (content ? content->size() : 0);
+        if (*taken == total) return next();
+        std::vector<asio::const_buffer> rest;
+        if (*taken < head->size()) {
+            rest.push_back(asio::buffer(*head) + *taken);
+            if (content) rest.push_back(asio::buffer(*content));
+        } else {
+            rest.push_back(asio::buffer(*content) + (*taken - head->size()));
+        }
+        write_rest(std::move(rest), head, content, std::move(next));
+    }
+
+    template <typename Next>
+    void write_rest(std::vector<asio::const_buffer> rest, std::shared_ptr<std::string> head,
+                    std::shared_ptr<const std::string> content, Next next) {
+        if (asio::buffer_size(rest) == 0) return next();
+        expires_after(options_.body_timeout);
+        asio::async_write(socket_, rest,
+                          [self = shared_from_this(), head, content, next](beast::error_code ec, size_t) mutable {
+                              if (ec) return self->close();
+                              next();
+                          });
+    }
+
+    // The open file in pieces with sendfile, waiting for the socket when it is full (under the body
+    // deadline for each wait) and letting other connections have a turn after each megabyte.
+    void send_file() {
+        size_t this_turn = 0;
+        while (file_offset_ < file_size_) {
+            const size_t piece = static_cast<size_t>(std::min<off_t>(file_size_ - file_offset_, 256 * 1024));
+            ssize_t n = ::sendfile(socket_.native_handle(), file_fd_, &file_offset_, piece);
+            if (n > 0) {
+                this_turn += static_cast<size_t>(n);
+                if (this_turn >= kFileTurn)
+                    return asio::post(socket_.get_executor(), [self = shared_from_this()] { self->send_file(); });
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return await_writable();
+            return close();  // the file shrank under us or the connection failed: the length cannot be kept
+        }
+        ::close(file_fd_);
+        file_fd_ = -1;
+        sent({});
+    }
+
+    void await_writable() {
+        expires_after(options_.body_timeout);  // a client that stopped reading
+        socket_.async_wait(asio::socket_base::wait_write, [self = shared_from_this()](beast::error_code ec) {
+            if (ec) return self->close();
+            self->send_file();
+        });
+    }
+
+    // The deadline of the wait in progress. One timer serves every wait of the connection: it is set
+    // again only when a deadline comes before the time it is set for, and when it fires before the
+    // deadline it waits on, so most requests neither set nor cancel it.
+    void expires_at(Clock::time_point deadline) {
+        deadline_ = deadline;
+        if (!timer_set_ || deadline < timer_at_) set_timer(deadline);
+    }
+    void expires_after(Clock::duration wait) { expires_at(Clock::now() + wait); }
+    void expires_never() { deadline_ = Clock::time_point::max(); }
+
+    void set_timer(Clock::time_point at) {
+        timer_set_ = true;
+        timer_at_ = at;
+        timer_.expires_at(at);  // a wait set before ends as aborted
+        timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (ec == asio::error::operation_aborted) return;
+            self->timer_set_ = false;
+            if (self->closed_ || self->deadline_ == Clock::time_point::max()) return;
+            if (Clock::now() < self->deadline_) return self->set_timer(self->deadline_);
+            self->close();  // the wait in progress ends as aborted
         });
     }
 
     // The response message for this request.
     void prepare(SiteResponse response) {
+        keep_alive_ = keep_alive_ && !state_.draining.load(std::memory_order_relaxed);  // drained while it ran
         response_.emplace(static_cast<http::status>(response.status), version_);
         auto& res = *response_;
-        res.set(http::field::content_type, response.content_type);
+        if (!response.content_type.empty()) res.set(http::field::content_type, response.content_type);
         for (auto& [name, value] : response.headers) res.insert(name, value);
         res.keep_alive(keep_alive_);
         res.body() = std::move(response.body);
@@ -241,13 +430,23 @@ private:
         return bytes;
     }
 
+    // This request is answered (or never will be): the host no longer waits for it.
+    void end_answer() {
+        if (!answering_) return;
+        answering_ = false;
+        state_.busy.fetch_sub(1, std::memory_order_relaxed);
+    }
+
     // The answer is out: the next request, or the end of the connection.
     void sent(beast::error_code ec) {
         response_.reset();
+        end_answer();
         if (ec) return close();
-        if (!keep_alive_) return finish();
+        if (!keep_alive_ || state_.draining.load(std::memory_order_relaxed)) return finish();
         ++served_;
         head_only_ = false;
+        // A kept-alive connection waits with no more buffer than a head needs.
+        if (buffer_.size() == 0 && buffer_.capacity() > 4096) buffer_.shrink_to_fit();
         await_request();
     }
 
@@ -255,7 +454,17 @@ private:
     void log() {
         if (!options_.log) return;
         double ms = std::chrono::duration<double, std::milli>(answered_ - started_).count();
-        std::fprintf(stderr, "%s %s %d %.1fms\n", printable(method_).c_str(), printable(path_).c_str(), status_, ms);
+        std::string line = printable(method_);
+        line += ' ';
+        line += printable(path_);
+        char number[48];
+        auto end = std::to_chars(number, number + sizeof number, status_).ptr;
+        *end++ = ' ';
+        end = std::to_chars(end, number + sizeof number - 4, ms, std::chars_format::fixed, 1).ptr;
+        line += ' ';
+        line.append(number, end);
+        line += "ms\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
 
     // Ends a connection after its last answer: stops sending, then reads and drops what the client
@@ -263,14 +472,18 @@ private:
     // connection before the client has read the answer.
     void finish() {
         beast::error_code ec;
-        stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ec);
-        stream_.expires_after(std::chrono::seconds(1));
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
+        expires_after(std::chrono::seconds(1));
         drain();
     }
 
     void drain() {
         buffer_.clear();
-        stream_.async_read_some(buffer_.prepare(64 * 1024), [self = shared_from_this()](beast::error_code ec, size_t) {
+        buffer_.shrink_to_fit();
+        // What is dropped goes to one buffer of the I/O thread: each read of this loop runs on its
+        // one thread, and a crowd of refused clients then costs no memory of its own.
+        static thread_local char dropped[16 * 1024];
+        socket_.async_read_some(asio::buffer(dropped), [self = shared_from_this()](beast::error_code ec, size_t) {
             if (ec) return self->close();
             self->drain();
         });
@@ -278,29 +491,44 @@ private:
 
     void close() {
         beast::error_code ec;
-        stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ec);
-        stream_.close();
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
+        socket_.close(ec);
+        closed_ = true;
+        timer_.cancel();
+        end_answer();
     }
 
-    beast::tcp_stream stream_;
+    asio::ip::tcp::socket socket_;
     SessionContext context_;
     const ServerOptions& options_;
-    std::string remote_addr_;
+    HostState& state_;
+    asio::ip::address peer_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
+    size_t head_bytes_ = 0;  // of the head being read, as the parser took them
+    std::shared_ptr<BodyBudget::Share> body_share_;
     std::optional<http::response<http::string_body>> response_;
+    Clock::time_point head_deadline_, body_deadline_;
     Clock::time_point started_, answered_;
     int status_ = 0;             // of the answer, for the log
     std::string method_, path_;  // for the log
     unsigned version_ = 11;
     bool keep_alive_ = true;
     bool head_only_ = false;
+    bool answering_ = false;  // counted in state_.busy
     size_t served_ = 0;
+    asio::steady_timer timer_;
+    Clock::time_point deadline_ = Clock::time_point::max(), timer_at_;
+    bool timer_set_ = false;
+    bool closed_ = false;
+    // A static file being sent from disk.
+    int file_fd_ = -1;
+    off_t file_offset_ = 0, file_size_ = 0;
 };
 
 }  // namespace
 
-void start_session(boost::asio::ip::tcp::socket socket, const SessionContext& context) {
+void start_session(asio::ip::tcp::socket socket, const SessionContext& context) {
     std::make_shared<Session>(std::move(socket), context)->start();
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -16,13 +17,12 @@
 #include "host/js_bridge.h"
 #include "host/js_strings.h"
 #include "host/page_error.h"
+#include "host/page_limits.h"
 #include "host/response.h"
 
 namespace host {
 
 namespace {
-
-constexpr int32_t kFileNotFound = 53;
 
 void fatal(void*, const char* message) {
     std::fprintf(stderr, "tamberlo257: JavaScript engine failure: %s\n", message ? message : "unknown");
@@ -54,7 +54,7 @@ PageFailure failure_of(duk_context* ctx, const std::string& label, const Compile
     PageFailure f;
     f.file = label;
     if (!duk_is_error(ctx, -1) && !duk_is_object(ctx, -1)) {
-        f.number = kScriptRuntimeError;
+        f.number = automation::err::ScriptRuntimeError;
         f.description = from_engine(duk_safe_to_string(ctx, -1));
         return f;
     }
@@ -72,7 +72,7 @@ PageFailure failure_of(duk_context* ctx, const std::string& label, const Compile
         // The engine ends syntax errors with " (line N)" of the generated source; the page line follows.
         size_t suffix = message.rfind(" (line ");
         if (suffix != std::string::npos && message.back() == ')') message.resize(suffix);
-        f.number = name == "SyntaxError" ? kScriptSyntaxError : kScriptRuntimeError;
+        f.number = name == "SyntaxError" ? automation::err::ScriptSyntaxError : automation::err::ScriptRuntimeError;
         f.description = from_engine(name.empty() ? message : name + ": " + message);
     }
     int source_line = 0;
@@ -87,41 +87,66 @@ PageFailure failure_of(duk_context* ctx, const std::string& label, const Compile
 }
 
 PageError file_not_found(const std::string& label) {
-    return PageError({kFileNotFound, u"File not found: " + automation::from_utf8(label), {}, label, 0});
+    return PageError({automation::err::FileNotFound, u"File not found: " + automation::from_utf8(label), {}, label, 0});
 }
+
+}  // namespace
+
+// What the heap's allocator counts, and the limits of the page that runs.
+struct HeapAccount {
+    size_t bytes = 0;                                 // the heap holds now
+    size_t cap = std::numeric_limits<size_t>::max();  // allocations past it fail while a page runs
+    bool out_of_memory = false;                       // the page is stopped for its memory
+    bool timed_out = false;                           // the page is stopped for its time
+};
+
+namespace {
 
 // The heap's allocations carry their size in front, so the engine knows how large its heap is.
 constexpr size_t kSizeHeader = alignof(std::max_align_t);
 
-void* counted_alloc(void* bytes, duk_size_t size) {
+// An allocation past the cap is refused and stops the page (at the engine's next check): letting
+// the engine collect garbage and try again would collect the whole heap at every allocation from
+// then on.
+bool within_cap(HeapAccount& account, size_t growth) {
+    if (growth <= account.cap - std::min(account.cap, account.bytes)) return true;
+    account.out_of_memory = true;
+    return false;
+}
+
+void* counted_alloc(void* udata, duk_size_t size) {
     if (size == 0) return nullptr;
+    auto& account = *static_cast<HeapAccount*>(udata);
+    if (!within_cap(account, size)) return nullptr;
     auto* block = static_cast<char*>(std::malloc(size + kSizeHeader));
     if (!block) return nullptr;
     *reinterpret_cast<size_t*>(block) = size;
-    *static_cast<size_t*>(bytes) += size;
+    account.bytes += size;
     return block + kSizeHeader;
 }
 
-void counted_free(void* bytes, void* ptr) {
+void counted_free(void* udata, void* ptr) {
     if (!ptr) return;
     char* block = static_cast<char*>(ptr) - kSizeHeader;
-    *static_cast<size_t*>(bytes) -= *reinterpret_cast<size_t*>(block);
+    static_cast<HeapAccount*>(udata)->bytes -= *reinterpret_cast<size_t*>(block);
     std::free(block);
 }
 
-void* counted_realloc(void* bytes, void* ptr, duk_size_t size) {
-    if (!ptr) return counted_alloc(bytes, size);
+void* counted_realloc(void* udata, void* ptr, duk_size_t size) {
+    if (!ptr) return counted_alloc(udata, size);
     if (size == 0) {
-        counted_free(bytes, ptr);
+        counted_free(udata, ptr);
         return nullptr;
     }
+    auto& account = *static_cast<HeapAccount*>(udata);
     char* block = static_cast<char*>(ptr) - kSizeHeader;
     size_t old = *reinterpret_cast<size_t*>(block);
+    if (size > old && !within_cap(account, size - old)) return nullptr;
     auto* moved = static_cast<char*>(std::realloc(block, size + kSizeHeader));
     if (!moved) return nullptr;
     *reinterpret_cast<size_t*>(moved) = size;
-    *static_cast<size_t*>(bytes) += size;
-    *static_cast<size_t*>(bytes) -= old;
+    account.bytes += size;
+    account.bytes -= old;
     return moved + kSizeHeader;
 }
 
@@ -164,8 +189,8 @@ duk_ret_t write_page_text(duk_context* ctx) {
 }  // namespace
 
 JsEngine::JsEngine()
-    : heap_bytes_(std::make_unique<size_t>(0)),
-      ctx_(duk_create_heap(counted_alloc, counted_realloc, counted_free, heap_bytes_.get(), fatal)) {
+    : account_(std::make_unique<HeapAccount>()),
+      ctx_(duk_create_heap(counted_alloc, counted_realloc, counted_free, account_.get(), fatal)) {
     if (!ctx_) fatal(nullptr, "cannot create a heap");
     js::install(ctx_);
     duk_push_global_stash(ctx_);
@@ -178,9 +203,31 @@ JsEngine::~JsEngine() {
     duk_destroy_heap(ctx_);
 }
 
+size_t JsEngine::heap_bytes() const {
+    return account_->bytes;
+}
+
 JsEngine& JsEngine::this_thread() {
     thread_local JsEngine engine;
     return engine;
+}
+
+void JsEngine::stopped_by_limit(PageFailure& failure, const std::string& label, const HeapAccount& account,
+                                std::chrono::seconds time_limit, size_t memory_limit) {
+    if (!account.timed_out && !account.out_of_memory) return;
+    std::string what;
+    if (account.out_of_memory) {
+        failure.number = automation::err::OutOfMemory;
+        what = "its memory limit of " + std::to_string(memory_limit >> 20) + " MiB";
+    } else {
+        failure.number = automation::err::ScriptTimedOut;
+        what = "its time limit of " + std::to_string(time_limit.count()) + " s";
+    }
+    failure.description = u"the page was stopped: it ran past " + automation::from_utf8(what) +
+                          (account.out_of_memory ? u"" : u" (Server.ScriptTimeout)");
+    failure.source.clear();
+    std::fprintf(stderr, "tamberlo257: page %s stopped (in %s, line %d): it ran past %s\n", label.c_str(),
+                 failure.file.c_str(), failure.line, what.c_str());
 }
 
 void JsEngine::locate(PageFailure& failure, const Compiled& entry) {
@@ -223,21 +270,32 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
     js::push_variant(ctx_, objects.session);
     js::push_variant(ctx_, objects.application);
     RunningPageScope running({&entry.page.texts, objects.writer});
-    bool failed = duk_pcall(ctx_, 6) != DUK_EXEC_SUCCESS && !js::is_end_marker(ctx_, -1);
+    HeapAccount& account = *account_;
+    const size_t memory_limit = default_page_limits().memory_bytes;
+    account.cap = account.bytes + memory_limit;
+    start_page_clock();
+    const bool threw = duk_pcall(ctx_, 6) != DUK_EXEC_SUCCESS;
+    const bool ended = threw && js::is_end_marker(ctx_, -1);
+    const std::chrono::seconds time_limit = page_script_timeout();
+    stop_page_clock();
+    account.cap = std::numeric_limits<size_t>::max();
     std::optional<PageFailure> failure;
-    if (failed) {
-        failure = failure_of(ctx_, label, entry.page);
+    // A page stopped for a limit has failed even when it caught the engine's error and ended.
+    if ((threw && !ended) || account.timed_out || account.out_of_memory) {
+        failure = threw && !ended ? failure_of(ctx_, label, entry.page) : PageFailure{0, {}, {}, label, 0};
         locate(*failure, entry);
+        stopped_by_limit(*failure, label, account, time_limit, memory_limit);
     }
+    account.timed_out = account.out_of_memory = false;
     duk_pop(ctx_);
     // Functions a page declares close over its scope, which holds them in turn; reference counting
     // cannot free such cycles. The page's objects end here all the same; the JavaScript values
     // left in cycles go with the engine's own periodic collection, and with a full one here
     // should the heap ever grow well past its size after the last one, not after every page.
     js::end_request_objects();
-    if (*heap_bytes_ > std::max(kCollectFloor, 2 * bytes_after_collect_)) {
+    if (account.bytes > std::max(kCollectFloor, 2 * bytes_after_collect_)) {
         duk_gc(ctx_, 0);
-        bytes_after_collect_ = *heap_bytes_;
+        bytes_after_collect_ = account.bytes;
     }
     if (failure) throw PageError(std::move(*failure));
 }
@@ -275,3 +333,13 @@ void JsEngine::run_text(std::string_view page, const std::string& label, const P
 }
 
 }  // namespace host
+
+// Duktape's execution-timeout check (configured in cmake/duktape.cmake), called every so many
+// instructions with the heap's udata: true stops the running page, and keeps stopping it until it
+// has left the engine.
+extern "C" int tamberlo257_duk_timed_out(void* udata) {
+    auto& account = *static_cast<host::HeapAccount*>(udata);
+    if (!account.timed_out && !account.out_of_memory && std::chrono::steady_clock::now() > host::page_deadline())
+        account.timed_out = true;
+    return account.timed_out || account.out_of_memory;
+}

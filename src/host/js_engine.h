@@ -18,6 +18,8 @@ struct duk_hthread;
 
 namespace host {
 
+struct HeapAccount;
+
 class Response;
 
 struct PageObjects {
@@ -35,7 +37,7 @@ public:
     static JsEngine& this_thread();
 
     // Bytes the heap holds now.
-    size_t heap_bytes() const { return *heap_bytes_; }
+    size_t heap_bytes() const;
     // Below this the heap is not collected between pages.
     static constexpr size_t kCollectFloor = 2 << 20;
 
@@ -57,11 +59,14 @@ private:
     };
     // Compiles the page into the heap, stores the function in the stash under entry.stash_key.
     void compile(std::string_view page_text, const std::string& label, const PagePlace& place, Compiled& entry);
+    // A page stopped for its time or memory: the failure says so, and the log names the page.
+    static void stopped_by_limit(PageFailure& failure, const std::string& label, const HeapAccount& account,
+                                 std::chrono::seconds time_limit, size_t memory_limit);
     // Names the file and line of the page or include where a failure at a source line happened.
     static void locate(PageFailure& failure, const Compiled& entry);
     void run(const Compiled& entry, const std::string& label, const PageObjects& objects);
 
-    std::unique_ptr<size_t> heap_bytes_;  // counted by the heap's allocator
+    std::unique_ptr<HeapAccount> account_;  // the heap's bytes and the running page's limits
     size_t bytes_after_collect_ = 0;
     duk_hthread* ctx_;
     std::unordered_map<std::string, Compiled> cache_;

@@ -84,7 +84,8 @@ CompiledPage compile_page(std::string_view page) {
         if (open == std::string_view::npos) break;
         size_t close = page.find("%>", open + 2);
         if (close == std::string_view::npos)
-            throw PageError({kScriptSyntaxError, u"'<%' without a closing '%>'", {}, {}, e.page_line()});
+            throw PageError(
+                {automation::err::ScriptSyntaxError, u"'<%' without a closing '%>'", {}, {}, e.page_line()});
         std::string_view inner = page.substr(open + 2, close - open - 2);
         if (!inner.empty() && inner.front() == '=') {
             inner.remove_prefix(1);

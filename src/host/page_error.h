@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "automation/error.h"
 
 namespace host {
-
-// Numbers for failures that come from the script rather than from a component.
-inline constexpr int32_t kScriptSyntaxError = 1002;
-inline constexpr int32_t kScriptRuntimeError = 5022;  // an exception thrown and not caught
 
 struct PageFailure {
     int32_t number = 0;
@@ -32,5 +32,15 @@ private:
 
 // "Error NUMBER: DESCRIPTION" followed by " (FILE, line N)" when the place is known.
 std::string describe(const PageFailure& failure);
+
+// A text as a page's user may see it: a path of the machine under the site's root shown relative to
+// the root, any other path of the machine by its file name alone, and each connection string given
+// (and the values of connection-string keys such as "Data Source=" or "Password=") left out.
+std::u16string hide_machine_details(std::u16string_view text, std::string_view site_root,
+                                    const std::vector<std::u16string>& connection_strings);
+
+// The failure with its description, source and place so hidden.
+PageFailure as_shown(const PageFailure& failure, std::string_view site_root,
+                     const std::vector<std::u16string>& connection_strings);
 
 }  // namespace host

@@ -145,18 +145,20 @@ private:
     void include(const Directive& d, int file, int line) {
         const std::string& from = out_.files[static_cast<size_t>(file)];
         if (!d.well_formed)
-            fail(kScriptSyntaxError, "an include needs the form <!--#include file=\"...\"--> or virtual=\"...\"", from,
-                 line);
+            fail(automation::err::ScriptSyntaxError,
+                 "an include needs the form <!--#include file=\"...\"--> or virtual=\"...\"", from, line);
         if (chain_.size() > kMaxDepth)
-            fail(kScriptSyntaxError, "includes nest deeper than " + std::to_string(kMaxDepth) + " files", from, line);
+            fail(automation::err::ScriptSyntaxError,
+                 "includes nest deeper than " + std::to_string(kMaxDepth) + " files", from, line);
         const std::string url = joined_url(url_folder(chain_.back()), d.path);
         auto target = url.empty() ? std::nullopt : resolve_site_path(place_.root, url);
         if (!target || !inside(place_.root, *target))
-            fail(kScriptSyntaxError, "the include '" + d.path + "' is outside the site", from, line);
+            fail(automation::err::ScriptSyntaxError, "the include '" + d.path + "' is outside the site", from, line);
         if (std::find(chain_.begin(), chain_.end(), url) != chain_.end()) {
             std::string cycle;
             for (const std::string& u : chain_) cycle += u + " -> ";
-            fail(kScriptSyntaxError, "the include '" + url + "' is a cycle: " + cycle + url, from, line);
+            fail(automation::err::ScriptSyntaxError, "the include '" + url + "' is a cycle: " + cycle + url, from,
+                 line);
         }
         std::optional<std::string> text = base::read_file_contents(*target);
         if (!text || std::filesystem::is_directory(*target))

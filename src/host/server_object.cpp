@@ -11,6 +11,8 @@
 #include "base/html_escape.h"
 #include "component/binder.h"
 #include "host/page_database.h"
+#include "host/page_limits.h"
+#include "host/password_hash.h"
 #include "host/scripting_context.h"
 #include "host/site_paths.h"
 #include "shared/module_state.h"
@@ -27,6 +29,7 @@ void register_platform_classes() {
                                             [] { return std::make_shared<automation::Dictionary>(); });
         automation::Factory::instance().add(u"ADODB.Connection", [] { return new_page_connection(); });
     });
+    register_password_hash_class();
 }
 
 // The page's encoder escapes only the markup characters: pages are UTF-8, so other characters are
@@ -100,6 +103,21 @@ std::u16string Server::ConnectionString() const {
     return shared::GetConnectionString();
 }
 
+std::u16string Server::TempFile(const std::u16string& extension) {
+    return automation::from_utf8(files_.make(extension).string());
+}
+
+int32_t Server::ScriptTimeout() const {
+    return static_cast<int32_t>(page_script_timeout().count());
+}
+
+void Server::SetScriptTimeout(int32_t seconds) {
+    if (seconds < 1)
+        automation::raise_for(0, automation::err::InvalidCall,
+                              u"ScriptTimeout takes 1 second or more, not " + automation::decimal(seconds));
+    set_page_script_timeout(std::chrono::seconds(seconds));
+}
+
 namespace {
 
 component::ClassBuilder<Server> describe_server() {
@@ -108,7 +126,10 @@ component::ClassBuilder<Server> describe_server() {
                          .method(u"HTMLEncode", &Server::HTMLEncode, {u"text"})
                          .method(u"URLEncode", &Server::URLEncode, {u"text"})
                          .method(u"MapPath", &Server::MapPath, {u"path"})
-                         .get(u"ConnectionString", &Server::ConnectionString));
+                         .get(u"ConnectionString", &Server::ConnectionString)
+                         .get(u"ScriptTimeout", &Server::ScriptTimeout)
+                         .let(u"ScriptTimeout", &Server::SetScriptTimeout, {u"seconds"})
+                         .method(u"TempFile", &Server::TempFile, {u"extension"}));
 }
 
 TAMBERLO257_BIND(Server, describe_server);

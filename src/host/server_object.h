@@ -7,6 +7,10 @@
 //   Server.MapPath(path)        the file of a site path ("/x" from the root, "x" from the page's folder)
 //   Server.ConnectionString     the connection string the host serves with, for the components that
 //                               take one of their own (a page must never write it out)
+//   Server.TempFile(".docx")    a path of the request's own in the data folder, for a file a component
+//                               writes and the page sends; removed when the request ends
+//   Server.ScriptTimeout        seconds the page may run (default 90, or serve's --script-timeout);
+//                               a page may set it, counted from the start of the page
 #pragma once
 
 #include <filesystem>
@@ -14,6 +18,7 @@
 #include <string>
 
 #include "automation/variant.h"
+#include "host/request_files.h"
 
 namespace host {
 
@@ -37,11 +42,16 @@ public:
     std::u16string MapPath(const std::u16string& path) const;
     // The thread's shared connection string, for pages that open their own connections.
     std::u16string ConnectionString() const;
+    std::u16string TempFile(const std::u16string& extension);
+    int32_t ScriptTimeout() const;
+    // 1 second or more; error 5 otherwise.
+    void SetScriptTimeout(int32_t seconds);
 
 private:
     std::filesystem::path root_;
     std::string page_url_;
     std::weak_ptr<ScriptingContext> context_;  // the context holds this object
+    RequestFiles files_;
 };
 
 }  // namespace host

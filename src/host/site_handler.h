@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -18,6 +19,8 @@ struct SiteRequest {
     std::string body;
     std::string content_type;  // of the body
     std::string remote_addr;
+    bool secure = false;                           // the client reached the site over TLS (a trusted proxy says so)
+    std::string if_none_match, if_modified_since;  // the conditional-GET fields, as sent
     std::map<std::string, std::string> server_variables;  // extra ones (HTTP_USER_AGENT, ...)
 };
 
@@ -26,6 +29,7 @@ struct SiteResponse {
     std::string content_type = "text/html; charset=utf-8";
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    std::string log_detail;  // for the server's log only: a failure in full, with what the page does not show
 };
 
 // A short HTML page for an HTTP error status ("404 Not Found").
@@ -37,11 +41,22 @@ struct PageTarget {
     std::string url_path;
 };
 
-// Where a request goes: a page to run, or the answer itself when no page runs (a static file, a
-// redirect, a refusal). Static answers are cheap, so the HTTP front gives them without a worker.
-std::variant<SiteResponse, PageTarget> route_site_request(const std::filesystem::path& root,
-                                                          const SiteRequest& request);
+struct CachedFile;
+
+// A static file to send (or, when the client's copy is current, its 304).
+struct StaticAnswer {
+    std::shared_ptr<const CachedFile> file;
+    bool not_modified = false;
+};
+
+// Where a request goes: a page to run, a static file to send, or the answer itself (a redirect, a
+// refusal). All but pages are cheap, so the HTTP front gives them without a worker.
+using SiteRoute = std::variant<SiteResponse, PageTarget, StaticAnswer>;
+SiteRoute route_site_request(const std::filesystem::path& root, const SiteRequest& request);
 SiteResponse run_site_page(const std::filesystem::path& root, const PageTarget& page, const SiteRequest& request);
+
+// A static answer as a whole response, its file read into the body (for callers without a socket).
+SiteResponse static_response(const StaticAnswer& answer);
 
 // Both steps on the calling thread.
 SiteResponse handle_site_request(const std::filesystem::path& root, const SiteRequest& request);

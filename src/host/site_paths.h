@@ -11,6 +11,10 @@ namespace host {
 // url_path is the decoded path of the request ("/forms/protected.page").
 std::optional<std::filesystem::path> resolve_site_path(const std::filesystem::path& root, std::string_view url_path);
 
+// The same path relative to the root, its segments joined with "/" ("forms/protected.page"; "" for
+// the root itself), or nullopt.
+std::optional<std::string> site_relative_path(std::string_view url_path);
+
 // The URL folder of a page's URL path ("/forms/" for "/forms/protected.page").
 std::string_view url_folder(std::string_view url_path);
 

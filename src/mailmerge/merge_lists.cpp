@@ -84,11 +84,15 @@ void MailMerge::LoadSqlFields(int32_t group) {
     if (!clearSqlMergeObj) return;
     const std::u16string sql = group_fields_query(u"merge_sql", group);
     trapped_with_sql(sql, 0, [&] {
-        for_each_pair(sql, [&](std::u16string field, std::u16string merge_sql) {
-            Variant key(std::move(field));
+        // Run again for every message while the page keeps the flag: the rows the list holds
+        // already are passed over without reading their SQL.
+        db::Connection connection = shared::OpenConnection(u"");
+        for (db::Recordset rs = connection.Execute(sql); !rs.EOF(); rs.MoveNext()) {
+            std::u16string field = automation::text_or_empty(rs.Field(0));
             // A field the list already holds keeps its SQL.
-            if (!merge_sql_->Exists(key)) merge_sql_->Add(key, Variant(std::move(merge_sql)));
-        });
+            if (merge_sql_->FindText(field)) continue;
+            merge_sql_->Add(Variant(std::move(field)), Variant(automation::text_or_empty(rs.Field(1))));
+        }
     });
 }
 

@@ -10,6 +10,7 @@ namespace {
 struct SaveState {
     int depth = 0;
     std::vector<std::pair<int16_t*, int16_t>> assigned;  // key and its value before the save
+    std::vector<std::function<void()>> committed;        // run once the outermost save committed
 };
 
 SaveState& save_state() {
@@ -23,6 +24,14 @@ void assign_key(int16_t& key, int16_t value) {
     SaveState& s = save_state();
     if (s.depth > 0) s.assigned.emplace_back(&key, key);
     key = value;
+}
+
+void after_commit(std::function<void()> action) {
+    SaveState& s = save_state();
+    if (s.depth > 0)
+        s.committed.push_back(std::move(action));
+    else
+        action();
 }
 
 SaveScope::SaveScope() {
@@ -40,6 +49,10 @@ void SaveScope::take_back_keys() {
     SaveState& s = save_state();
     for (auto it = s.assigned.rbegin(); it != s.assigned.rend(); ++it) *it->first = it->second;
     s.assigned.clear();
+    std::vector<std::function<void()>> committed = std::move(s.committed);
+    s.committed.clear();
+    if (succeeded_)
+        for (auto& action : committed) action();
 }
 
 }  // namespace reports

@@ -2,10 +2,11 @@
 // connection string (nested saves join it; the outermost commits). The keys a save gives objects in
 // memory (a new page instance's reference, a new parameter's reference) are recorded with
 // assign_key; when the outermost save fails they are taken back, so the objects describe the
-// database as the rollback left it.
+// database as the rollback left it. What they record as saved waits for the commit (after_commit).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "shared/unit_of_work.h"
 
@@ -14,6 +15,10 @@ namespace reports {
 // Sets key to value, to be restored if the outermost save on this thread fails; the object holding
 // key must outlive that save.
 void assign_key(int16_t& key, int16_t value);
+
+// Runs action once the outermost save on this thread has committed (at once outside a save); a
+// failed save drops it. Objects record there what they now hold as saved.
+void after_commit(std::function<void()> action);
 
 class SaveScope {
 public:

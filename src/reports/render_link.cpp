@@ -34,7 +34,7 @@ std::optional<std::u16string> value_to_send(const ReportPageInstance& page, cons
 
 void Report::SetupReportToRender(int16_t theReportRef, int16_t theReportPageRef,
                                  const std::u16string& strConnectionString) {
-    ResetReport();
+    reset_report();
     LoadReport(theReportRef, u"", strConnectionString);
     current_page_instance_ref_ = theReportPageRef;  // not checked against the page instances held
 }

@@ -1,5 +1,6 @@
 #include "reports/report.h"
 
+#include "automation/checked.h"
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "reports/references.h"
@@ -15,7 +16,7 @@ const char16_t* const kDefinitions = u"the report's parameter definitions";
 
 Report::Report() : page_instances_(kPageInstances) {}
 
-void Report::ResetReport() {
+void Report::reset_report() {
     report_ref_ = 0;
     ReportName.clear();
     file_name_old_.clear();
@@ -26,10 +27,11 @@ void Report::ResetReport() {
     current_page_instance_ref_ = 0;
     page_instances_ = PageInstances(kPageInstances);
     definitions_.emplace(kDefinitions);
+    stored_.reset();
 }
 
 int16_t Report::PageInstanceCount() const {
-    return count16(page_instances_.size(), kPageInstances);
+    return automation::count16(page_instances_.size(), kPageInstances);
 }
 
 const Report::Definitions& Report::definitions() const {
@@ -41,7 +43,7 @@ const Report::Definitions& Report::definitions() const {
 }
 
 int16_t Report::OriginalParameterCount() const {
-    return count16(definitions().size(), kDefinitions);
+    return automation::count16(definitions().size(), kDefinitions);
 }
 
 std::shared_ptr<ReportOriginalParameter> Report::OriginalParameterItem(const Variant& vIndex) const {
@@ -56,15 +58,15 @@ std::shared_ptr<ReportPageInstance> Report::CurrentPageInstance() const {
     return page_instances_.item(Variant(automation::decimal(current_page_instance_ref_)));
 }
 
-void Report::AddPageInstance(int16_t ref) {
+void Report::add_page_instance(int16_t ref) {
     auto page_instance = std::make_shared<ReportPageInstance>();
     page_instance->LoadPageInstance(ref, ReportUserContext);
     page_instances_.add(std::move(page_instance), automation::decimal(ref));
 }
 
-void Report::AddOriginalParameter(int16_t definition_ref, int16_t report_ref, std::u16string pass_name,
-                                  std::u16string name, std::u16string default_value, int32_t value_type, int16_t order,
-                                  std::u16string prompt) {
+void Report::add_original_parameter(int16_t definition_ref, int16_t report_ref, std::u16string pass_name,
+                                    std::u16string name, std::u16string default_value, int32_t value_type,
+                                    int16_t order, std::u16string prompt) {
     auto definition = std::make_shared<ReportOriginalParameter>();
     definition->ReportParameterDefinitionRef = definition_ref;
     definition->ReportRef = report_ref;

@@ -48,7 +48,9 @@ public:
     // and saves the report; one transaction.
     void CreateNewPageInstance(int16_t theReportRef, const std::u16string& thePageName,
                                const std::u16string& theUserContext, const std::u16string& theConnectionString);
-    // Writes the report row and every page instance held, in one transaction.
+    // Writes what this object changed since it loaded or last saved, in one transaction: the report
+    // row when its name, status or user context changed, and of the page instances held those that
+    // changed (save_changes). Another page's save of other page instances of the report is kept.
     void SaveReport();
 
     // Members without a property.
@@ -62,10 +64,18 @@ public:
                                          std::u16string_view key);
 
 private:
-    void ResetReport();
-    void AddPageInstance(int16_t ref);
-    void AddOriginalParameter(int16_t definition_ref, int16_t report_ref, std::u16string pass_name, std::u16string name,
-                              std::u16string default_value, int32_t value_type, int16_t order, std::u16string prompt);
+    // The values of the report's row as last loaded or saved.
+    struct ReportRow {
+        std::u16string name, user_context;
+        int32_t status = 0;
+        bool operator==(const ReportRow&) const = default;
+    };
+    ReportRow current_row() const { return {ReportName, ReportUserContext, ReportStatus}; }
+    void reset_report();
+    void add_page_instance(int16_t ref);
+    void add_original_parameter(int16_t definition_ref, int16_t report_ref, std::u16string pass_name,
+                                std::u16string name, std::u16string default_value, int32_t value_type, int16_t order,
+                                std::u16string prompt);
     void save_rows();
     void add_new_page_instance(ReportPageInstance& fresh, int16_t theReportRef, const std::u16string& thePageName,
                                const std::u16string& theUserContext);
@@ -75,7 +85,8 @@ private:
     std::u16string file_name_old_, file_name_new_, render_page_name_;
     int16_t current_page_instance_ref_ = 0;
     PageInstances page_instances_;
-    std::optional<Definitions> definitions_;  // made by ResetReport
+    std::optional<Definitions> definitions_;  // made by reset_report
+    std::optional<ReportRow> stored_;         // none until a load
 };
 
 }  // namespace reports

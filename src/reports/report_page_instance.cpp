@@ -18,8 +18,29 @@ void ReportPageInstance::SavePageInstance() {
     one_save([&] { save_row(); });
 }
 
-// The page name and user context are sent as stored, doubled.
+bool ReportPageInstance::changed() const {
+    return page_instance_ref_ == 0 || !stored_ || *stored_ != current_row() || parameter_set_->changed();
+}
+
+void ReportPageInstance::save_changes() {
+    if (page_instance_ref_ == 0 || !stored_) return SavePageInstance();
+    one_save([&] {
+        if (*stored_ != current_row()) {
+            write_row();
+            after_commit([this, saved = current_row()] { stored_ = saved; });
+        }
+        parameter_set_->save_changes();
+    });
+}
+
 void ReportPageInstance::save_row() {
+    write_row();
+    after_commit([this, saved = current_row()] { stored_ = saved; });
+    parameter_set_->SaveReportParameters();
+}
+
+// The page name and user context are sent as stored, doubled.
+void ReportPageInstance::write_row() {
     using shared::SqlQuote;
     db::Connection connection = shared::OpenConnection(u"");
     if (page_instance_ref_ != 0) {
@@ -41,7 +62,6 @@ void ReportPageInstance::save_row() {
         assign_key(page_instance_ref_, insert.returned_reference());
         parameter_set_->page_instance_inserted(page_instance_ref_);
     }
-    parameter_set_->SaveReportParameters();
 }
 
 void ReportPageInstance::LoadPageInstance(int16_t thePageInstanceRef, const std::u16string& theUserContext) {
@@ -57,6 +77,7 @@ void ReportPageInstance::LoadPageInstance(int16_t thePageInstanceRef, const std:
     user_context_ = theUserContext;
     row.Close();
     parameter_set_->LoadReportParameters(thePageInstanceRef, ReportRef, user_context_);
+    stored_ = current_row();
 }
 
 void ReportPageInstance::AddTempParameter(const std::u16string& theKey, const std::u16string& theValue) {

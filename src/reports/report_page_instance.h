@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "reports/page_parameters.h"
@@ -27,6 +28,12 @@ public:
     // Updates the row, or inserts it and takes the new reference (which the parameter set then
     // writes into its cross-reference rows); then saves the parameter set. One transaction.
     void SavePageInstance();
+    // What a report's save writes of a changed page instance (changed()): its row when that changed
+    // since it was loaded or saved, and the parameters that changed or have no row yet. A new page
+    // instance, or one marked changed, is saved whole.
+    void save_changes();
+    bool changed() const;
+    void mark_changed() { stored_.reset(); }
     void LoadPageInstance(int16_t thePageInstanceRef, const std::u16string& theUserContext);
 
     void AddTempParameter(const std::u16string& theKey, const std::u16string& theValue);
@@ -40,13 +47,23 @@ public:
     bool CheckInstanceUserDefinedParameterExists(const Variant& vntIndexKey) const;
 
 private:
+    // The values of the page instance's row as last loaded or saved.
+    struct PageRow {
+        std::u16string page_name, user_context;
+        int16_t page_report_ref = 0;
+        int32_t status = 0;
+        bool operator==(const PageRow&) const = default;
+    };
+    PageRow current_row() const { return {page_name_, user_context_, PageReportRef, PageReportStatus}; }
     void save_row();
+    void write_row();
     int16_t page_instance_ref_ = 0;
     std::u16string page_name_;
     std::u16string user_context_;
     std::shared_ptr<ReportParameterSet> parameter_set_ = std::make_shared<ReportParameterSet>();
     PageParameters temporary_{u"the page instance's temporary parameters"};
     PageParameters user_defined_{u"the page instance's user-defined parameters"};
+    std::optional<PageRow> stored_;
 };
 
 }  // namespace reports

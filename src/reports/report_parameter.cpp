@@ -29,4 +29,9 @@ std::u16string ReportParameter::ParameterValue() const {
     return automation::Trim(SqlUnquote(automation::text_or_empty(value_)));
 }
 
+ParameterRow ReportParameter::row() const {
+    return {ParameterName(),      ParameterValue(),  ParameterPrompt(),
+            ParameterUserDefined, ParameterDataType, ParameterPublic};
+}
+
 }  // namespace reports

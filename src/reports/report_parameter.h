@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "automation/variant.h"
@@ -14,6 +15,15 @@
 namespace reports {
 
 using automation::Variant;
+
+// The values a save writes for a parameter (beside its keys and the set's user context).
+struct ParameterRow {
+    std::u16string name, value, prompt;
+    bool user_defined = false;
+    int32_t data_type = 0;
+    bool is_public = false;
+    bool operator==(const ParameterRow&) const = default;
+};
 
 class ReportParameter {
 public:
@@ -41,8 +51,15 @@ public:
     void put_ParameterUserContext(const std::u16string& value) { user_context_ = value; }
     bool ParameterPublic = false;
 
+    ParameterRow row() const;
+    // Whether the values differ from those last loaded or saved (a parameter never loaded or saved
+    // differs); a report's save writes only such parameters, and those without a row yet.
+    bool changed() const { return !stored_ || *stored_ != row(); }
+    void mark_stored() { stored_ = row(); }
+
 private:
     std::u16string name_, prompt_, def_name_, def_prompt_, user_context_;
+    std::optional<ParameterRow> stored_;
     Variant value_ = Variant(u"");
 };
 

@@ -1,5 +1,6 @@
 #include "reports/report_parameter_set.h"
 
+#include "automation/checked.h"
 #include "automation/strings.h"
 #include "reports/one_save.h"
 #include "reports/procedure_call.h"
@@ -19,7 +20,7 @@ const char16_t* const kListName = u"the page instance's parameters";
 ReportParameterSet::ReportParameterSet() : parameters_(kListName) {}
 
 int16_t ReportParameterSet::ParameterCount() const {
-    return count16(parameters_.size(), kListName);
+    return automation::count16(parameters_.size(), kListName);
 }
 
 std::shared_ptr<ReportParameter> ReportParameterSet::Item(const Variant& vIndex) const {
@@ -60,6 +61,7 @@ void ReportParameterSet::LoadReportParameters(int16_t theReportPageInstanceRef, 
                          saved.Field(u"rpparametervalue"), text_column(saved, u"ParameterPrompt"),
                          number_column(saved, u"rpparameterValueType"), reference_column(saved, u"reportparameter_REF"),
                          flag_column(saved, u"parameterpublic"));
+    for (size_t i = 0; i < parameters_.size(); ++i) parameters_.at(i)->mark_stored();
 }
 
 void ReportParameterSet::AddParameter(int16_t theParameterDefRef, bool theParameterUserDefined,
@@ -102,15 +104,29 @@ void ReportParameterSet::privAddParameter(int16_t theParameterDefRef, bool thePa
 }
 
 void ReportParameterSet::SaveReportParameters() {
-    one_save([&] { save_rows(); });
+    one_save([&] { save_rows(true); });
 }
 
-void ReportParameterSet::save_rows() {
+bool ReportParameterSet::changed() const {
+    for (size_t i = 0; i < parameters_.size(); ++i)
+        if (parameters_.at(i)->changed()) return true;
+    return false;
+}
+
+void ReportParameterSet::save_changes() {
+    one_save([&] { save_rows(false); });
+}
+
+// Every parameter, or only those changed or without a row yet.
+void ReportParameterSet::save_rows(bool every) {
     using shared::SqlQuote;
     db::Connection connection = shared::OpenConnection(u"");
     const int16_t n = ParameterCount();
     for (int16_t i = 1; i <= n; ++i) {
-        ReportParameter& p = *parameters_.item(Variant(i));
+        std::shared_ptr<ReportParameter> written = parameters_.item(Variant(i));
+        ReportParameter& p = *written;
+        if (!every && p.ParameterRef != 0 && !p.changed()) continue;
+        after_commit([written] { written->mark_stored(); });
         auto values = [&](ProcedureCall& call) -> ProcedureCall& {
             return call.text(u"ParameterName", SqlQuote(p.ParameterName()))
                 .text(u"ParameterValue", SqlQuote(p.ParameterValue()))

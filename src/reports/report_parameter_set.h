@@ -40,6 +40,10 @@ public:
     // Updates the saved rows, inserts the others (each keeping its new key), and points the page
     // instance's cross-reference rows at them, all in one transaction.
     void SaveReportParameters();
+    // Whether a parameter differs from what was loaded or saved; save_changes writes only those
+    // and the parameters without a row yet.
+    bool changed() const;
+    void save_changes();
 
     int16_t PageInstanceRef() const { return page_instance_ref_; }
     const std::u16string& UserContext() const { return user_context_; }
@@ -48,7 +52,7 @@ public:
     void page_instance_inserted(int16_t page_instance_ref);
 
 private:
-    void save_rows();
+    void save_rows(bool every);
     Parameters parameters_;
     int16_t page_instance_ref_ = 0;
     std::u16string user_context_;

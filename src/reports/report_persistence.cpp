@@ -12,7 +12,7 @@ namespace reports {
 
 void Report::LoadReport(int16_t theReportRef, const std::u16string& theUserContext,
                         const std::u16string& theConnectionString) {
-    ResetReport();
+    reset_report();
     shared::adopt_connection_string(theConnectionString);
     db::Connection connection = shared::OpenConnection(u"");
 
@@ -26,17 +26,18 @@ void Report::LoadReport(int16_t theReportRef, const std::u16string& theUserConte
     ReportStatus = number_column(row, u"ReportStatus");
     render_page_name_ = text_column(row, u"ASPFileNameNew");
     ReportUserContext = theUserContext.empty() ? u"Unknown" : theUserContext;
+    stored_ = current_row();
     row.Close();
 
     db::Recordset refs =
         ProcedureCall(connection, u"usp_getReportPageInstsRefFromReportRef").integer(u"ReportRef", theReportRef).run();
-    for (; !refs.EOF(); refs.MoveNext()) AddPageInstance(reference_column(refs, u"ReportPageInstance_Ref"));
+    for (; !refs.EOF(); refs.MoveNext()) add_page_instance(reference_column(refs, u"ReportPageInstance_Ref"));
     refs.Close();
 
     db::Recordset definitions =
         ProcedureCall(connection, u"usp_getReportDefParamPropsFromReportRef").integer(u"ReportRef", theReportRef).run();
     for (; !definitions.EOF(); definitions.MoveNext())
-        AddOriginalParameter(
+        add_original_parameter(
             reference_column(definitions, u"ReportParameterDefinition_REF"),
             reference_column(definitions, u"Report_REF"), text_column(definitions, u"parameterpassname"),
             text_column(definitions, u"Parametername"), text_column(definitions, u"ParameterDefaultValue"),
@@ -47,7 +48,7 @@ void Report::LoadReport(int16_t theReportRef, const std::u16string& theUserConte
 void Report::CreateNewPageInstance(int16_t theReportRef, const std::u16string& thePageName,
                                    const std::u16string& theUserContext, const std::u16string& theConnectionString) {
     shared::adopt_connection_string(theConnectionString);
-    ResetReport();
+    reset_report();
     LoadReport(theReportRef, theUserContext, shared::GetConnectionString());
     ReportPageInstance fresh;  // outlives the save, which may take its new key back
     try {
@@ -77,9 +78,11 @@ void Report::add_new_page_instance(ReportPageInstance& fresh, int16_t theReportR
     fresh.put_ReportPageUserContext(theUserContext);
     fresh.SavePageInstance();  // inserts the row; the set is empty, so no parameter rows yet
 
-    // The page instance held is loaded from the new row, with a parameter per definition.
-    AddPageInstance(fresh.ReportPageInstanceRef());
+    // The page instance held is loaded from the new row, with a parameter per definition, which the
+    // report's save writes as the new page instance's values.
+    add_page_instance(fresh.ReportPageInstanceRef());
     current_page_instance_ref_ = fresh.ReportPageInstanceRef();
+    page_instances_.item(Variant(automation::decimal(current_page_instance_ref_)))->mark_changed();
     SaveReport();
 }
 
@@ -90,14 +93,20 @@ void Report::SaveReport() {
 void Report::save_rows() {
     using shared::SqlQuote;
     db::Connection connection = shared::OpenConnection(u"");
-    ProcedureCall(connection, u"usp_updateReport")
-        .integer(u"ReportRef", report_ref_)
-        .text(u"ReportName", SqlQuote(ReportName))
-        .integer(u"ReportStatus", ReportStatus)
-        .text(u"ContextUser", SqlQuote(ReportUserContext))
-        .run();
+    if (!stored_ || *stored_ != current_row()) {
+        ProcedureCall(connection, u"usp_updateReport")
+            .integer(u"ReportRef", report_ref_)
+            .text(u"ReportName", SqlQuote(ReportName))
+            .integer(u"ReportStatus", ReportStatus)
+            .text(u"ContextUser", SqlQuote(ReportUserContext))
+            .run();
+        after_commit([this, saved = current_row()] { stored_ = saved; });
+    }
     const int16_t n = PageInstanceCount();
-    for (int16_t i = 1; i <= n; ++i) page_instances_.item(Variant(i))->SavePageInstance();
+    for (int16_t i = 1; i <= n; ++i) {
+        ReportPageInstance& page_instance = *page_instances_.item(Variant(i));
+        if (page_instance.changed()) page_instance.save_changes();
+    }
 }
 
 }  // namespace reports

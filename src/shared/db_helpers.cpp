@@ -51,7 +51,9 @@ Variant InsertAndGetIdentity(const std::u16string& sql, const std::u16string& co
         // No identity (the statement inserted nothing) is a failure, as a failing insert is.
         if (identity.is_null()) return Variant(false);
         return identity;
-    } catch (const automation::Error&) {
+    } catch (const automation::Error& e) {
+        // A text longer than its column is the caller's fault to hear about, not a refused insert.
+        if (e.number() == automation::err::TextTooLong || e.number() == automation::err::TextTooLongNamed) throw;
         return Variant(false);
     }
 }

@@ -19,7 +19,8 @@ void ExecuteSql(const std::u16string& sql, const std::u16string& connection_stri
 Variant GetSingleValue(const std::u16string& sql, const std::u16string& connection_string = {});
 // As GetSingleValue with "" in place of false.
 Variant LookupValue(const std::u16string& sql, const std::u16string& connection_string = {});
-// The identity of the new row, or boolean false when the insert fails.
+// The identity of the new row, or boolean false when the insert fails; a text longer than its
+// column is raised (error 8152), not turned into false.
 Variant InsertAndGetIdentity(const std::u16string& sql, const std::u16string& connection_string = {});
 // Type 1 Integer, 2 Date, 3 text, 4 Boolean, other: unchanged.
 Variant GetConfigSetting(const std::u16string& name, int16_t type);

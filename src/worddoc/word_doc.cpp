@@ -1,10 +1,12 @@
 #include "worddoc/word_doc.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
+#include "shared/library_settings.h"
 
 namespace worddoc {
 
@@ -15,6 +17,28 @@ void report_word_error(const automation::Error& error) {
     std::string line =
         "Word Error: " + std::to_string(error.number()) + ": " + automation::to_utf8(error.description()) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// A byte count of the settings file, or fallback when the entry is absent. A value that is not a
+// positive whole number is an error naming the setting.
+uint64_t byte_setting(std::u16string_view key, uint64_t fallback) {
+    std::optional<std::u16string> text = shared::library_setting(key);
+    if (!text) return fallback;
+    const std::string digits = automation::to_utf8(automation::Trim(*text));
+    uint64_t value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() || value == 0)
+        automation::raise(automation::err::InvalidCall,
+                          u"the setting " + std::u16string(key) + u" must be a number of bytes, not '" + *text + u"'");
+    return value;
+}
+
+// What a template may expand to: WordDocMaxPartBytes for one part, WordDocMaxTemplateBytes for all.
+docx::ReadLimits template_limits() {
+    docx::ReadLimits limits;
+    limits.part_bytes = byte_setting(u"WordDocMaxPartBytes", limits.part_bytes);
+    limits.total_bytes = byte_setting(u"WordDocMaxTemplateBytes", limits.total_bytes);
+    return limits;
 }
 
 }  // namespace
@@ -38,7 +62,8 @@ bool WordDoc::AddBookmarkField(const std::u16string& bookName, const std::u16str
 }
 
 bool WordDoc::SetOptions(const std::u16string& templateName) {
-    WordDocument = std::make_unique<docx::Document>(docx::Document::open(automation::to_utf8(templateName)));
+    WordDocument =
+        std::make_unique<docx::Document>(docx::Document::open(automation::to_utf8(templateName), template_limits()));
     insertion_.reset();
     CurrentTable.reset();
     return true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "automation/dispatch.h"
 #include "automation/error.h"
 #include "automation/strings.h"
@@ -120,4 +122,27 @@ TEST(RegExp, DispatchFace) {
     EXPECT_EQ(call(subs, u"", zero, CallKind::PropertyGet), Variant(u"2"));
     Variant replace[] = {Variant(u"a1b2"), Variant(u"<$1>")};
     EXPECT_EQ(call(re, u"Replace", replace), Variant(u"a<1>b<2>"));
+}
+
+TEST(RegExp, CatastrophicBacktrackingIsAnErrorNotANonMatch) {
+    RegExp re(u"(a+)+$");
+    const std::u16string text = std::u16string(5000, u'a') + u"!";
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        re.Test(text);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 5);
+        EXPECT_NE(e.description().find(u"backtracks too much on a text of 5001 characters"), std::u16string::npos)
+            << to_utf8(e.description());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    // Simple patterns over long texts stay within the limits, which grow with the text.
+    RegExp simple(u"(\\w+@)+x");
+    EXPECT_FALSE(simple.Test(std::u16string(200000, u'a')));
+    RegExp words(u"^(?:[a-z]+ )*[a-z]+$");
+    std::u16string sentence;
+    for (int i = 0; i < 20000; ++i) sentence += u"word ";
+    sentence += u"end";
+    EXPECT_TRUE(words.Test(sentence));
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "database/database.h"
+#include "shared/db_helpers.h"
+#include "shared/module_state.h"
+#include "support/late_bound.h"
 #include "support/test_database.h"
 
 using automation::Variant;
@@ -286,6 +290,37 @@ TEST_P(Contract, ErrorsCarryTheProvidersNumberAndMessage) {
     EXPECT_THROW(db::Connection::Open(u""), automation::Error);
 }
 
+// The schema's declared widths hold as SQL Server holds them: a longer text is refused with error
+// 8152 naming the column and its width, in an insert, an update and a procedure, and InsertAndGetIdentity
+// passes that error on instead of giving false. A text of exactly the width is stored.
+TEST_P(Contract, TextLongerThanItsColumnIsRefusedNamingIt) {
+    shared::SetSharedConnectionString(cs_);
+    const std::u16string line(32768, u'x');
+    struct Case {
+        std::function<void()> write;
+        const char16_t* description;
+    } cases[] = {
+        {[&] { shared::InsertAndGetIdentity(u"INSERT INTO location (address1) VALUES ('" + line + u"')"); },
+         u"String or binary data would be truncated: location.address1 (varchar(100)) takes at most 100 characters"},
+        {[&] { shared::ExecuteSql(u"UPDATE telephone SET number = '" + std::u16string(100000, u'1') + u"'"); },
+         u"String or binary data would be truncated: telephone.number (varchar(30)) takes at most 30 characters"},
+        {[&] { shared::ExecuteSql(u"INSERT INTO organisation (overseas) VALUES ('YES')"); },
+         u"String or binary data would be truncated: organisation.overseas (char(1)) takes at most 1 characters"},
+    };
+    db_.exec(u"INSERT INTO telephone (number) VALUES ('1')");
+    for (const auto& c : cases) {
+        test_support::Failure failure = test_support::failure_of(c.write);
+        EXPECT_EQ(failure.number, 8152) << automation::to_utf8(c.description);
+        EXPECT_EQ(failure.description, c.description);
+    }
+    EXPECT_EQ(automation::CLng(first(u"SELECT count(*) FROM location")), 0);
+    EXPECT_EQ(first(u"SELECT number FROM telephone"), Variant(u"1"));
+    // At its width a text is stored; a check of the schema's own that is no width check is unchanged.
+    EXPECT_NE(
+        shared::InsertAndGetIdentity(u"INSERT INTO location (address1) VALUES ('" + std::u16string(100, u'y') + u"')"),
+        Variant(false));
+}
+
 TEST_P(Contract, ProcedureWithParametersAndReturnValue) {
     procedure(
         u"'usp_test_add', '@Number, @Text, @Unset', "
@@ -402,6 +437,40 @@ TEST_P(Contract, ScriptRunsItsLastStatementEvenWithoutASemicolon) {
         u"INSERT INTO scripted VALUES (2)");
     c.session().ExecuteScript(u"INSERT INTO scripted VALUES (3);\n-- the end\n");
     EXPECT_EQ(first(u"SELECT count(*) FROM scripted"), Variant(int32_t{3}));
+}
+
+// A query that finds no rows still has its columns, as a result with rows does: a field read by
+// name is "no current record", and only a name the query does not have is "item not found".
+TEST_P(Contract, EmptyResultKeepsItsColumns) {
+    db::Connection c = open();
+    const std::vector<Variant> none{Variant(int32_t{-1})};
+    std::vector<db::Recordset> results;
+    results.push_back(c.Execute(u"SELECT i, t FROM typed WHERE 1 = 0"));
+    results.push_back(c.Execute(u"INSERT INTO typed (i) VALUES (1)\r\nSELECT i, t FROM typed WHERE i = 2"));
+    results.push_back(c.Execute(u"SELECT i, t FROM typed WHERE i = ?", none));
+    results.push_back(c.Execute(u"SELECT i, t FROM typed WHERE 1 = 0", db::CursorLocation::Client));
+    for (size_t k = 0; k < results.size(); ++k) {
+        db::Recordset& rs = results[k];
+        EXPECT_TRUE(rs.EOF()) << k;
+        ASSERT_EQ(rs.FieldCount(), 2) << k;
+        EXPECT_EQ(rs.FieldName(1), u"t") << k;
+        try {
+            rs.Field(u"T");
+            ADD_FAILURE() << k << ": no error";
+        } catch (const automation::Error& e) {
+            EXPECT_EQ(e.number(), 3021) << k;
+            EXPECT_EQ(e.description(),
+                      u"Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+                      u"requires a current record.")
+                << k;
+        }
+        try {
+            rs.Field(u"missing");
+            ADD_FAILURE() << k << ": no error";
+        } catch (const automation::Error& e) {
+            EXPECT_EQ(e.number(), 3265) << k;
+        }
+    }
 }
 
 // Both paths to a SQLite file make the same connection settings: a declared foreign key holds, and

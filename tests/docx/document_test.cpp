@@ -74,6 +74,53 @@ TEST_F(DocumentTest, BookmarkValuesReadBackByBothReaders) {
     EXPECT_EQ(back.text().find(u"[town and postcode]"), std::u16string::npos);
 }
 
+// Bookmarks of the headers and footers are listed and filled like those of the body; a footer may
+// write its elements under a prefix of its own.
+TEST_F(DocumentTest, BookmarksInHeadersAndFootersAreFilled) {
+    const std::filesystem::path file = folder_ / "header.docx";
+    const std::string script =
+        "import sys, zipfile\n"
+        "W = 'http://schemas.openxmlformats.org/wordprocessingml/2006/main'\n"
+        "R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'\n"
+        "T = 'application/vnd.openxmlformats-officedocument.wordprocessingml.'\n"
+        "src, dst = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2], 'w')\n"
+        "for i in src.infolist():\n"
+        "    data = src.read(i).decode('utf-8')\n"
+        "    if i.filename == 'word/_rels/document.xml.rels':\n"
+        "        data = data.replace('</Relationships>', '<Relationship Id=\"h1\" Type=\"' + R + 'header\" "
+        "Target=\"header1.xml\"/><Relationship Id=\"f1\" Type=\"' + R + 'footer\" "
+        "Target=\"footer1.xml\"/></Relationships>')\n"
+        "    if i.filename == '[Content_Types].xml':\n"
+        "        data = data.replace('</Types>', '<Override PartName=\"/word/header1.xml\" ContentType=\"' + T + "
+        "'header+xml\"/><Override PartName=\"/word/footer1.xml\" ContentType=\"' + T + 'footer+xml\"/></Types>')\n"
+        "    dst.writestr(i, data)\n"
+        "dst.writestr('word/header1.xml', '<w:hdr xmlns:w=\"' + W + '\"><w:p><w:r><w:t>Ref: </w:t></w:r>"
+        "<w:bookmarkStart w:id=\"90\" w:name=\"member_ref\"/><w:r><w:rPr><w:b/></w:rPr><w:t>[ref]</w:t></w:r>"
+        "<w:bookmarkEnd w:id=\"90\"/></w:p></w:hdr>')\n"
+        "dst.writestr('word/footer1.xml', '<f:ftr xmlns:f=\"' + W + '\"><f:p><f:bookmarkStart f:id=\"91\" "
+        "f:name=\"printed_on\"/><f:bookmarkEnd f:id=\"91\"/></f:p></f:ftr>')\n"
+        "dst.close()\n";
+    auto run = test_support::run_command("python3 -c " + test_support::shell_quote(script) + " " +
+                                         test_support::shell_quote(test_support::site_template().string()) + " " +
+                                         test_support::shell_quote(file.string()));
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+
+    Document doc = Document::open(file);
+    auto names = doc.bookmark_names();
+    EXPECT_EQ(names.back(), u"printed_on");
+    EXPECT_NE(std::find(names.begin(), names.end(), u"member_ref"), names.end());
+    ASSERT_TRUE(doc.set_bookmark_text(u"MEMBER_REF", u"M-10442 & Co"));
+    ASSERT_TRUE(doc.set_bookmark_text(u"printed_on", u"5 March 2004"));
+    ASSERT_TRUE(doc.set_bookmark_text(u"member_name", u"Mr J Smith"));
+    Document back = round_trip(doc);
+    EXPECT_EQ(back.bookmark_text(u"member_ref"), u"M-10442 & Co");
+    EXPECT_EQ(back.bookmark_text(u"printed_on"), u"5 March 2004");
+    EXPECT_EQ(back.bookmark_text(u"member_name"), u"Mr J Smith");
+    read_back_independently(folder_ / "out.docx");  // still a sound package
+    // A header's bookmark is no place for the statement's tables.
+    EXPECT_EQ(error_number_of([&] { back.insertion_at_bookmark(u"member_ref"); }), automation::err::InvalidCall);
+}
+
 TEST_F(DocumentTest, FillingABookmarkAgainReplacesTheFirstValue) {
     Document doc = plain();
     doc.set_bookmark_text(u"member_name", u"First\nvalue");
@@ -200,6 +247,9 @@ TEST_F(DocumentTest, ConvertsTextToTablesAsTheWordProcessorDoes) {
             for (auto cell : row.children("w:tc"))
                 spanned += cell.child("w:tcPr").child("w:gridSpan").attribute("w:val").as_uint(1);
             EXPECT_EQ(spanned, grid) << utf8(c.blocks[0]);
+            // A row is kept whole: a page break comes before it or after it, never inside.
+            EXPECT_TRUE(row.first_child() == row.child("w:trPr") && row.child("w:trPr").child("w:cantSplit"))
+                << utf8(c.blocks[0]);
         }
     }
 }
@@ -307,6 +357,88 @@ TEST_F(DocumentTest, RefusesFilesThatAreNotDocuments) {
         {zipped("no-body.docx", "<w:document xmlns:w='x'/>"), automation::err::InvalidCall},
     };
     for (const auto& c : cases) EXPECT_EQ(error_number_of([&] { Document::open(c.file); }), c.number) << c.file;
+}
+
+// A template is read entry by entry, each counted as it expands: the sizes its zip directory claims
+// are not trusted, and past the limits, with two entries of one name or an entry name that is no
+// part name, it is refused with error 5 naming why.
+TEST_F(DocumentTest, HostileTemplatesAreRefusedBeforeTheyExpand) {
+    // The site's template with extra entries written by Python's zipfile; sizes in KiB of zeros.
+    auto with_entries = [&](const std::string& name, const std::string& entries, const std::string& patch = "") {
+        std::string script =
+            "import sys, zipfile, warnings\n"
+            "warnings.simplefilter('ignore')\n"
+            "src, dst = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+            "for i in src.infolist(): dst.writestr(i, src.read(i))\n"
+            "for n, kib in [" +
+            entries +
+            "]: dst.writestr(n, bytes(kib * 1024))\n"
+            "dst.close()\n" +
+            patch;
+        auto run = test_support::run_command("python3 -c " + test_support::shell_quote(script) + " " +
+                                             test_support::shell_quote(test_support::site_template().string()) + " " +
+                                             test_support::shell_quote((folder_ / name).string()));
+        EXPECT_EQ(run.exit_code, 0) << run.out;
+        return folder_ / name;
+    };
+    // The directory of the last entry claims nearly 4 GB, in its central and its local header.
+    const std::string claims_4gb =
+        "b = bytearray(open(sys.argv[2], 'rb').read())\n"
+        "c = b.rfind(b'PK\\x01\\x02'); l = int.from_bytes(b[c+42:c+46], 'little')\n"
+        "b[c+24:c+28] = b[l+22:l+26] = (0xF0000000).to_bytes(4, 'little')\n"
+        "open(sys.argv[2], 'wb').write(b)\n";
+    docx::ReadLimits small;
+    small.part_bytes = 1 << 20;
+    small.total_bytes = 2 << 20;
+    struct Case {
+        std::filesystem::path file;
+        const char* why;  // in the description; nullptr: the template opens
+    } cases[] = {
+        {with_entries("within.docx", "('word/media/a.bin', 900), ('word/media/b.bin', 900)"), nullptr},
+        {with_entries("part.docx", "('word/media/zeros.bin', 3 * 1024)"),
+         "the entry word/media/zeros.bin expands past the limit of 1048576 bytes for one part"},
+        {with_entries("total.docx", "('word/media/a.bin', 900), ('word/media/b.bin', 900), ('word/media/c.bin', 900)"),
+         "the entry word/media/c.bin expands past the limit of 2097152 bytes for the whole package"},
+        // Read as what it holds, not as what it claims.
+        {with_entries("claims.docx", "('word/media/claims.bin', 1)", claims_4gb), nullptr},
+        {with_entries("twice.docx", "('word/document.xml', 1)"), "two entries are named word/document.xml"},
+        {with_entries("case.docx", "('WORD/Document.XML', 1)"), "two entries are named WORD/Document.XML"},
+        {with_entries("up.docx", "('../x', 1)"), "the entry name '../x' is no part name"},
+        {with_entries("inner.docx", "('word/./x', 1)"), "the entry name 'word/./x' is no part name"},
+        {with_entries("rooted.docx", "('/etc/x', 1)"), "the entry name '/etc/x' is no part name"},
+        {with_entries("backslash.docx", "('word\\\\x', 1)"), "the entry name 'word\\x' is no part name"},
+    };
+    for (const auto& c : cases) {
+        test_support::Failure failure = test_support::failure_of([&] { Document::open(c.file, small); });
+        if (!c.why) {
+            EXPECT_EQ(failure.number, 0) << c.file << ": " << utf8(failure.description);
+            continue;
+        }
+        EXPECT_EQ(failure.number, automation::err::InvalidCall) << c.file;
+        EXPECT_NE(utf8(failure.description).find(c.why), std::string::npos)
+            << c.file << ": " << utf8(failure.description);
+    }
+}
+
+// A save writes the parts it parsed anew and copies the others as the template stores them, still
+// compressed; the document reads back whole.
+TEST_F(DocumentTest, PartsLeftAloneAreCopiedAsTheTemplateStoresThem) {
+    Document doc = plain();
+    doc.set_bookmark_text(u"member_name", u"Copied");
+    Document saved = round_trip(doc);
+    EXPECT_EQ(saved.bookmark_text(u"member_name"), u"Copied");
+    const std::string script =
+        "import sys, zipfile\n"
+        "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+        "b.testzip()\n"
+        "for name in ('word/styles.xml', 'word/settings.xml'):\n"
+        "    x, y = a.getinfo(name), b.getinfo(name)\n"
+        "    assert (x.CRC, x.compress_type, x.compress_size) == (y.CRC, y.compress_type, y.compress_size), name\n"
+        "assert b.read('word/document.xml') != a.read('word/document.xml')\n";
+    auto run = test_support::run_command("python3 -c " + test_support::shell_quote(script) + " " +
+                                         test_support::shell_quote(test_support::site_template().string()) + " " +
+                                         test_support::shell_quote((folder_ / "out.docx").string()));
+    EXPECT_EQ(run.exit_code, 0) << run.out;
 }
 
 TEST_F(DocumentTest, SaveIsAtomic) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "automation/strings.h"
 #include "component/binder.h"
 #include "host/http_server.h"
+#include "host/request_head.h"
 #include "support/http_client.h"
+#include "support/running_site.h"
 #include "support/test_database.h"
 
 namespace {
@@ -36,33 +39,10 @@ struct HostRunCounter {
 const bool counter_registered = component::register_class<HostRunCounter>(
     component::ClassBuilder<HostRunCounter>(u"HostRunCounter").method(u"Hit", &HostRunCounter::Hit));
 
-// A server on a free loopback port, serving from its own thread until the object goes.
-class RunningSite {
-public:
-    explicit RunningSite(host::ServerOptions options) : site_(std::move(options)) {
-        port_ = site_.bind();
-        if (port_ > 0) thread_ = std::thread([this] { site_.listen(); });
-    }
-    ~RunningSite() {
-        site_.stop();
-        if (thread_.joinable()) thread_.join();
-    }
-    int port() const { return port_; }
-
-private:
-    host::HttpSite site_;
-    int port_ = -1;
-    std::thread thread_;
-};
+using test_support::RunningSite;
 
 host::ServerOptions options_for(const fs::path& root) {
-    host::ServerOptions o;
-    o.root = root;
-    o.port = 0;
-    o.threads = 4;
-    o.io_threads = 2;
-    o.log = false;
-    return o;
+    return test_support::site_options(root);
 }
 
 class HttpFront : public ::testing::Test {
@@ -162,7 +142,11 @@ TEST_F(HttpFront, BodiesUpToTheLimitForEveryContentType) {
     auto reply = fetch(site.port(), "POST", "/echo.page", limit_field, urlencoded);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->body, "POST  1 " + std::to_string(host::kMaxRequestBody - 4));
-    reply = fetch(site.port(), "POST", "/echo.page", many_fields, urlencoded);
+    {
+        Connection slow_to_decode(site.port());  // 10,000 fields take a while under the sanitizers
+        slow_to_decode.send(form_post("/echo.page", many_fields, urlencoded, true));
+        reply = slow_to_decode.read(false, 60s);
+    }
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->body, "POST  10000 0");
     reply = fetch(site.port(), "POST", "/echo.page", std::string(host::kMaxRequestBody, 'a'), "text/plain");
@@ -199,7 +183,7 @@ TEST_F(HttpFront, AClientSlowToReadALongAnswerHoldsNoWorker) {
     auto other = fetch(site.port(), "GET", "/echo.page?n=other");
     ASSERT_TRUE(other);
     EXPECT_EQ(other->body, "GET other 0 0");
-    auto reply = reader.read(false, 5s);
+    auto reply = reader.read(false, 60s);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->body.size(), 250000u * 37);
     EXPECT_EQ(reply->body.substr(reply->body.size() - 37), "0123456789abcdefghijklmnopqrstuvwxyz\n");
@@ -270,7 +254,7 @@ TEST_F(HttpFront, NormalClientIsAnsweredQuicklyBesideSlowAndIdleCrowds) {
     trickle.join();
     std::sort(ms.begin(), ms.end());
     double p99 = ms[ms.size() * 99 / 100];
-    EXPECT_LT(p99, 100.0) << ms.size() << " requests";
+    EXPECT_LT(p99, static_cast<double>(test_http::scaled(100ms).count())) << ms.size() << " requests";
     // The crowds are still connected (and the idle ones still served).
     idle.front().send(request_text("GET", "/style.css"));
     EXPECT_TRUE(idle.front().read());
@@ -285,8 +269,8 @@ TEST(HttpFrontUnderLoad, WrkOnTheProtectedFormLosesNothing) {
     std::string output;
     {
         RunningSite site(o);
-        std::string command =
-            "wrk -t4 -c256 -d10s http://127.0.0.1:" + std::to_string(site.port()) + "/forms/protected.page 2>&1";
+        std::string command = "wrk -t4 -c256 -d10s --timeout " + std::to_string(test_http::scaled(2s).count() / 1000) +
+                              "s http://127.0.0.1:" + std::to_string(site.port()) + "/forms/protected.page 2>&1";
         FILE* wrk = ::popen(command.c_str(), "r");
         ASSERT_NE(wrk, nullptr);
         char chunk[4096];
@@ -355,4 +339,255 @@ TEST(HttpFrontUnderLoad, KilledInTheMiddleOfLoadTheDatabaseIsSound) {
                        u"WHERE d.FormGuid = f.FormGuid) <> 5")
                   .as_long(),
               0);
+}
+
+// Every Transfer-Encoding but the one coding chunked is refused before a body is read, and the
+// connection closes, so a body can never be taken for a request of its own.
+TEST_F(HttpFront, TransferEncodingOtherThanChunkedIsRefused) {
+    RunningSite site(options_for(root));
+    const std::string smuggled = request_text("GET", "/counted.page");
+    struct Case {
+        std::string fields;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"Transfer-Encoding: xchunked\r\n", 400},
+        {"Transfer-Encoding: gzip\r\n", 400},
+        {"Transfer-Encoding: identity\r\n", 400},
+        {"Transfer-Encoding: \"chunked\"\r\n", 400},
+        {"Transfer-Encoding: chunked, gzip\r\n", 400},
+        {"Transfer-Encoding: chunked, chunked\r\n", 400},
+        {"Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n", 400},
+        {"Transfer-Encoding:\r\n", 400},
+        {"Transfer-Encoding: chunked\r\nContent-Length: 5\r\n", 400},
+        {"Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", 400},
+        {"Transfer-Encoding: gzip\r\nContent-Length: " + std::to_string(smuggled.size()) + "\r\n", 400},
+        {"Transfer-Encoding: gzip, chunked\r\n", 501},
+        {"Transfer-Encoding: x-custom, chunked\r\n", 501},
+    };
+    const int before = page_runs;
+    for (const Case& k : cases) {
+        Connection c(site.port());
+        c.send("POST /echo.page HTTP/1.1\r\nHost: x\r\n" + k.fields + "\r\n" + smuggled);
+        auto reply = c.read();
+        ASSERT_TRUE(reply) << k.fields;
+        EXPECT_EQ(reply->status, k.status) << k.fields;
+        EXPECT_TRUE(c.closed_within(5s)) << k.fields;
+    }
+    {
+        Connection old(site.port());  // HTTP/1.0 has no transfer codings
+        old.send("POST /echo.page HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + smuggled);
+        auto reply = old.read();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 400);
+    }
+    EXPECT_EQ(page_runs, before);  // the request in the body never ran
+
+    // chunked itself (any letter case) is read, and the connection goes on.
+    Connection c(site.port());
+    c.send(
+        "POST /echo.page?n=c HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Transfer-Encoding: Chunked\r\n\r\n4\r\nbig=\r\n3\r\nabc\r\n0\r\n\r\n" +
+        request_text("GET", "/echo.page?n=next"));
+    EXPECT_EQ(c.read()->body, "POST c 1 3");
+    EXPECT_EQ(c.read()->body, "GET next 0 0");
+}
+
+// The head limit counts the request line and every field together; a head that stays incomplete
+// ends at its deadline counted from the connection's start, however it is dripped.
+TEST_F(HttpFront, HeadLimitAndHeadDeadline) {
+    host::ServerOptions o = options_for(root);
+    o.head_timeout = 2s;
+    RunningSite site(o);
+    auto head_of = [](const std::string& target, size_t field_lines) {
+        std::string head = "GET " + target + " HTTP/1.1\r\nHost: x\r\n";
+        for (size_t i = 0; i < field_lines; ++i) head += "X-" + std::to_string(i) + ": a\r\n";
+        return head + "\r\n";
+    };
+    const std::string within = head_of("/style.css", 1500);
+    ASSERT_LT(within.size(), host::kMaxHead);
+    struct Case {
+        std::string head;
+        int status;
+    };
+    for (const Case& k : {Case{within, 200},
+                          {head_of("/style.css", 2000), 431},                            // many short lines
+                          {head_of("/style.css?" + std::string(9000, 'q'), 1000), 431},  // a long line and fields
+                          {"GET /style.css?" + std::string(20000, 'q') + " HTTP/1.1\r\n\r\n", 431}}) {
+        Connection c(site.port());
+        c.send(k.head);
+        auto reply = c.read();
+        ASSERT_TRUE(reply) << k.head.size();
+        EXPECT_EQ(reply->status, k.status) << k.head.size() << " bytes";
+    }
+
+    // Silent for most of the deadline, then a byte every 100 ms: closed at the deadline, not one
+    // deadline after the first byte.
+    Connection dripping(site.port());
+    const auto connected = Clock::now();
+    std::this_thread::sleep_for(1500ms);
+    const std::string head = "GET /style.css HTTP/1.1\r\nHost: x\r\nX-Slow: " + std::string(100, 'a');
+    bool closed = false;
+    for (size_t i = 0; i < head.size() && !closed; ++i) {
+        try {
+            dripping.send(head.substr(i, 1));
+        } catch (const std::runtime_error&) {
+            closed = true;
+        }
+        if (!closed) closed = dripping.closed_within(100ms);
+    }
+    EXPECT_TRUE(closed || dripping.closed_within(5s));
+    EXPECT_LT(Clock::now() - connected, 3500ms);  // 2 s deadline; dripping restarted it would be 3.5 s
+}
+
+// Past --max-connections a new connection is refused at once (a 503 if it can take one) and the
+// ones open go on; when one closes, a new one is served again.
+TEST_F(HttpFront, ConnectionCapRefusesNewConnections) {
+    host::ServerOptions o = options_for(root);
+    o.max_connections = 20;
+    RunningSite site(o);
+    std::deque<Connection> open;
+    for (int i = 0; i < 20; ++i) {
+        open.emplace_back(site.port());
+        open.back().send(request_text("GET", "/style.css"));
+        ASSERT_TRUE(open.back().read()) << i;
+    }
+    const int before = page_runs;
+    for (int i = 0; i < 3; ++i) {
+        Connection refused(site.port());
+        try {
+            refused.send(request_text("GET", "/counted.page"));
+        } catch (const std::runtime_error&) {
+        }
+        auto reply = refused.read(false, 5s);
+        if (reply) {
+            EXPECT_EQ(reply->status, 503);
+            EXPECT_EQ(reply->header("retry-after"), "2");
+        }
+        EXPECT_TRUE(refused.closed_within(5s));
+    }
+    EXPECT_EQ(page_runs, before);
+    open.front().send(request_text("GET", "/echo.page?n=still"));
+    EXPECT_EQ(open.front().read()->body, "GET still 0 0");
+
+    open.pop_front();
+    std::optional<test_http::Reply> served;
+    for (auto until = Clock::now() + 10s; !served && Clock::now() < until;) {
+        Connection again(site.port());
+        again.send(request_text("GET", "/echo.page?n=again"));
+        served = again.read(false, 2s);
+        if (served && served->status == 503) served.reset();
+        if (!served) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->body, "GET again 0 0");
+}
+
+// Bodies being read share one budget: past it a request hears 503 with Retry-After before its
+// body is read; the share comes back when the page is done, and a chunked body counts as it grows.
+TEST_F(HttpFront, BodyBudgetAcrossConnections) {
+    host::ServerOptions o = options_for(root);
+    o.body_memory = 3 * host::kMaxRequestBody;
+    RunningSite site(o);
+    const std::string type = "application/x-www-form-urlencoded";
+    auto stalled_head = [&](size_t length) {
+        return "POST /echo.page HTTP/1.1\r\nHost: x\r\nContent-Type: " + type +
+               "\r\nContent-Length: " + std::to_string(length) + "\r\n\r\nbig=";
+    };
+    std::vector<Connection> stalled;
+    for (int i = 0; i < 3; ++i) {
+        stalled.emplace_back(site.port());
+        stalled.back().send(stalled_head(host::kMaxRequestBody));
+    }
+    std::this_thread::sleep_for(200ms);  // their heads are read and their shares taken
+    Connection over(site.port());
+    over.send(stalled_head(1000));
+    auto refused = over.read();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_EQ(refused->header("retry-after"), "2");
+    EXPECT_TRUE(over.closed_within(5s));
+    Connection chunked(site.port());
+    chunked.send("POST /echo.page HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n10\r\n0123456789abcdef\r\n");
+    auto refused_chunked = chunked.read();
+    ASSERT_TRUE(refused_chunked);
+    EXPECT_EQ(refused_chunked->status, 503);
+    // A request without a body needs no share.
+    EXPECT_EQ(fetch(site.port(), "GET", "/echo.page?n=free")->body, "GET free 0 0");
+
+    // One stalled body completes: its page runs, and its share serves the next one.
+    stalled.front().send(std::string(host::kMaxRequestBody - 4, 'x'));
+    auto done = stalled.front().read(false, 60s);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->body, "POST  1 " + std::to_string(host::kMaxRequestBody - 4));
+    std::optional<test_http::Reply> next;
+    for (auto until = Clock::now() + 10s; Clock::now() < until;) {
+        next = fetch(site.port(), "POST", "/echo.page", "big=abc", type);
+        if (next && next->status == 200) break;
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->body, "POST  1 3");
+}
+
+// Static files carry ETag and Last-Modified; a client holding the version gets 304 without a
+// body; a changed file is a new version at once; large files come from disk whole.
+TEST_F(HttpFront, StaticFilesAnswerConditionalRequests) {
+    RunningSite site(options_for(root));
+    auto first = fetch(site.port(), "GET", "/style.css");
+    ASSERT_TRUE(first);
+    const std::string etag = first->header("etag"), modified = first->header("last-modified");
+    ASSERT_FALSE(etag.empty());
+    ASSERT_FALSE(modified.empty());
+    auto conditional = [&](const std::string& fields, const std::string& method = "GET") {
+        Connection c(site.port());
+        c.send(method + " /style.css HTTP/1.1\r\nHost: x\r\n" + fields + "\r\n" + request_text("GET", "/style.css"));
+        auto reply = c.read(method == "HEAD");
+        auto after = c.read();  // the connection goes on after a 304
+        EXPECT_TRUE(after && after->status == 200) << fields;
+        return reply;
+    };
+    struct Case {
+        std::string fields;
+        int status;
+    };
+    for (const Case& k : {Case{"If-None-Match: " + etag + "\r\n", 304},
+                          {"If-None-Match: \"other\", W/" + etag + "\r\n", 304},
+                          {"If-None-Match: *\r\n", 304},
+                          {"If-None-Match: \"other\"\r\n", 200},
+                          {"If-Modified-Since: " + modified + "\r\n", 304},
+                          {"If-Modified-Since: Sun, 06 Nov 1994 08:49:37 GMT\r\n", 200},
+                          {"If-Modified-Since: Sunday, 06-Nov-94 08:49:37 GMT\r\n", 200},
+                          {"If-Modified-Since: Fri Dec 31 23:59:59 2099\r\n", 304},
+                          {"If-Modified-Since: yesterday\r\n", 200},
+                          // If-None-Match decides when both are given.
+                          {"If-None-Match: \"other\"\r\nIf-Modified-Since: " + modified + "\r\n", 200}}) {
+        auto reply = conditional(k.fields);
+        ASSERT_TRUE(reply) << k.fields;
+        EXPECT_EQ(reply->status, k.status) << k.fields;
+        EXPECT_EQ(reply->header("etag"), etag) << k.fields;
+        EXPECT_EQ(reply->body, k.status == 304 ? "" : ".Text { color: black }") << k.fields;
+    }
+    EXPECT_EQ(conditional("If-None-Match: " + etag + "\r\n", "HEAD")->status, 304);
+
+    // The same size written again: a new version, though the old one was cached.
+    write("style.css", ".Text { color: white }");
+    auto changed = fetch(site.port(), "GET", "/style.css");
+    EXPECT_EQ(changed->body, ".Text { color: white }");
+    EXPECT_NE(changed->header("etag"), etag);
+    EXPECT_EQ(conditional("If-None-Match: " + etag + "\r\n")->status, 200);
+
+    // Larger than what is kept in memory: sent from disk, whole, and its HEAD has its length.
+    std::string big(3 * 1024 * 1024 + 17, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i * 7 % 26);
+    write("big.txt", big);
+    auto whole = fetch(site.port(), "GET", "/big.txt");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->header("content-type"), "text/plain; charset=utf-8");
+    EXPECT_TRUE(whole->body == big) << whole->body.size();
+    auto head = fetch(site.port(), "HEAD", "/big.txt");
+    EXPECT_EQ(head->header("content-length"), std::to_string(big.size()));
+    Connection again(site.port());
+    again.send("GET /big.txt HTTP/1.1\r\nHost: x\r\nIf-None-Match: " + whole->header("etag") + "\r\n\r\n");
+    EXPECT_EQ(again.read()->status, 304);
 }

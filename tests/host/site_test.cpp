@@ -10,6 +10,7 @@
 #include "host/site_handler.h"
 #include "shared/module_state.h"
 #include "support/http_client.h"
+#include "support/machine_paths.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ protected:
         r.path = path;
         r.query = query;
         r.remote_addr = "127.0.0.1";
-        return host::handle_site_request(root, r);
+        host::SiteResponse response = host::handle_site_request(root, r);
+        EXPECT_EQ(test_support::machine_path_in(response.body), "") << path;
+        return response;
     }
 
     fs::path root;

@@ -1,6 +1,7 @@
 // Loading and saving reports, page instances and parameter sets through the report procedures, on
 // the embedded back end and through ODBC, on the demo data: report 1 with definitions 1 to 5, page
 // instance 1 (saved values for definitions 1 and 2) and page instance 2 (saved values for 1, 2, 4, 5).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "automation/convert.h"
@@ -103,7 +104,7 @@ TEST_P(ReportPersistence, SavedValuesComeBackAndASecondSaveUpdates) {
     put(report, u"ReportStatus", Variant(int32_t{2}));
     invoke(report, u"SaveReport");
     const int32_t rows = count(u"SELECT count(*) FROM report_parameter");
-    EXPECT_EQ(rows, 6 + 4);  // definitions 3, 4 and 5 of page instance 1 and 3 of page instance 2 had no row
+    EXPECT_EQ(rows, 6 + 3);  // definitions 3, 4 and 5 of page instance 1 had no row; page instance 2 is unchanged
     EXPECT_EQ(count(u"SELECT count(*) FROM report_page_instance_parameter WHERE ReportPageInstance_Ref = 1"), 5);
     EXPECT_NE(get(object(invoke(set, u"", {u"3"})), u"ParameterRef"), Variant(int16_t{0}));
     invoke(report, u"SaveReport");
@@ -117,6 +118,38 @@ TEST_P(ReportPersistence, SavedValuesComeBackAndASecondSaveUpdates) {
                                                              u"5=15/01/2024 09:30:00"}));
     EXPECT_EQ(db_.value(u"SELECT ParameterContextRef FROM report_parameter WHERE ParameterValue = 'True'"),
               Variant(u"o'neill"));
+}
+
+// Two pages hold the same report and each edits a page instance of its own: each save writes only
+// what its object changed, so neither takes back the other's edit.
+TEST_P(ReportPersistence, TwoPagesEditingDifferentPageInstancesKeepBothEdits) {
+    Object first_page = load(1, u"alice"), second_page = load(1, u"bob");
+    Object alices = object(invoke(first_page, u"", {u"1"}));
+    put(alices, u"PageName", Variant(u"Leeds (Alice)"));
+    put(object(invoke(object(get(alices, u"ParameterSet")), u"", {u"1"})), u"ParameterValue", Variant(u"Otley"));
+    Object bobs = object(invoke(second_page, u"", {u"2"}));
+    put(bobs, u"PageReportStatus", Variant(int32_t{3}));
+    put(object(invoke(object(get(bobs, u"ParameterSet")), u"", {u"1"})), u"ParameterValue", Variant(u"Ripon"));
+    invoke(first_page, u"SaveReport");
+    invoke(second_page, u"SaveReport");
+
+    Object reloaded = load();
+    Object one = object(invoke(reloaded, u"", {u"1"})), two = object(invoke(reloaded, u"", {u"2"}));
+    EXPECT_EQ(get(one, u"PageName"), Variant(u"Leeds (Alice)"));
+    EXPECT_THAT(values(one), ::testing::Contains(u"1=Otley"));
+    EXPECT_EQ(get(two, u"PageName"), Variant(u"York & District"));
+    EXPECT_EQ(get(two, u"PageReportStatus"), Variant(int32_t{3}));
+    EXPECT_THAT(values(two), ::testing::Contains(u"1=Ripon"));
+    EXPECT_EQ(db_.value(u"SELECT ReportName FROM report WHERE Report_REF = 1"), Variant(u"Members by Town"));
+
+    // A save with nothing changed since the last writes nothing.
+    const std::u16string everything =
+        u"SELECT (SELECT count(*) FROM report_parameter) || '/' || (SELECT group_concat(ParameterValue, ',') FROM "
+        u"report_parameter) || '/' || (SELECT group_concat(PageName || PageReportStatus, ',') FROM "
+        u"report_page_instance)";
+    const Variant before = db_.value(everything);
+    invoke(second_page, u"SaveReport");
+    EXPECT_EQ(db_.value(everything), before);
 }
 
 TEST_P(ReportPersistence, NewPageInstanceIsNumberedAfterTheLastAndSavedWithItsDefaults) {

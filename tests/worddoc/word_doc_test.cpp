@@ -3,7 +3,9 @@
 #include "worddoc/word_doc.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "automation/dispatch.h"
@@ -52,6 +54,23 @@ protected:
     }
     std::u16string out() const { return automation::from_utf8((folder_ / "out.docx").string()); }
     docx::Document saved() { return docx::Document::open(folder_ / "out.docx"); }
+
+    // The template with a second entry named word/styles.xml.
+    std::filesystem::path with_duplicate_entry() {
+        const std::filesystem::path file = folder_ / "twice.docx";
+        const std::string script =
+            "import sys, zipfile, warnings\n"
+            "warnings.simplefilter('ignore')\n"
+            "src, dst = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2], 'w')\n"
+            "for i in src.infolist(): dst.writestr(i, src.read(i))\n"
+            "dst.writestr('word/styles.xml', '<x/>')\n"
+            "dst.close()\n";
+        auto run = test_support::run_command("python3 -c " + test_support::shell_quote(script) + " " +
+                                             test_support::shell_quote(template_.string()) + " " +
+                                             test_support::shell_quote(file.string()));
+        EXPECT_EQ(run.exit_code, 0) << run.out;
+        return file;
+    }
 
     test_support::TestDatabase db_{test_support::Seed::Demo};
     test_support::TempFolder folder_;
@@ -154,9 +173,21 @@ TEST_F(WordDocTest, AwkwardDatabaseValuesKeepTheDocumentSound) {
     db_.exec(
         u"UPDATE ind_cpd SET detail = 'first line' || char(13) || char(10) || 'second <b>&amp;</b>' || "
         u"char(1) WHERE ind_CPD_ref = 2");
-    // As long a text as the column takes: PostgreSQL holds varchar(200) to its width.
+    // A text far longer than its column, as a database that does not check widths may hold it; on
+    // SQLite stored with the engine's own API past the schema's check. PostgreSQL holds varchar(200)
+    // to its width, so there the text is as long as the column takes.
     const size_t long_text = test_support::on_postgresql() ? 200 : 100000;
-    db_.exec(u"UPDATE cpd_period SET description = '" + std::u16string(long_text, u'y') + u"' WHERE period_ref = 2");
+    if (test_support::on_postgresql()) {
+        db_.exec(u"UPDATE cpd_period SET description = '" + std::u16string(long_text, u'y') + u"' WHERE period_ref = 2");
+    } else {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db_.file().string().c_str(), &raw), SQLITE_OK);
+        const std::string long_description =
+            "PRAGMA ignore_check_constraints = ON; UPDATE cpd_period SET description = '" +
+            std::string(long_text, 'y') + "' WHERE period_ref = 2";
+        EXPECT_EQ(sqlite3_exec(raw, long_description.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
     ASSERT_TRUE(generate(1)) << utf8(doc_.ErrDesc);
     auto tables = saved().tables();
     ASSERT_EQ(tables.size(), 4u);
@@ -183,6 +214,7 @@ TEST_F(WordDocTest, TrapsFailuresAndWritesNothing) {
     } cases[] = {
         {"missing template", [&](WordDoc&, std::filesystem::path& t) { t = folder_ / "none.docx"; }, u"53"},
         {"not a document", [&](WordDoc&, std::filesystem::path& t) { t = folder_ / "not-a-document.docx"; }, u"5"},
+        {"two entries of one name", [&](WordDoc&, std::filesystem::path& t) { t = with_duplicate_entry(); }, u"5"},
         {"address key null",
          [&](WordDoc& d, std::filesystem::path&) { d.AddSqlBookMark(u"SELECT NULL AS HomeAddress"); }, u"94"},
         {"address key not a number",
@@ -233,6 +265,34 @@ TEST_F(WordDocTest, AnUnwritableSaveNameIsReportedOnTheLog) {
     EXPECT_EQ(log.find("Data Source"), std::string::npos);
     auto entries = std::filesystem::directory_iterator(folder_.path());
     EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);  // the template alone
+}
+
+// What a template may expand to comes from the library's settings file.
+TEST_F(WordDocTest, TemplateLimitsComeFromTheSettings) {
+    const char* kept = std::getenv("TAMBERLO257_CONFIG");
+    const std::string previous = kept ? kept : "";
+    const std::filesystem::path settings = folder_ / "settings.ini";
+    ::setenv("TAMBERLO257_CONFIG", settings.c_str(), 1);
+    struct Case {
+        const char* line;
+        const char* description;
+    } cases[] = {
+        {"WordDocMaxTemplateBytes=4096", "past the limit of 4096 bytes for the whole package"},
+        {"WordDocMaxPartBytes=512", "past the limit of 512 bytes for one part"},
+        {"WordDocMaxPartBytes=lots", "the setting WordDocMaxPartBytes must be a number of bytes, not 'lots'"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(settings) << c.line << "\n";
+        EXPECT_FALSE(generate(1)) << c.line;
+        EXPECT_EQ(doc_.ErrNo, u"5") << c.line;
+        EXPECT_NE(utf8(doc_.ErrDesc).find(c.description), std::string::npos) << c.line << ": " << utf8(doc_.ErrDesc);
+    }
+    std::ofstream(settings) << "WordDocMaxTemplateBytes=100000000\n";
+    EXPECT_TRUE(generate(1));
+    if (kept)
+        ::setenv("TAMBERLO257_CONFIG", previous.c_str(), 1);
+    else
+        ::unsetenv("TAMBERLO257_CONFIG");
 }
 
 TEST_F(WordDocTest, ProtectsTheSavedDocument) {

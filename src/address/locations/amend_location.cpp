@@ -18,7 +18,8 @@ namespace {
 // A refused insert inside an amendment fails the whole call, so that nothing of it stays stored
 // (an ended link without its replacement, or a replacement without its further links).
 [[noreturn]] void refused(std::u16string_view what) {
-    db::raise_provider(db::kErrorsInCommand, u"The database refused to store " + std::u16string(what), u"address");
+    db::raise_provider(automation::err::ErrorsInCommand, u"The database refused to store " + std::u16string(what),
+                       u"address");
 }
 
 const OwnerKind* kind_by_name(const std::u16string& entity_type) {

@@ -26,8 +26,6 @@ namespace db {
 
 namespace {
 
-constexpr int32_t kUnspecifiedFailure = -2147467259;
-
 SQLWCHAR* wide(const std::u16string& s) {
     return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(s.c_str()));
 }
@@ -51,7 +49,7 @@ SQLWCHAR* wide(const std::u16string& s) {
             message = std::u16string(reinterpret_cast<const char16_t*>(text),
                                      static_cast<size_t>(std::clamp<SQLSMALLINT>(length, 0, 1023)));
     }
-    raise_provider(native != 0 ? native : kUnspecifiedFailure, message, u"ODBC");
+    raise_provider(native != 0 ? native : err::UnspecifiedFailure, message, u"ODBC");
 }
 
 using odbc::TextForm;
@@ -258,7 +256,7 @@ public:
         // A constructor that raises runs no destructor: what it opened so far is let go here.
         base::ScopeExit release_on_failure([this] { release(); });
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
-            raise_provider(kUnspecifiedFailure, u"cannot start ODBC", u"ODBC");
+            raise_provider(err::UnspecifiedFailure, u"cannot start ODBC", u"ODBC");
         SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_)))
             fail(SQL_HANDLE_ENV, env_, u"cannot start ODBC");
@@ -299,7 +297,7 @@ public:
     std::unique_ptr<Cursor> Execute(std::u16string_view sql, std::span<const Variant> values) override {
         std::vector<std::u16string> statements = driver_->batch_statements(sql, *this);
         if (statements.size() != 1)
-            raise_provider(kErrorsInCommand, u"A statement with bound values must be a single statement", u"ODBC");
+            raise_provider(err::ErrorsInCommand, u"A statement with bound values must be a single statement", u"ODBC");
         const std::u16string& statement = statements.front();
         Statement s(dbc_, driver_->text_form());
         s.check(s.prepare(statement), u"cannot prepare the statement");
@@ -348,7 +346,7 @@ public:
 
     void Begin() override {
         if (in_transaction_)
-            raise_provider(kErrorsInCommand, u"A transaction is already open on this connection", u"ODBC");
+            raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"ODBC");
         begin_transaction();
     }
     void Commit() override {

@@ -44,7 +44,7 @@ int32_t error_number(const char* sqlstate) {
             if (std::strcmp(s.state, sqlstate) == 0) return s.number;
         if (std::strncmp(sqlstate, "08", 2) == 0) return kConnectionFailure;
     }
-    return kErrorsInCommand;
+    return err::ErrorsInCommand;
 }
 
 void raise_result_error(PGconn* connection, const PGresult* result, bool in_transaction) {

@@ -132,7 +132,7 @@ public:
     std::unique_ptr<Cursor> Execute(std::u16string_view sql, std::span<const Variant> values) override {
         const std::vector<std::u16string>& statements = translation(sql);
         if (statements.size() != 1 || control_of(statements.front()) != Control::None)
-            raise_provider(kErrorsInCommand, u"A statement with bound values must be a single statement",
+            raise_provider(err::ErrorsInCommand, u"A statement with bound values must be a single statement",
                            u"PostgreSQL");
         std::vector<Parameter> parameters;
         for (const Variant& v : values) parameters.push_back(postgresql::parameter_of(v));
@@ -146,7 +146,7 @@ public:
             const bool word = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
                               c == u'_' || c == u'.';
             if (!word)
-                raise_provider(kErrorsInCommand,
+                raise_provider(err::ErrorsInCommand,
                                u"Could not find stored procedure '" + std::u16string(procedure) + u"'", u"PostgreSQL");
         }
         std::u16string call = u"SELECT * FROM " + std::u16string(procedure) + u"(";
@@ -179,6 +179,7 @@ public:
         forget_schema();
     }
 
+<<<<<<< HEAD
     void Begin() override { begin(kBeginSharingTheGate); }
 
     void Commit() override {
@@ -188,10 +189,21 @@ public:
             PostgresqlSession& s;
             ~ReleaseGate() { s.release_gate(); }
         } release{*this};
+=======
+    void Begin() override {
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
+            raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"PostgreSQL");
+        simple("BEGIN ISOLATION LEVEL SERIALIZABLE");
+    }
+
+    void Commit() override {
+        if (PQtransactionStatus(conn_) == PQTRANS_IDLE)
+            raise_provider(err::ErrorsInCommand, u"No transaction is open on this connection", u"PostgreSQL");
+>>>>>>> main
         Result r = simple("COMMIT");
         // COMMIT of a transaction that a failed statement ended rolls it back instead.
         if (std::string_view(PQcmdStatus(r.get())) == "ROLLBACK")
-            raise_provider(kErrorsInCommand,
+            raise_provider(err::ErrorsInCommand,
                            u"The transaction was rolled back: a statement in it failed, and PostgreSQL ends a "
                            u"transaction at its first failed statement",
                            u"PostgreSQL");

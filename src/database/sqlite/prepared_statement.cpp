@@ -19,7 +19,7 @@ Prepared prepare(sqlite3* db, std::u16string_view sql) {
                                         &statement, nullptr);
     p.statement.reset(statement);
     if (rc != SQLITE_OK) raise_sqlite_error(db, rc);
-    if (!statement) raise_provider(kErrorsInCommand, u"The statement is empty", u"SQLite");
+    if (!statement) raise_provider(err::ErrorsInCommand, u"The statement is empty", u"SQLite");
     const int n = sqlite3_column_count(statement);
     auto columns = std::make_shared<std::vector<std::u16string>>();
     for (int i = 0; i < n; ++i) {

@@ -9,8 +9,9 @@
 
 namespace db::sqlite {
 
-// Binds the bound slots' values in order; an SQLite result code.
+// Binds the bound slots' values in order, texts as UTF-8 to a file that stores UTF-8 (so SQLite does
+// not convert them while the statement runs, inside a writer's turn for a write); an SQLite result code.
 int bind_shaped(sqlite3_stmt* statement, const tsql::ShapedStatement& shaped,
-                const std::vector<tsql::Literal>& literals);
+                const std::vector<tsql::Literal>& literals, bool utf8_file);
 
 }  // namespace db::sqlite

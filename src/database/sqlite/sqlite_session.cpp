@@ -109,7 +109,7 @@ struct Core {
     // the write lock taken at once, so a transaction never finds it gone after its first read.
     void begin() {
         if (!sqlite3_get_autocommit(db.get()))
-            raise_provider(kErrorsInCommand, u"A transaction is already open on this connection", u"SQLite");
+            raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"SQLite");
         turn = sqlite::WriterTurn(*writers, kWriterWait);
         base::ScopeExit give_turn_back([this] { turn.reset(); });
         run_kept(begin_statement, "BEGIN IMMEDIATE");
@@ -145,7 +145,7 @@ public:
     bool Fetch(std::vector<Variant>& row) override {
         if (statement_.empty()) return false;
         if (generation_ != core_->generation)
-            raise_provider(kObjectClosed, u"Operation is not allowed when the connection is closed", u"SQLite");
+            raise_provider(err::ObjectClosed, u"Operation is not allowed when the connection is closed", u"SQLite");
         if (!first_row_read_) {
             first_row_read_ = true;  // the batch stepped onto the first row already
         } else if (core_->step(statement_) == SQLITE_DONE) {
@@ -196,7 +196,7 @@ public:
         if (auto p = connection_value(connection_string, u"Parameterization"))
             parameterize_ = !automation::equals_ignore_case(*p, u"None");
         if (!path || path->empty())
-            raise_provider(kInvalidConnection, u"The SQLite connection string names no Data Source", u"SQLite");
+            raise_provider(err::InvalidConnection, u"The SQLite connection string names no Data Source", u"SQLite");
         // Existing files only: init-db creates them.
         require_existing_database(connection_string);
         sqlite::apply_process_settings();
@@ -264,13 +264,14 @@ public:
     std::unique_ptr<Cursor> Execute(std::u16string_view sql, std::span<const Variant> values) override {
         const std::vector<Translated>& statements = translation(sql);
         if (statements.size() != 1 || statements.front().control != Control::None)
-            raise_provider(kErrorsInCommand, u"A statement with bound values must be a single statement", u"SQLite");
+            raise_provider(err::ErrorsInCommand, u"A statement with bound values must be a single statement",
+                           u"SQLite");
         // The turn is declared first so that it ends after the statement has gone back.
         sqlite::WriterTurn turn;
         LentStatement statement = core_->lend(statements.front().text);
         sqlite3_stmt* s = statement->get();
         if (sqlite3_bind_parameter_count(s) != static_cast<int>(values.size()))
-            raise_provider(kErrorsInCommand, u"The statement's markers and the values given differ in number",
+            raise_provider(err::ErrorsInCommand, u"The statement's markers and the values given differ in number",
                            u"SQLite");
         for (size_t i = 0; i < values.size(); ++i) {
             if (int rc = sqlite::bind_value(s, static_cast<int>(i + 1), values[i]); rc != SQLITE_OK) core_->fail(rc);
@@ -284,9 +285,11 @@ public:
             return cursor;
         }
         after_statement(*statement);
+        // A query that found no rows keeps its columns.
+        auto empty = std::make_unique<BufferedCursor>(*statement->columns);
         statement.give_back();
         if (schema_changed_) forget_schema();
-        return std::make_unique<BufferedCursor>();
+        return empty;
     }
 
     ProcedureResult Call(std::u16string_view procedure, const std::vector<Argument>& arguments) override {
@@ -428,7 +431,7 @@ private:
         std::u16string_view text() const { return owned.empty() ? view : std::u16string_view(owned); }
     };
 
-    // Runs the statements of a batch in order; the rows are those of the first that returns rows.
+    // Runs the statements of a batch in order; the result is that of the first query.
     template <class PlanAt>
     std::unique_ptr<Cursor> run_batch(size_t count, PlanAt&& plan_at) {
         // A statement that changes the schema clears the caches, which hold the statements run
@@ -448,7 +451,8 @@ private:
             sqlite::WriterTurn turn;
             LentStatement lent = core_->lend(statement.text());
             if (statement.shaped) {
-                if (int rc = sqlite::bind_shaped(lent->get(), *statement.shaped, *statement.literals); rc != SQLITE_OK)
+                if (int rc = sqlite::bind_shaped(lent->get(), *statement.shaped, *statement.literals, core_->utf8_file);
+                    rc != SQLITE_OK)
                     core_->fail(rc);
             }
             const bool last = k + 1 == count;
@@ -468,6 +472,8 @@ private:
                 }
                 continue;
             }
+            // A query that found no rows is the batch's result all the same, with its columns.
+            if (!result && !lent->columns->empty()) result = std::make_unique<BufferedCursor>(*lent->columns);
             after_statement(*lent);
         }
         if (!result) result = std::make_unique<BufferedCursor>();

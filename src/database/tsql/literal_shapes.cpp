@@ -141,13 +141,9 @@ private:
 RawShape raw_shape(std::u16string_view sql) {
     RawShape shape;
     shape.key.reserve(sql.size());
-    const std::vector<Token> tokens = tokenize(sql);
     // A text holding a marker character outside its literals has no shape; most texts hold none
     // at all, and need not be looked at token by token.
-    if (holds_marker(sql)) {
-        for (const Token& tok : tokens)
-            if (tok.kind != TokenKind::String && holds_marker(tok.text)) return {};
-    }
+    const bool holds_markers = holds_marker(sql);
     // The key is the text with each lifted literal replaced by its marker: the text between two
     // literals is copied in one piece.
     size_t copied = 0;
@@ -159,28 +155,37 @@ RawShape raw_shape(std::u16string_view sql) {
     };
     int convert_depth = 0;  // inside convert(...), whose style number chooses the translation
     int depth = 0;
-    for (size_t i = 0; i < tokens.size() && shape.literals.size() < kMostLiterals; ++i) {
-        const Token& tok = tokens[i];
-        if (tok.kind == TokenKind::Comment || tok.kind == TokenKind::Space) continue;
-        if (is_symbol(tok, u"(")) ++depth;
-        if (is_symbol(tok, u")") && depth-- == convert_depth) convert_depth = 0;
-        if (is_word(tok, u"convert") && convert_depth == 0) convert_depth = depth + 1;
-        if (tok.kind == TokenKind::String) {
-            if (auto content = literal_content(tok.text)) {
-                shape.literals.push_back({Literal::Text, std::move(*content)});
-                lift(tok, kTextMarker);
-            } else if (holds_marker(tok.text)) {
-                return {};  // an unterminated literal stays in the key, markers and all
-            }
-        } else if (tok.kind == TokenKind::Number && convert_depth == 0 && all_digits(tok.text)) {
-            // "0x1F" reads as the number 0 and the word x1F; "12.5" is one token.
-            const bool joined =
-                i + 1 < tokens.size() && (tokens[i + 1].kind == TokenKind::Word || is_symbol(tokens[i + 1], u"."));
-            if (auto value = integer_value(tok.text); value && !joined) {
-                shape.literals.push_back({Literal::Integer, std::u16string(tok.text), *value});
-                lift(tok, kIntegerMarker);
+    // One pass over the tokens, each read with the one after it (no list of them is made).
+    const Token none{TokenKind::Space, {}, false};
+    Token tok = sql.empty() ? none : tsql::token_at(sql, 0);
+    for (size_t at = 0; at < sql.size();) {
+        const size_t next_at = at + tok.text.size();
+        const Token next = next_at < sql.size() ? tsql::token_at(sql, next_at) : none;
+        if (holds_markers && tok.kind != TokenKind::String && holds_marker(tok.text)) return {};
+        const bool lifting = shape.literals.size() < kMostLiterals;
+        if (!lifting && !holds_markers) break;
+        if (lifting && tok.kind != TokenKind::Comment && tok.kind != TokenKind::Space) {
+            if (is_symbol(tok, u"(")) ++depth;
+            if (is_symbol(tok, u")") && depth-- == convert_depth) convert_depth = 0;
+            if (is_word(tok, u"convert") && convert_depth == 0) convert_depth = depth + 1;
+            if (tok.kind == TokenKind::String) {
+                if (auto content = literal_content(tok.text)) {
+                    shape.literals.push_back({Literal::Text, std::move(*content)});
+                    lift(tok, kTextMarker);
+                } else if (holds_marker(tok.text)) {
+                    return {};  // an unterminated literal stays in the key, markers and all
+                }
+            } else if (tok.kind == TokenKind::Number && convert_depth == 0 && all_digits(tok.text)) {
+                // "0x1F" reads as the number 0 and the word x1F; "12.5" is one token.
+                const bool joined = next_at < sql.size() && (next.kind == TokenKind::Word || is_symbol(next, u"."));
+                if (auto value = integer_value(tok.text); value && !joined) {
+                    shape.literals.push_back({Literal::Integer, std::u16string(tok.text), *value});
+                    lift(tok, kIntegerMarker);
+                }
             }
         }
+        tok = next;
+        at = next_at;
     }
     // Past the most literals the rest of the text stays as it is; a string literal there that
     // holds a marker makes the key ambiguous.

@@ -5,7 +5,7 @@
 namespace db::tsql {
 
 [[noreturn]] void unsupported(const std::u16string& what) {
-    raise_provider(kErrorsInCommand, u"The SQLite back end cannot run " + what, u"SQLite");
+    raise_provider(err::ErrorsInCommand, u"The SQLite back end cannot run " + what, u"SQLite");
 }
 
 bool is_any_word(const Token& t, std::initializer_list<std::u16string_view> words) {

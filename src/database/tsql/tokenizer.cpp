@@ -32,7 +32,8 @@ size_t quoted_end(std::u16string_view s, size_t i, char16_t close) {
     return s.size();  // unterminated: the rest is the literal, and the engine reports it
 }
 
-// The token that starts at position i (i < s.size()).
+}  // namespace
+
 Token token_at(std::u16string_view s, size_t i) {
     const char16_t c = s[i];
     size_t j = i + 1;
@@ -90,8 +91,6 @@ Token token_at(std::u16string_view s, size_t i) {
     }
     return {kind, s.substr(i, j - i), line_break};
 }
-
-}  // namespace
 
 std::vector<Token> tokenize(std::u16string_view s) {
     std::vector<Token> tokens;

@@ -26,6 +26,8 @@ struct Token {
 };
 
 std::vector<Token> tokenize(std::u16string_view sql);
+// The token that starts at position i (i < sql.size()), for a walk that needs no list of them.
+Token token_at(std::u16string_view sql, size_t i);
 // The first token that is neither blank nor comment (a Space token with empty text when none).
 Token first_significant_token(std::u16string_view sql);
 

@@ -1,5 +1,8 @@
 'use strict';
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
+
+test.beforeEach(async ({ page }) => { await signIn(page, 'staff'); });
 
 test('the postcode lookup lists the addresses of a postcode however it is typed', async ({ page }) => {
   await page.goto('/address/postcode.page?postcode=' + encodeURIComponent('kt1 2nu') + '&form=0');

@@ -1,7 +1,11 @@
 'use strict';
+const fs = require('fs');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
+
+test.beforeEach(async ({ page }) => { await signIn(page, 'member'); });
 
 // What the downloaded file holds, read by the project's independent package reader.
 function readDocx(file) {
@@ -27,7 +31,14 @@ test('the statement page downloads the member\'s CPD statement as a document', a
   expect(doc.tables[1].style).toBe('LightGrid');
 });
 
-test('an unknown table format is reported on the page instead of a download', async ({ page }) => {
-  await page.goto('/cpd/statement.page?download=1&format=9');
-  await expect(page.locator('#result')).toContainText('5: Invalid procedure call or argument: table format 9');
+test('only the table formats offered are accepted, and no file is left behind', async ({ page }) => {
+  for (const format of ['9', '-1', '-32768', '1x', '']) {
+    await page.goto(`/cpd/statement.page?download=1&format=${encodeURIComponent(format)}`);
+    await expect(page.locator('#result')).toHaveText(
+      'The statement could not be made: Choose one of the table formats offered.');
+  }
+  // Every request's file is its own and is removed once the request ends.
+  const folder = path.join(__dirname, '..', '..', '..', '..', 'var', 'tmp');
+  const left = fs.existsSync(folder) ? fs.readdirSync(folder).filter((f) => f.startsWith('request-')) : [];
+  expect(left).toEqual([]);
 });

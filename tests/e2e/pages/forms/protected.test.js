@@ -1,5 +1,6 @@
 'use strict';
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
 
 async function submitProtectedForm(page, change) {
   await page.goto('/forms/protected.page');
@@ -37,7 +38,9 @@ async function postTo(page, path, fields) {
   return (await page.textContent('#result')).trim();
 }
 
+// The demo member's forms carry the security reference this public form uses (1).
 test('the identifier of another page\'s form is refused here', async ({ page }) => {
+  await signIn(page, 'member');
   // The address form's identifier and hidden values, with this form's fields of the sender's choice.
   const fields = await postedFields(page, '/address/edit.page', 'address');
   fields.push(['MemberNumber', 'M-1'], ['MemberName', 'Someone Else'], ['MemberRef', '1'], ['Grade_radio', 'Full'],
@@ -47,14 +50,15 @@ test('the identifier of another page\'s form is refused here', async ({ page }) 
 });
 
 test('this form\'s identifier is refused by the address page, which stores nothing', async ({ page }) => {
-  // The post names organisation 3 and a new address, with a mandatory list that leaves out town and postcode.
-  await page.goto('/address/links.page?organisation=3');
-  const links = await page.locator('#organisation-links tr.Link').count();
+  await signIn(page, 'member');
+  // The post names the member and a new address, with a mandatory list that leaves out town and postcode.
+  await page.goto('/address/links.page');
+  const links = await page.locator('#links tr.Link').count();
   const fields = await postedFields(page, '/forms/protected.page', 'protected');
-  fields.push(['EntityType', 'ORGANISATION'], ['SysRef', '3'], ['LocRef', '0'], ['Add1', '1 Forged Street'],
-    ['LocType', '21'], ['AddValidate', 'Add1,Address:|']);
-  expect(await postTo(page, '/address/edit.page?entity=ORGANISATION&owner=3&link=0', fields))
-    .toBe('The address form was refused: FormGuid Of Another Page');
-  await page.goto('/address/links.page?organisation=3');
-  await expect(page.locator('#organisation-links tr.Link')).toHaveCount(links);
+  fields.push(['EntityType', 'INDIVIDUAL'], ['SysRef', '1'], ['LocRef', '0'], ['Add1', '1 Forged Street'],
+    ['LocType', '20'], ['AddValidate', 'Add1,Address:|']);
+  expect(await postTo(page, '/address/edit.page?link=0', fields))
+    .toBe('The form was refused and nothing was saved: FormGuid Of Another Page');
+  await page.goto('/address/links.page');
+  await expect(page.locator('#links tr.Link')).toHaveCount(links);
 });

@@ -1,5 +1,8 @@
 'use strict';
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
+
+test.beforeEach(async ({ page }) => { await signIn(page, 'staff'); });
 
 test('a merged preview shows each recipient their own values', async ({ page }) => {
   await page.goto('/mail/compose.page');
@@ -32,4 +35,20 @@ test('a recipient without a value for a field is flagged, and a group offers onl
 
   await Promise.all([page.waitForNavigation(), page.selectOption('#Group', '2')]);
   await expect(page.locator('#MergeField option')).toHaveText(['Forename', 'Surname']);
+});
+
+test('a merge field the group lacks is named in a warning', async ({ page }) => {
+  await page.goto('/mail/compose.page');
+  await Promise.all([page.waitForNavigation(), page.selectOption('#Group', '2')]);
+  await page.fill('#Body', 'Dear [/SALUTATION], [/FORENAME] of [/TOWN]');
+  await page.check('#Recipient1');
+  await Promise.all([page.waitForNavigation(), page.click('#Preview')]);
+  await expect(page.locator('#unknown-fields')).toContainText(
+    'The group "Volunteers (names only)" has no merge field [/SALUTATION], [/TOWN]: they would be sent as written.');
+  await expect(page.locator('#Preview1 pre')).toHaveText('Dear [/SALUTATION], John Paul of [/TOWN]');
+
+  await Promise.all([page.waitForNavigation(), page.selectOption('#Group', '1')]);
+  await page.fill('#Body', 'Dear [/SALUTATION]');
+  await Promise.all([page.waitForNavigation(), page.click('#Preview')]);
+  await expect(page.locator('#unknown-fields')).toHaveCount(0);
 });

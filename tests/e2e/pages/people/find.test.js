@@ -1,5 +1,8 @@
 'use strict';
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
+
+test.beforeEach(async ({ page }) => { await signIn(page, 'staff'); });
 
 async function find(page, values) {
   await page.goto('/people/find.page');
@@ -13,7 +16,7 @@ test('a demo member typed in other letter case with trailing blanks is found', a
   await expect(result).toContainText('One member matches');
   await expect(page.locator('#match')).toHaveText('member 3');
   // The match links to that member's own main address.
-  await expect(page.locator('#match')).toHaveAttribute('href', '/address/edit.page?entity=INDIVIDUAL&owner=3&link=4');
+  await expect(page.locator('#match')).toHaveAttribute('href', '/address/edit.page?member=3&link=4');
   await Promise.all([page.waitForNavigation(), page.click('#match')]);
   await expect(page.locator('#PostCode')).toHaveValue('LS1 4AB');
 });
@@ -24,9 +27,24 @@ test('details that match nobody or several members say so', async ({ page }) => 
   await expect(several).toContainText('Several members match');
 });
 
-test('a column key with SQL in it is refused with the error shown', async ({ page }) => {
-  const result = await find(page, { Surname: 'Smith', OtherKey: "individual.surname = 'x' OR 1=1 --", OtherValue: 'x' });
-  await expect(result).toContainText('Error 5:');
-  await expect(result).toContainText('letters, digits and underscores');
-  await expect(page.locator('#statement')).toHaveCount(0);
+test('a column the search cannot use is named in words, and nothing is searched', async ({ page }) => {
+  const cases = [
+    [{ Surname: 'Smith', OtherKey: "individual.surname = 'x' OR 1=1 --", OtherValue: 'x' },
+     '"individual.surname = \'x\' OR 1=1 --" is not a column: write the table, a full stop and the column, for example individual.known_as.'],
+    [{ OtherKey: 'individual.postcode', OtherValue: 'LS1 4AB' }, 'The table individual has no column "postcode".'],
+    [{ OtherKey: 'invoice.total', OtherValue: '1' }, 'The search cannot use the table "invoice"; it can use member, individual, individual_loc, organisation, organisation_loc, location and email.'],
+    [{ OtherKey: 'individual.individual_status', OtherValue: 'seventy' }, 'The column individual.individual_status holds numbers: give a number to look for.'],
+    [{ OtherValue: 'x' }, 'Say which column the other value is for.'],
+    [{}, 'Give at least one detail to search for.'],
+  ];
+  for (const [values, message] of cases) {
+    await expect(await find(page, values)).toHaveText(message);
+    await expect(page.locator('#statement')).toHaveCount(0);
+  }
+});
+
+test('a postcode alone finds the member whose main address it is', async ({ page }) => {
+  await expect(await find(page, { Postcode: 'yo21 1aa' })).toContainText('No member matches');
+  await expect(await find(page, { Postcode: 'sw3 4nd' })).toContainText('One member matches');
+  await expect(page.locator('#match')).toHaveText('member 2');
 });

@@ -1,5 +1,8 @@
 'use strict';
 const { test, expect } = require('../../support/fixtures');
+const { signIn } = require('../../support/session');
+
+test.beforeEach(async ({ page }) => { await signIn(page, 'staff'); });
 
 // The render link of the demo report's page instance 2, as the report page shows it. Other tests may
 // save the report meanwhile, which can change the order of its parameters: rows are found by name.

@@ -1,0 +1,48 @@
+# The page host's own Duktape engine, built from the source Debian ships with duktape-dev. The
+# packaged library is configured without the execution-timeout check; this build turns it on (with
+# the interrupt counter it needs), so a page that runs past its time limit can be stopped. The check
+# calls tamberlo257_duk_timed_out(heap_udata), defined in src/host/js_engine.cpp.
+set(TAMBERLO257_DUKTAPE_SOURCE /usr/share/duktape CACHE PATH "Folder holding duktape.c, duktape.h and duk_config.h")
+set(duktape_dir ${CMAKE_BINARY_DIR}/duktape)
+foreach(file duktape.c duktape.h duk_config.h)
+  if(NOT EXISTS ${TAMBERLO257_DUKTAPE_SOURCE}/${file})
+    message(FATAL_ERROR "${TAMBERLO257_DUKTAPE_SOURCE}/${file} is missing (install duktape-dev)")
+  endif()
+endforeach()
+# Copied beside the configuration, so that their "duk_config.h" is the one written below.
+configure_file(${TAMBERLO257_DUKTAPE_SOURCE}/duktape.h ${duktape_dir}/duktape.h COPYONLY)
+# The regular-expression matcher never reaches the timeout check, so its own step limit bounds how
+# long one match may hold a page: 10 million steps (about 0.15 s) instead of a billion (15 s).
+file(READ ${TAMBERLO257_DUKTAPE_SOURCE}/duktape.c engine)
+set(steps_from "#define DUK_RE_EXECUTE_STEPS_LIMIT 1000000000L /* 1e9 */")
+string(FIND "${engine}" "${steps_from}" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "duktape.c has no '${steps_from}': the regular-expression step limit cannot be set")
+endif()
+string(REPLACE "${steps_from}" "#define DUK_RE_EXECUTE_STEPS_LIMIT 10000000L /* 1e7 */" engine "${engine}")
+file(CONFIGURE OUTPUT ${duktape_dir}/duktape.c CONTENT "${engine}" @ONLY)
+
+file(READ ${TAMBERLO257_DUKTAPE_SOURCE}/duk_config.h config)
+foreach(pair
+    "#undef DUK_USE_EXEC_TIMEOUT_CHECK|#define DUK_USE_EXEC_TIMEOUT_CHECK(udata) tamberlo257_duk_timed_out(udata)"
+    "#undef DUK_USE_INTERRUPT_COUNTER|#define DUK_USE_INTERRUPT_COUNTER"
+    "#endif  /* DUK_CONFIG_H_INCLUDED */|#if defined(__cplusplus)\nextern \"C\"\n#endif\nint tamberlo257_duk_timed_out(void *udata)\;\n#endif  /* DUK_CONFIG_H_INCLUDED */")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  string(FIND "${config}" "${from}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "duk_config.h has no '${from}': this Duktape cannot be configured for page time limits")
+  endif()
+  string(REPLACE "${from}" "${to}" config "${config}")
+endforeach()
+file(CONFIGURE OUTPUT ${duktape_dir}/duk_config.h CONTENT "${config}" @ONLY)
+
+add_library(tamberlo257_duktape STATIC ${duktape_dir}/duktape.c)
+set_target_properties(tamberlo257_duktape PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_include_directories(tamberlo257_duktape PUBLIC ${duktape_dir})
+# Third-party code: built as it comes, without our warnings, and without the undefined-behaviour
+# checks of the sanitizer build, which report the engine's own deliberate tricks (the packaged
+# library was never built with them either); AddressSanitizer still sees its memory.
+target_compile_options(tamberlo257_duktape PRIVATE -w $<$<BOOL:${TAMBERLO257_SANITIZE}>:-fno-sanitize=undefined>)
+target_link_libraries(tamberlo257_duktape PUBLIC m)

@@ -141,16 +141,11 @@ void Connection::BeginTrans(bool after_conflict) {
         return;
     }
     if (link_->in_transaction)
-<<<<<<< HEAD
-        raise_provider(kErrorsInCommand, u"A transaction is already open on this connection", u"Database");
+        raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"Database");
     if (after_conflict)
         s.BeginAfterConflict();
     else
         s.Begin();
-=======
-        raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"Database");
-    s.Begin();
->>>>>>> main
     link_->in_transaction = true;
     link_->failed = false;
     link_->conflicted = false;

@@ -7,12 +7,10 @@
 
 namespace db {
 
-<<<<<<< HEAD
 bool is_transaction_conflict(const automation::Error& error) {
     return error.number() == kTransactionConflict && error.source() == u"PostgreSQL";
 }
 
-=======
 namespace {
 
 // A failed width check of the SQLite schema, named "table.column type(width)": SQL Server's number
@@ -38,7 +36,6 @@ std::optional<std::u16string> width_failure(std::u16string_view message) {
 
 }  // namespace
 
->>>>>>> main
 void raise_provider(int32_t number, const std::u16string& message, const std::u16string& source) {
     if (auto text = width_failure(message)) throw automation::Error(err::TextTooLong, *text, source);
     throw automation::Error(number, message, source);

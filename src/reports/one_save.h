@@ -27,7 +27,7 @@ public:
     SaveScope(const SaveScope&) = delete;
     SaveScope& operator=(const SaveScope&) = delete;
     void succeeded() { succeeded_ = true; }
-    // Restores the keys recorded so far by the outermost save, and forgets them.
+    // Restores the keys recorded so far by the outermost save and drops its after-commit actions.
     static void take_back_keys();
 
 private:

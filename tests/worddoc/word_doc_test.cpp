@@ -178,7 +178,8 @@ TEST_F(WordDocTest, AwkwardDatabaseValuesKeepTheDocumentSound) {
     // to its width, so there the text is as long as the column takes.
     const size_t long_text = test_support::on_postgresql() ? 200 : 100000;
     if (test_support::on_postgresql()) {
-        db_.exec(u"UPDATE cpd_period SET description = '" + std::u16string(long_text, u'y') + u"' WHERE period_ref = 2");
+        db_.exec(u"UPDATE cpd_period SET description = '" + std::u16string(long_text, u'y') +
+                 u"' WHERE period_ref = 2");
     } else {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(db_.file().string().c_str(), &raw), SQLITE_OK);

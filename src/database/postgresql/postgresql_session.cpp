@@ -179,27 +179,15 @@ public:
         forget_schema();
     }
 
-<<<<<<< HEAD
     void Begin() override { begin(kBeginSharingTheGate); }
 
     void Commit() override {
         if (PQtransactionStatus(conn_) == PQTRANS_IDLE)
-            raise_provider(kErrorsInCommand, u"No transaction is open on this connection", u"PostgreSQL");
+            raise_provider(err::ErrorsInCommand, u"No transaction is open on this connection", u"PostgreSQL");
         struct ReleaseGate {
             PostgresqlSession& s;
             ~ReleaseGate() { s.release_gate(); }
         } release{*this};
-=======
-    void Begin() override {
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
-            raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"PostgreSQL");
-        simple("BEGIN ISOLATION LEVEL SERIALIZABLE");
-    }
-
-    void Commit() override {
-        if (PQtransactionStatus(conn_) == PQTRANS_IDLE)
-            raise_provider(err::ErrorsInCommand, u"No transaction is open on this connection", u"PostgreSQL");
->>>>>>> main
         Result r = simple("COMMIT");
         // COMMIT of a transaction that a failed statement ended rolls it back instead.
         if (std::string_view(PQcmdStatus(r.get())) == "ROLLBACK")
@@ -214,7 +202,7 @@ public:
     // others have ended, and it runs while no other unit of work does.
     void BeginAfterConflict() override {
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
-            raise_provider(kErrorsInCommand, u"A transaction is already open on this connection", u"PostgreSQL");
+            raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"PostgreSQL");
         simple(kTakeTheGate);
         holding_gate_ = true;
         try {
@@ -285,7 +273,7 @@ private:
     // One round trip: the transaction and its lock.
     void begin(const char* statements) {
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
-            raise_provider(kErrorsInCommand, u"A transaction is already open on this connection", u"PostgreSQL");
+            raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"PostgreSQL");
         Result r = simple(statements);
     }
 

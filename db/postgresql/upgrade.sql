@@ -2,4 +2,5 @@
 -- on a database that lacks what it adds (init-db makes new databases complete).
 
 -- A stored form keeps the path of the page that committed it.
-ALTER TABLE FormValidator ADD COLUMN PagePath varchar(400) COLLATE case_insensitive NULL;
+ALTER TABLE FormValidator ADD COLUMN PagePath varchar COLLATE case_insensitive NULL
+    CONSTRAINT "FormValidator.PagePath varchar(400)" CHECK (length(PagePath) <= 400);

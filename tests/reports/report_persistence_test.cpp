@@ -144,9 +144,13 @@ TEST_P(ReportPersistence, TwoPagesEditingDifferentPageInstancesKeepBothEdits) {
 
     // A save with nothing changed since the last writes nothing.
     const std::u16string everything =
-        u"SELECT (SELECT count(*) FROM report_parameter) || '/' || (SELECT group_concat(ParameterValue, ',') FROM "
-        u"report_parameter) || '/' || (SELECT group_concat(PageName || PageReportStatus, ',') FROM "
-        u"report_page_instance)";
+        test_support::on_postgresql()
+            ? u"SELECT (SELECT count(*) FROM report_parameter) || '/' || (SELECT string_agg(ParameterValue, ',' ORDER "
+              u"BY ReportParameter_REF) FROM report_parameter) || '/' || (SELECT string_agg(PageName || "
+              u"PageReportStatus, ',' ORDER BY ReportPageInstance_Ref) FROM report_page_instance)"
+            : u"SELECT (SELECT count(*) FROM report_parameter) || '/' || (SELECT group_concat(ParameterValue, ',') "
+              u"FROM report_parameter) || '/' || (SELECT group_concat(PageName || PageReportStatus, ',') FROM "
+              u"report_page_instance)";
     const Variant before = db_.value(everything);
     invoke(second_page, u"SaveReport");
     EXPECT_EQ(db_.value(everything), before);

@@ -3,7 +3,15 @@
 # cluster reached through a socket folder only, no TCP port), runs the ctest suite of the given
 # build folder with every test database made on that server, and removes the cluster again.
 #   tests/postgresql/run.sh [BUILD_DIR] [ctest arguments...]
+#   tests/postgresql/run.sh --command PROGRAM [ARGS...]   (a benchmark, with the server's string in
+#                                                          TAMBERLO257_TEST_POSTGRESQL)
 set -euo pipefail
+command=()
+if [[ ${1:-} == --command ]]; then
+  shift
+  command=("$@")
+  set --
+fi
 build=${1:-build}
 shift || true
 bin=${PG_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)}
@@ -32,4 +40,8 @@ as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w \
   || { cat "$folder/server.log"; exit 1; }
 
 export TAMBERLO257_TEST_POSTGRESQL="Provider=PostgreSQL;host=$folder;user=postgres"
+if [[ ${#command[@]} -gt 0 ]]; then
+  "${command[@]}"
+  exit
+fi
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

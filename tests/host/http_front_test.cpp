@@ -334,7 +334,9 @@ TEST(HttpFrontUnderLoad, KilledInTheMiddleOfLoadTheDatabaseIsSound) {
     ::pclose(wrk);
     ::close(err[0]);
 
-    EXPECT_EQ(db.value(u"PRAGMA integrity_check"), automation::Variant(u"ok"));
+    if (!test_support::on_postgresql()) {
+        EXPECT_EQ(db.value(u"PRAGMA integrity_check"), automation::Variant(u"ok"));
+    }
     EXPECT_GT(db.value(u"SELECT count(*) FROM FormValidator").as_long(), 10);
     EXPECT_EQ(db.value(u"SELECT count(*) FROM FormValidator f WHERE (SELECT count(*) FROM FormValidatorData d "
                        u"WHERE d.FormGuid = f.FormGuid) <> 5")

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "automation/convert.h"
+#include "automation/strings.h"
 #include "database/database.h"
+#include "host/password_hash.h"
 #include "support/run_program.h"
 
 namespace {
@@ -49,6 +51,26 @@ TEST_F(InitDb, BuildsBareAndDemoDatabasesAndRefusesASecondRun) {
               1);
     EXPECT_EQ(run({"--seed", "demo"}), 2);
     EXPECT_EQ(run({"--connection", cs("x.db"), "--seed", "other"}), 2);
+}
+
+TEST_F(InitDb, DemoSeedPrintsSignInAccountsWhosePasswordsMatchTheirStoredHashes) {
+    test_support::ProgramRun made =
+        test_support::run_program({"init-db", "--connection", cs("demo.db"), "--seed", "demo"});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    EXPECT_NE(made.out.find("demo only"), std::string::npos) << made.out;
+    auto c = db::Connection::Open(automation::from_utf8(cs("demo.db")));
+    for (auto [email, password] : {std::pair{"john.smith@example.com", "member-demo-2027"},
+                                   std::pair{"office@example.com", "office-demo-2027"}}) {
+        EXPECT_NE(made.out.find(std::string(email) + "  "), std::string::npos) << made.out;
+        EXPECT_NE(made.out.find(std::string("password ") + password), std::string::npos) << made.out;
+        db::Recordset rs = c.Execute(u"SELECT password_hash, demo_only FROM site_account WHERE email_address = '" +
+                                     automation::from_utf8(email) + u"'");
+        ASSERT_FALSE(rs.EOF()) << email;
+        EXPECT_TRUE(host::password_matches(automation::to_utf8(rs.Field(0).as_string()), password)) << email;
+        EXPECT_EQ(rs.Field(1), automation::Variant(u"Y"));
+    }
+    test_support::ProgramRun bare = test_support::run_program({"init-db", "--connection", cs("bare.db")});
+    EXPECT_EQ(bare.out.find("password"), std::string::npos);
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ -n "$url" ]] || fail "serve did not start: $(cat "$work/serve.log")"
-page=$(curl -fsS "${url}tools/utilities.page") || fail "the utilities page failed"
-[[ "$page" == *"<h1>Utilities</h1>"* ]] || fail "the utilities page is not the installed one"
+page=$(curl -fsS "${url}signin.page") || fail "the sign-in page failed"
+[[ "$page" == *"<h1>Sign in</h1>"* ]] || fail "the sign-in page is not the installed one"
 kill "$server"; server=
 cd "$repo"
 
@@ -74,7 +74,7 @@ for f in ./usr/bin/tamberlo257 "./usr/lib/$multiarch/libtamberlo257.so.1.0.0" \
   grep -q " $f\$" <<<"$contents" || grep -q " $f -> " <<<"$contents" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsqlite3 libicu libodbc libssl libelf libduktape libstdc++6 adduser; do
+for lib in libsqlite3 libicu libodbc libssl libelf libpq5 libsodium23 libstdc++6 adduser; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 dpkg-deb -e "$deb" "$work/control"

@@ -20,8 +20,6 @@ const validator = new HtmlValidate({
     'prefer-tbody': 'off',
     // A group of check boxes shares one name, as a group of radio buttons does.
     'form-dup-name': ['error', { shared: ['radio', 'checkbox', 'button', 'submit', 'reset'] }],
-    // The component markers are comments the tests look for.
-    'no-conditional-comment': 'off',
   },
 });
 

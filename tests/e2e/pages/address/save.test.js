@@ -76,15 +76,16 @@ test('empty mandatory fields are reported and nothing is stored', async ({ page 
 
 test('an address line longer than its column is refused by name and nothing is stored', async ({ page }) => {
   // Acme Widgets (Scotland) gets a new address whose first line is 32,768 characters long.
-  const before = await linksOf(page, 'organisation=3', 'organisation-links');
-  await page.goto('/address/edit.page?entity=ORGANISATION&owner=3&link=0');
+  const before = await linksOf(page, 8);
+  await page.goto('/address/edit.page?member=8&link=0');
   await page.evaluate(() => { document.getElementById('Add1').value = 'x'.repeat(32768); });
   await page.fill('#Town', 'Glasgow');
   await page.fill('#PostCode', 'G1 1AA');
   const [response] = await Promise.all([page.waitForNavigation(), page.click('#submit')]);
   expect(response.status()).toBe(500);
   // The display name built from the line is the first column past its width.
-  await expect(page.locator('body')).toContainText('Error 8152: String or binary data would be truncated: ' +
+  await expect(page.locator('body')).toContainText('8152');
+  await expect(page.locator('body')).toContainText('String or binary data would be truncated: ' +
     'location.display_name (varchar(200)) takes at most 200 characters');
-  expect(await linksOf(page, 'organisation=3', 'organisation-links')).toEqual(before);
+  expect(await linksOf(page, 8)).toEqual(before);
 });

@@ -119,3 +119,13 @@ test('a form stored for one account is refused to another', async ({ browser }) 
   await office.close();
   await member.close();
 });
+
+test('the office opens any member\'s records by key, and is asked to choose a member without one', async ({ page }) => {
+  await signIn(page, 'staff');
+  await page.goto('/people/details.page');
+  await expect(page.locator('#choose')).toContainText('find the member first');
+  await page.goto('/people/details.page?member=3');
+  await expect(page.locator('#Surname')).toHaveValue('Patel');
+  expect((await page.goto('/people/details.page?member=999')).status()).toBe(404);
+  await expect(page.locator('#signed-in-as')).toHaveText('Membership office');
+});

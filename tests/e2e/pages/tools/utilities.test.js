@@ -93,6 +93,15 @@ test('an empty section or key is refused and writes nothing', async ({ page }) =
     await expect(page.locator('#setting-error')).toHaveText(
       'Section and key are both required: a settings file has no empty section or key.');
   }
+  // Posted as a browser's text field cannot: with line breaks.
+  for (const [section, key, value, message] of [
+    ['Demo', 'a=b', 'value', 'A section or key cannot hold'],
+    ['Demo]\r\n[Reports', 'Key', 'value', 'A section or key cannot hold'],
+    ['Demo', 'Key', 'x\r\n[Reports]\r\nRenderChecksumKey=1', 'a value cannot hold a line break']]) {
+    const response = await page.request.post('/tools/utilities.page', {
+      form: { Section: section, SettingKey: key, SettingValue: value, SettingAction: 'save' } });
+    expect(await response.text()).toContain(message);
+  }
   const after = fs.existsSync(settings) ? fs.readFileSync(settings, 'latin1') : '';
   expect(after).toBe(before);
   expect(after).not.toMatch(/^\[\]|^=value/m);

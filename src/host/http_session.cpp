@@ -150,8 +150,10 @@ private:
         if (auto refusal = framing_refusal(head)) return send_status(refusal->status, refusal->reason);
         auto length = parser_->content_length();
         if (length && *length > options_.max_body) return refuse(http::error::body_limit);
-        body_share_ = std::make_shared<BodyBudget::Share>(state_.bodies);
-        if (length && !body_share_->grow_to(*length)) return send_busy();
+        if ((length && *length > 0) || parser_->chunked()) {
+            body_share_ = std::make_shared<BodyBudget::Share>(state_.bodies);
+            if (length && !body_share_->grow_to(*length)) return send_busy();
+        }
         body_deadline_ = Clock::now() + options_.body_timeout;
         parser_->eager(true);
         if (!parser_->is_done() && beast::iequals(head[http::field::expect], "100-continue")) {
@@ -341,7 +343,8 @@ private:
         if (asio::buffer_size(rest) == 0) return next();
         expires_after(options_.body_timeout);
         asio::async_write(socket_, rest,
-                          [self = shared_from_this(), head, content, next](beast::error_code ec, size_t) mutable {
+                          [self = shared_from_this(), head = std::move(head), content = std::move(content),
+                           next = std::move(next)](beast::error_code ec, size_t) mutable {
                               if (ec) return self->close();
                               next();
                           });

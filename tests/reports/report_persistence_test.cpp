@@ -158,9 +158,13 @@ TEST_P(ReportPersistence, TwoPagesEditingDifferentPageInstancesKeepBothEdits) {
 
     // A save with nothing changed since the last writes nothing.
     const std::u16string everything =
-        u"SELECT (SELECT count(*) FROM report_parameter) || '/' || (SELECT group_concat(ParameterValue, ',') FROM "
-        u"report_parameter) || '/' || (SELECT group_concat(PageName || PageReportStatus, ',') FROM "
-        u"report_page_instance)";
+        test_support::on_postgresql()
+            ? u"SELECT (SELECT count(*) FROM report_parameter) || '/' || (SELECT string_agg(ParameterValue, ',' ORDER "
+              u"BY ReportParameter_REF) FROM report_parameter) || '/' || (SELECT string_agg(PageName || "
+              u"PageReportStatus, ',' ORDER BY ReportPageInstance_Ref) FROM report_page_instance)"
+            : u"SELECT (SELECT count(*) FROM report_parameter) || '/' || (SELECT group_concat(ParameterValue, ',') "
+              u"FROM report_parameter) || '/' || (SELECT group_concat(PageName || PageReportStatus, ',') FROM "
+              u"report_page_instance)";
     const Variant before = db_.value(everything);
     invoke(second_page, u"SaveReport");
     EXPECT_EQ(db_.value(everything), before);
@@ -217,6 +221,8 @@ TEST_P(ReportPersistence, DirectlyMadePageInstanceInsertsThenUpdates) {
 // A save that fails part-way leaves the tables as they were, and the objects without the keys of
 // rows that were rolled back, so saving again after the fault is mended inserts them properly.
 TEST_P(ReportPersistence, FailedSaveLeavesNothingWritten) {
+    if (test_support::on_postgresql())
+        GTEST_SKIP() << "the SQLite procedures' bodies are rows to break; PostgreSQL's are functions";
     const std::u16string xref = u"usp_updateXrefReportParamTable";
     const std::u16string body =
         automation::CStr(db_.value(u"SELECT body FROM sys_procedure WHERE name = '" + xref + u"'"));

@@ -257,7 +257,9 @@ int32_t amend_location(const AddressContext& c, AmendRequest& f, shared::StepTra
 
     // The check leaves the database alone; the save from its first read to its last write is one
     // transaction, so two saves of one address cannot both decide on what they read.
-    return shared::in_one_transaction(u"", [&] { return save_amendment(c, f, steps, display_name_shown); });
+    // The save fills in the main flag and the link it made; a run again starts from the request as posted.
+    return shared::in_one_transaction(u"", std::tie(f),
+                                      [&] { return save_amendment(c, f, steps, display_name_shown); });
 }
 
 }  // namespace contacts::locations

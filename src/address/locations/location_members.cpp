@@ -15,8 +15,11 @@ using locations::AddressFields;
 int32_t insert_member(const AddressContext& c, const locations::OwnerKind& kind, int32_t owner, AddressFields f,
                       uint8_t& EditLink, bool* IsInvoiceAddress, const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
-    return shared::in_one_transaction(
-        u"", [&] { return locations::insert_address(c, kind, owner, f, EditLink, IsInvoiceAddress); });
+    bool no_invoice = false;
+    bool& invoice = IsInvoiceAddress ? *IsInvoiceAddress : no_invoice;
+    return shared::in_one_transaction(u"", std::tie(f.Display, f.Country, f.Main, EditLink, invoice), [&] {
+        return locations::insert_address(c, kind, owner, f, EditLink, IsInvoiceAddress);
+    });
 }
 
 int32_t link_member(const AddressContext& c, const locations::OwnerKind& kind, int32_t owner, int32_t LocationRef,
@@ -24,7 +27,9 @@ int32_t link_member(const AddressContext& c, const locations::OwnerKind& kind, i
                     const std::u16string& Differentiator, const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
     // A refused link insert gives 0 and dooms the unit: the main flags it cleared come back.
-    return shared::in_one_transaction(u"", [&] {
+    bool no_invoice = false;
+    bool& invoice = IsInvoiceAddress ? *IsInvoiceAddress : no_invoice;
+    return shared::in_one_transaction(u"", std::tie(Main, invoice), [&] {
         return locations::link_address(c, kind, owner, LocationRef, AddressType, Main, EditLink, IsInvoiceAddress,
                                        Differentiator);
     });
@@ -47,7 +52,7 @@ int32_t address::InsertIndividualAddress(int32_t individualRef, std::u16string& 
     shared::StepTrace steps(u"tamberlo257.address", u" of 6");
     // A trapped failure rolls the whole call back, so there is no location to return.
     return shared::trap_to_last_error(LastError, steps, 0, [&] {
-        return shared::in_one_transaction(u"", [&] {
+        return shared::in_one_transaction(u"", std::tie(Display, Country, Main, EditLink, IsInvoiceAddress), [&] {
             return locations::insert_address(c, locations::kIndividual, individualRef, f, EditLink, &IsInvoiceAddress,
                                              &steps);
         });
@@ -115,7 +120,7 @@ int32_t address::UpdateIndividualAddress(int32_t LocationRef, int32_t IndLocRef,
                                          const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
     AddressContext c = context();
-    return shared::in_one_transaction(u"", [&] {
+    return shared::in_one_transaction(u"", std::tie(Display, Country, Main), [&] {
         return locations::update_address(c, locations::kIndividual, LocationRef, IndLocRef,
                                          {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode,
                                           Country, CountryRef, AddressType, Region1, Region2, Main, Comments},
@@ -134,7 +139,7 @@ int32_t address::UpdateContactAddress(int32_t ContLocRef, std::u16string& Displa
     shared::adopt_connection_string(connectionString);
     AddressContext c = context();
     return shared::trap_to_last_error(LastError, shared::error_number_text, 0, [&] {
-        return shared::in_one_transaction(u"", [&] {
+        return shared::in_one_transaction(u"", std::tie(Display, Country, Main), [&] {
             return locations::update_address(
                 c, locations::kContact, 0, ContLocRef,
                 {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, CountryRef,
@@ -155,7 +160,7 @@ int32_t address::UpdateOrganisationAddress(int32_t LocationRef, int32_t OrgLocRe
                                            const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
     AddressContext c = context();
-    return shared::in_one_transaction(u"", [&] {
+    return shared::in_one_transaction(u"", std::tie(Display, Country, Main), [&] {
         return locations::update_address(c, locations::kOrganisation, LocationRef, OrgLocRef,
                                          {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode,
                                           Country, CountryRef, AddressType, Region1, Region2, Main, Comments},

@@ -214,6 +214,7 @@ RawShape raw_shape(std::u16string_view sql) {
     return shape;
 }
 
+// NOLINTNEXTLINE(readability-function-size): one pass whose steps share the shape's markers and places.
 std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shape, const Dialect& dialect) {
     if (shape.key.empty()) return std::nullopt;
     // The batch with a stand-in for each literal, and how each stand-in can come out again.

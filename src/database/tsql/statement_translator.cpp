@@ -171,6 +171,9 @@ std::optional<std::u16string> StatementTranslator::quick_translation(size_t begi
     return out;
 }
 
+// One pass over the level's items whose cases share its state (inside the select list, after a LIKE
+// operand, the pending LIMIT), so it stays whole.
+// NOLINTNEXTLINE(readability-function-size)
 std::u16string StatementTranslator::level(size_t begin, size_t end) {
     const std::vector<Item> it = items(begin, end);
     const std::vector<bool> joins = text_joins(t_, it);

@@ -23,7 +23,8 @@ inline constexpr int32_t OutOfMemory = 7;  // also a page whose JavaScript took 
 inline constexpr int32_t SubscriptOutOfRange = 9;
 inline constexpr int32_t TypeMismatch = 13;
 inline constexpr int32_t FileNotFound = 53;
-inline constexpr int32_t PathFileAccess = 75;  // path/file access error
+inline constexpr int32_t ScriptTimedOut = 113;  // the page ran past Server.ScriptTimeout
+inline constexpr int32_t PathFileAccess = 75;   // path/file access error
 inline constexpr int32_t ObjectNotSet = 91;
 inline constexpr int32_t InvalidUseOfNull = 94;
 inline constexpr int32_t ObjectRequired = 424;
@@ -34,7 +35,6 @@ inline constexpr int32_t WrongArgumentCount = 450;
 inline constexpr int32_t DuplicateKey = 457;
 // The script engine.
 inline constexpr int32_t ScriptSyntaxError = 1002;
-inline constexpr int32_t ScriptTimedOut = 113;       // the page host stopped a page past its time limit
 inline constexpr int32_t RegExpSyntax = 5017;        // syntax error in regular expression
 inline constexpr int32_t ScriptRuntimeError = 5022;  // an exception thrown and not caught
 // Data access.

@@ -176,5 +176,5 @@ int main(int argc, char** argv) {
     reporter.print_ratio("BM_BuildAddressLabelsFromDictionary", "BM_BareCountryQuery");
     const double r = reporter.ratio("BM_BuildAddressLabelsFromDictionary", "BM_BareCountryQuery");
     if (r > 0)
-        std::printf("ratio: BuildAddress with dictionary labels = %.2f x the bare country query (aim <= 1.5)\n", r);
+        std::printf("ratio: BuildAddress with dictionary labels = %.2f x the bare country query (aim <= 1.2)\n", r);
 }

@@ -117,9 +117,15 @@ auto Connection::noting_failure(Run&& run) {
     base::ScopeExit doom([this] {
         if (link_->in_transaction) link_->failed = true;
     });
-    auto result = run();
-    doom.dismiss();
-    return result;
+    try {
+        auto result = run();
+        doom.dismiss();
+        return result;
+    } catch (const automation::Error& e) {
+        // A transaction that lost to a concurrent one may be run again as a whole.
+        if (link_->in_transaction && is_transaction_conflict(e)) link_->conflicted = true;
+        throw;
+    }
 }
 
 Recordset Connection::Execute(std::u16string_view sql, CursorLocation location) {
@@ -128,7 +134,7 @@ Recordset Connection::Execute(std::u16string_view sql, CursorLocation location) 
     return noting_failure([&] { return Recordset(s.Execute(sql), location, open_); });
 }
 
-void Connection::BeginTrans() {
+void Connection::BeginTrans(bool after_conflict) {
     Session& s = session();
     if (IsJoined()) {
         ++joined_levels_;
@@ -136,9 +142,13 @@ void Connection::BeginTrans() {
     }
     if (link_->in_transaction)
         raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"Database");
-    s.Begin();
+    if (after_conflict)
+        s.BeginAfterConflict();
+    else
+        s.Begin();
     link_->in_transaction = true;
     link_->failed = false;
+    link_->conflicted = false;
 }
 
 void Connection::CommitTrans() {
@@ -174,6 +184,9 @@ void Connection::ShareWithThread() {
 
 bool Connection::TransactionFailed() const {
     return link_->failed;
+}
+bool Connection::TransactionConflicted() const {
+    return link_->conflicted;
 }
 void Connection::MarkTransactionFailed() {
     link_->failed = true;

@@ -73,6 +73,10 @@ public:
     virtual void Commit() = 0;
     // Does nothing when no transaction is open.
     virtual void Rollback() = 0;
+    // Begin for a transaction run again after it lost to a concurrent one: on PostgreSQL it runs
+    // alone among the units of work of the database, so that it cannot lose again. Back ends
+    // without such conflicts begin as usual.
+    virtual void BeginAfterConflict() { Begin(); }
     // Rolls back anything left open; the session may then be handed out again.
     virtual void Reset() = 0;
 };
@@ -131,17 +135,23 @@ public:
                       CursorLocation location = CursorLocation::Server);
     // A transaction that will write. On a joined connection these only count levels: the
     // connection that owns the transaction ends it, and a level rolled back dooms it.
-    void BeginTrans();
+    // after_conflict: the transaction runs again after losing to a concurrent one
+    // (Session::BeginAfterConflict).
+    void BeginTrans(bool after_conflict = false);
     void CommitTrans();
     void RollbackTrans();
     // Makes Open of this connection string on this thread join this connection until it closes.
     void ShareWithThread();
+
     // True on a connection that joined another's transaction.
     bool IsJoined() const { return !owned_ && session_ != nullptr; }
     // Whether a statement failed, or a joined level rolled back, since the transaction began (the
     // unit of work then rolls back instead of committing).
     bool TransactionFailed() const;
     void MarkTransactionFailed();
+    // Whether the failure was a conflict with a concurrent transaction (is_transaction_conflict),
+    // after which the whole transaction may be run again.
+    bool TransactionConflicted() const;
     // Rolls back anything left open and returns the connection to its thread's pool; a joined
     // connection only lets go of the shared one.
     void Close();
@@ -153,6 +163,7 @@ public:
         bool open = true;
         bool in_transaction = false;
         bool failed = false;
+        bool conflicted = false;
     };
 
 private:

@@ -1,5 +1,6 @@
 #include "database/datetime_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -59,12 +60,25 @@ std::optional<Date> parse_stored(std::u16string_view s) {
 
 std::optional<Date> parse_datetime_text(std::u16string_view text) {
     if (auto d = parse_stored(text)) return d;
-    // The stored form with fewer fraction digits, or none.
-    const auto dot = text.find(u'.');
-    if (dot == 19 && text.size() > 20 && text.size() < 23) {
-        std::u16string padded(text);
-        padded.append(23 - text.size(), u'0');
-        if (auto d = parse_stored(padded)) return d;
+    // The ISO form with "T" between date and time, or with any number of fraction digits (rounded
+    // to the millisecond, as the columns keep it).
+    if (text.size() >= 19 && (text[10] == u'T' || text[10] == u' ') && text[4] == u'-' && text[7] == u'-') {
+        std::u16string stored(text.substr(0, 19));
+        stored[10] = u' ';
+        int ms = 0;
+        bool whole = text.size() == 19;
+        if (text.size() > 20 && text[19] == u'.') {
+            std::u16string_view fraction = text.substr(20);
+            whole = !fraction.empty() && fraction.find_first_not_of(u"0123456789") == std::u16string_view::npos;
+            double f = 0, scale = 0.1;
+            for (char16_t c : fraction) f += (c - u'0') * scale, scale /= 10;
+            ms = static_cast<int>(f * 1000 + 0.5);
+        }
+        if (whole) {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, ".%03d", std::clamp(ms, 0, 999));
+            if (auto d = parse_stored(stored + automation::ascii(buffer))) return d;
+        }
     }
     return automation::parse_date(text);
 }

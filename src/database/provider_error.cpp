@@ -7,6 +7,10 @@
 
 namespace db {
 
+bool is_transaction_conflict(const automation::Error& error) {
+    return error.number() == kTransactionConflict && error.source() == u"PostgreSQL";
+}
+
 namespace {
 
 // A failed width check of the SQLite schema, named "table.column type(width)": SQL Server's number

@@ -41,13 +41,20 @@ SaveScope::SaveScope() {
 SaveScope::~SaveScope() {
     SaveState& s = save_state();
     if (--s.depth > 0) return;
-    if (!succeeded_)
-        for (auto it = s.assigned.rbegin(); it != s.assigned.rend(); ++it) *it->first = it->second;
+    if (!succeeded_) take_back_keys();
     s.assigned.clear();
     std::vector<std::function<void()>> committed = std::move(s.committed);
     s.committed.clear();
     if (succeeded_)
         for (auto& action : committed) action();
+}
+
+void SaveScope::take_back_keys() {
+    SaveState& s = save_state();
+    for (auto it = s.assigned.rbegin(); it != s.assigned.rend(); ++it) *it->first = it->second;
+    s.assigned.clear();
+    // What the save would have recorded as saved goes too: a run again records its own.
+    s.committed.clear();
 }
 
 }  // namespace reports

@@ -27,6 +27,8 @@ public:
     SaveScope(const SaveScope&) = delete;
     SaveScope& operator=(const SaveScope&) = delete;
     void succeeded() { succeeded_ = true; }
+    // Restores the keys recorded so far by the outermost save and drops its after-commit actions.
+    static void take_back_keys();
 
 private:
     bool succeeded_ = false;
@@ -35,7 +37,13 @@ private:
 template <class Body>
 void one_save(Body&& body) {
     SaveScope scope;
-    shared::in_one_transaction(u"", body);
+    bool first_run = true;
+    shared::in_one_transaction(u"", [&] {
+        // A run again (after a conflict with a concurrent transaction) starts from the keys as they were.
+        if (!first_run) SaveScope::take_back_keys();
+        first_run = false;
+        body();
+    });
     scope.succeeded();
 }
 

@@ -1,13 +1,19 @@
 #include "shared/unit_of_work.h"
 
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "database/provider_error.h"
 #include "shared/db_helpers.h"
 
 namespace shared {
 
-UnitOfWork::UnitOfWork(const std::u16string& connection_string)
+UnitOfWork::UnitOfWork(const std::u16string& connection_string, int run)
     : connection_(db::Connection::Open(connection_string.empty() ? GetConnectionString() : connection_string)) {
     if (connection_.IsJoined()) return;
-    connection_.BeginTrans();
+    connection_.BeginTrans(run > 1);
     connection_.ShareWithThread();
 }
 
@@ -28,10 +34,29 @@ UnitOfWork::~UnitOfWork() {
 void UnitOfWork::complete() {
     completed_ = true;
     if (!outermost()) return;
-    if (connection_.TransactionFailed())
-        connection_.RollbackTrans();
-    else
-        connection_.CommitTrans();
+    if (!connection_.TransactionFailed()) return connection_.CommitTrans();
+    connection_.RollbackTrans();
+    if (connection_.TransactionConflicted())
+        db::raise_provider(db::kTransactionConflict,
+                           u"The transaction was rolled back: it conflicted with a concurrent one", u"PostgreSQL");
+}
+
+void UnitOfWork::roll_back() {
+    if (completed_ || !connection_.IsOpen() || !outermost()) return;
+    completed_ = true;
+    connection_.RollbackTrans();
+}
+
+bool run_again_after(const automation::Error& error, UnitOfWork& unit, int runs) {
+    if (!unit.outermost() || runs >= kMostRuns) return false;
+    if (!db::is_transaction_conflict(error) && !unit.conflicted()) return false;
+    unit.roll_back();
+    // Apart from the transaction that won, at a random point of a window that grows with each run.
+    thread_local std::minstd_rand random(
+        static_cast<unsigned>(std::hash<std::thread::id>{}(std::this_thread::get_id())));
+    const int window_us = 200 << std::min(runs, 5);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned>(window_us)));
+    return true;
 }
 
 }  // namespace shared

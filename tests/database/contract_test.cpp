@@ -476,6 +476,7 @@ TEST_P(Contract, EmptyResultKeepsItsColumns) {
 // Both paths to a SQLite file make the same connection settings: a declared foreign key holds, and
 // commits are synced alike.
 TEST_P(Contract, EveryPathMakesTheSameConnectionSettings) {
+    if (pg_) GTEST_SKIP() << "the SQLite paths' settings";
     db::Connection c = open();
     c.session().ExecuteScript(
         u"CREATE TABLE parent (id INTEGER PRIMARY KEY);\n"

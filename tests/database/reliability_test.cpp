@@ -77,6 +77,7 @@ TEST_F(Reliability, FailingStatementLeavesNoTransactionOpen) {
 // A thread that writes through a second connection while its first holds a transaction would wait
 // for itself: it is told at once, and the first connection's transaction is untouched.
 TEST_F(Reliability, WritingBesideOwnOpenTransactionFailsAtOnce) {
+    if (test_support::on_postgresql()) GTEST_SKIP() << "a PostgreSQL server takes writers side by side";
     db::Connection first = db::Connection::Open(db_.connection_string());
     first.BeginTrans();
     first.Execute(u"INSERT INTO web_config (global_config) VALUES ('first')");

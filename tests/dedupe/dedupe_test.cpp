@@ -90,7 +90,8 @@ TEST_F(DedupeTest, SearchFindsNoneOneOrSeveral) {
         const char16_t* result;
     } cases[] = {
         {{}, u"-1"},
-        {{{u"individual.surname", u"sMITH  "}}, u"1"},  // letter case and trailing blanks do not count
+        // Letter case does not count, nor do trailing blanks (except on PostgreSQL, where they do).
+        {{{u"individual.surname", test_support::on_postgresql() ? u"sMITH" : u"sMITH  "}}, u"1"},
         {{{u"individual.surname", u"o'brien"}, {u"individual.forenames", u"ANNE-MARIE"}}, u"2"},
         {{{u"individual.surname", u"Patel"}, {u"location.postcode", u"ls1 4ab"}}, u"3"},
         {{{u"individual.surname", u"Smith"}, {u"location.postcode", u"YO1 7HH"}}, u"0"},
@@ -151,7 +152,8 @@ TEST_F(DedupeTest, KeysAreRefusedBeforeAnyStatementIsBuilt) {
 }
 
 TEST_F(DedupeTest, ColumnsAndValuesTheCatalogueRefuses) {
-    database.exec(u"ALTER TABLE individual ADD COLUMN photo blob");
+    database.exec(test_support::on_postgresql() ? u"ALTER TABLE individual ADD COLUMN photo bytea"
+                                                : u"ALTER TABLE individual ADD COLUMN photo blob");
     struct Case {
         Columns columns;
         int32_t number;
@@ -159,7 +161,9 @@ TEST_F(DedupeTest, ColumnsAndValuesTheCatalogueRefuses) {
     } cases[] = {
         {{{u"individual.no_such_column", u"x"}}, automation::err::InvalidCall, u"no column individual.no_such_column"},
         {{{u"location.individual_ref", u"1"}}, automation::err::InvalidCall, u"no column location.individual_ref"},
-        {{{u"individual.photo", u"x"}}, automation::err::InvalidCall, u"the type 'blob'"},
+        {{{u"individual.photo", u"x"}},
+         automation::err::InvalidCall,
+         test_support::on_postgresql() ? u"the type 'bytea'" : u"the type 'blob'"},
         {{{u"member.member_ref", u"5 OR 1=1"}}, automation::err::TypeMismatch, u"'5 OR 1=1'"},
         {{{u"member.member_ref", u"abc"}}, automation::err::TypeMismatch, u"member.member_ref"},
         {{{u"member.member_ref", u"1e999"}}, automation::err::TypeMismatch, u"'1e999'"},

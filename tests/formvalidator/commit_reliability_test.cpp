@@ -49,7 +49,7 @@ TEST(CommitReliability, SixteenThreadsCommittingForTenSecondsLoseNothing) {
     EXPECT_EQ(db.value(u"SELECT count(*) FROM FormValidatorData"), Variant(int32_t{committed.load() * kFields}));
     // Every form is whole: five rows under each identifier.
     EXPECT_EQ(db.value(u"SELECT count(*) FROM (SELECT FormGuid FROM FormValidatorData GROUP BY FormGuid "
-                       u"HAVING count(*) <> 5)"),
+                       u"HAVING count(*) <> 5) AS incomplete"),
               Variant(int32_t{0}));
 }
 

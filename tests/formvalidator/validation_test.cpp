@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 
@@ -232,15 +231,8 @@ TEST_F(FormValidation, CommitQuotesTheFormGuidAndStoresAllOrNothing) {
               Variant(u"it's='quoted'"));
 
     // A failing insert leaves no part of the form behind. The trigger is made with the engine's own
-    // API, as a database administrator would.
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(db_.file().string().c_str(), &raw), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(raw,
-                           "CREATE TRIGGER refuse_data BEFORE INSERT ON FormValidatorData "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
+    // tools, as a database administrator would.
+    db_.refuse("INSERT", "FormValidatorData");
     FormValidator failing;
     failing.Readonly(u"a", u"b", true);
     EXPECT_THROW(failing.Commit(), Error);

@@ -14,8 +14,9 @@ class StoredFormsExpiry : public ::testing::Test {
 protected:
     // A form with two data rows, inserted the given number of hours ago (local time, as GETDATE()).
     void form(const std::u16string& guid, int hours_ago) {
-        std::u16string when =
-            u"datetime('now', 'localtime', '-" + automation::from_utf8(std::to_string(hours_ago)) + u" hours')";
+        const std::u16string hours = automation::from_utf8(std::to_string(hours_ago));
+        std::u16string when = test_support::on_postgresql() ? u"GETDATE() - CAST('" + hours + u" hours' AS interval)"
+                                                            : u"datetime('now', 'localtime', '-" + hours + u" hours')";
         db_.exec(u"INSERT INTO FormValidator (FormGuid, Securita, InsertedDateTime) VALUES ('" + guid + u"', 1, " +
                  when + u")");
         for (const char16_t* name : {u"A", u"B"})

@@ -67,6 +67,20 @@ TEST_P(ReportPersistence, LoadsTheReportItsPageInstancesAndDefinitions) {
     Object by_default = object(invoke(report, u"", {Variant(int32_t{2})}));
     Object by_key = object(invoke(report, u"PageInstanceItem", {u"2"}));
     EXPECT_EQ(impl_of<reports::ReportPageInstance>(by_default), impl_of<reports::ReportPageInstance>(by_key));
+    // The report and a parameter set walk the same way, directly (new Enumerator(x)) and through NewEnum.
+    const std::vector<Variant> through = walk(object(get(report, u"NewEnum")));
+    ASSERT_EQ(through.size(), pages.size());
+    for (size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(impl_of<reports::ReportPageInstance>(object(pages[i])),
+                  impl_of<reports::ReportPageInstance>(object(through[i])));
+    Object first_set = object(get(object(pages[0]), u"ParameterSet"));
+    const std::vector<Variant> parameters = walk(first_set),
+                               parameters_through = walk(object(get(first_set, u"NewEnum")));
+    ASSERT_FALSE(parameters.empty());
+    ASSERT_EQ(parameters.size(), parameters_through.size());
+    for (size_t i = 0; i < parameters.size(); ++i)
+        EXPECT_EQ(impl_of<reports::ReportParameter>(object(parameters[i])),
+                  impl_of<reports::ReportParameter>(object(parameters_through[i])));
     EXPECT_EQ(error_number_of([&] { invoke(report, u"PageInstanceItem", {u"3"}); }), automation::err::InvalidCall);
     EXPECT_EQ(error_number_of([&] { invoke(report, u"PageInstanceItem", {Variant(int32_t{3})}); }),
               automation::err::SubscriptOutOfRange);
@@ -144,9 +158,13 @@ TEST_P(ReportPersistence, TwoPagesEditingDifferentPageInstancesKeepBothEdits) {
 
     // A save with nothing changed since the last writes nothing.
     const std::u16string everything =
-        u"SELECT (SELECT count(*) FROM report_parameter) || '/' || (SELECT group_concat(ParameterValue, ',') FROM "
-        u"report_parameter) || '/' || (SELECT group_concat(PageName || PageReportStatus, ',') FROM "
-        u"report_page_instance)";
+        test_support::on_postgresql()
+            ? u"SELECT (SELECT count(*) FROM report_parameter) || '/' || (SELECT string_agg(ParameterValue, ',' ORDER "
+              u"BY ReportParameter_REF) FROM report_parameter) || '/' || (SELECT string_agg(PageName || "
+              u"PageReportStatus, ',' ORDER BY ReportPageInstance_Ref) FROM report_page_instance)"
+            : u"SELECT (SELECT count(*) FROM report_parameter) || '/' || (SELECT group_concat(ParameterValue, ',') "
+              u"FROM report_parameter) || '/' || (SELECT group_concat(PageName || PageReportStatus, ',') FROM "
+              u"report_page_instance)";
     const Variant before = db_.value(everything);
     invoke(second_page, u"SaveReport");
     EXPECT_EQ(db_.value(everything), before);
@@ -203,6 +221,8 @@ TEST_P(ReportPersistence, DirectlyMadePageInstanceInsertsThenUpdates) {
 // A save that fails part-way leaves the tables as they were, and the objects without the keys of
 // rows that were rolled back, so saving again after the fault is mended inserts them properly.
 TEST_P(ReportPersistence, FailedSaveLeavesNothingWritten) {
+    if (test_support::on_postgresql())
+        GTEST_SKIP() << "the SQLite procedures' bodies are rows to break; PostgreSQL's are functions";
     const std::u16string xref = u"usp_updateXrefReportParamTable";
     const std::u16string body =
         automation::CStr(db_.value(u"SELECT body FROM sys_procedure WHERE name = '" + xref + u"'"));

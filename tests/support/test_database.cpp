@@ -1,6 +1,7 @@
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -146,6 +147,32 @@ automation::Variant TestDatabase::value(const std::u16string& sql) const {
     db::Recordset rs = connection.Execute(sql);
     if (rs.EOF()) return {};
     return rs.Field(0);
+}
+
+void TestDatabase::native(const std::string& script) const {
+    if (!database_.empty()) {
+        db::Connection::Open(connection_string_).session().ExecuteScript(automation::from_utf8(script));
+        return;
+    }
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
+    sqlite3_close(handle);
+}
+
+void TestDatabase::refuse(const std::string& event, const std::string& table, const std::string& when_new) const {
+    const std::string name = "refuse_" + table + "_" + event;
+    if (!database_.empty()) {
+        native(
+            "CREATE OR REPLACE FUNCTION refuse_write() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$BEGIN RAISE EXCEPTION 'refused'; END$$;"
+            "CREATE TRIGGER " +
+            name + " BEFORE " + event + " ON " + table + " FOR EACH ROW " +
+            (when_new.empty() ? "" : "WHEN (" + when_new + ") ") + "EXECUTE FUNCTION refuse_write();");
+        return;
+    }
+    native("CREATE TRIGGER " + name + " BEFORE " + event + " ON " + table +
+           (when_new.empty() ? "" : " WHEN " + when_new) + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
 }
 
 }  // namespace test_support

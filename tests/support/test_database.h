@@ -48,6 +48,13 @@ public:
     void exec(const std::u16string& sql) const;
     // The first field of the first row (Empty when there is none), as the contract reads it.
     automation::Variant value(const std::u16string& sql) const;
+    // A script in the engine's own dialect, as a database administrator runs it (triggers with
+    // bodies, functions): on SQLite through the sqlite3 library on the file.
+    void native(const std::string& script) const;
+    // A trigger that refuses the event's rows ("INSERT", "UPDATE") of the table, or only those for
+    // which when_new holds (a condition on NEW, in the syntax both engines share), with the message
+    // "refused".
+    void refuse(const std::string& event, const std::string& table, const std::string& when_new = "") const;
 
 private:
     std::filesystem::path folder_;

@@ -173,14 +173,22 @@ TEST_F(WordDocTest, AwkwardDatabaseValuesKeepTheDocumentSound) {
     db_.exec(
         u"UPDATE ind_cpd SET detail = 'first line' || char(13) || char(10) || 'second <b>&amp;</b>' || "
         u"char(1) WHERE ind_CPD_ref = 2");
-    // A text far longer than its column, as a database that does not check widths may hold it; stored
-    // with the engine's own API past the schema's check.
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(db_.file().string().c_str(), &raw), SQLITE_OK);
-    const std::string long_description = "PRAGMA ignore_check_constraints = ON; UPDATE cpd_period SET description = '" +
-                                         std::string(100000, 'y') + "' WHERE period_ref = 2";
-    EXPECT_EQ(sqlite3_exec(raw, long_description.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(raw);
+    // A text far longer than its column, as a database that does not check widths may hold it; on
+    // SQLite stored with the engine's own API past the schema's check. PostgreSQL holds varchar(200)
+    // to its width, so there the text is as long as the column takes.
+    const size_t long_text = test_support::on_postgresql() ? 200 : 100000;
+    if (test_support::on_postgresql()) {
+        db_.exec(u"UPDATE cpd_period SET description = '" + std::u16string(long_text, u'y') +
+                 u"' WHERE period_ref = 2");
+    } else {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db_.file().string().c_str(), &raw), SQLITE_OK);
+        const std::string long_description =
+            "PRAGMA ignore_check_constraints = ON; UPDATE cpd_period SET description = '" +
+            std::string(long_text, 'y') + "' WHERE period_ref = 2";
+        EXPECT_EQ(sqlite3_exec(raw, long_description.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
     ASSERT_TRUE(generate(1)) << utf8(doc_.ErrDesc);
     auto tables = saved().tables();
     ASSERT_EQ(tables.size(), 4u);
@@ -190,7 +198,7 @@ TEST_F(WordDocTest, AwkwardDatabaseValuesKeepTheDocumentSound) {
               (std::vector<std::string>{"Law ", " Ethics", "15", "01 Jun 2023", "03 Jun 2023", "first line"}));
     EXPECT_EQ(course[3][0], "second <b>&amp;</b>");
     EXPECT_EQ(course[0].size(), 6u);  // every row has as many cells as the longest
-    EXPECT_EQ(tables[2].rows[0][1].text.size(), 100000u);
+    EXPECT_EQ(tables[2].rows[0][1].text.size(), long_text);
     auto independent = test_support::read_back_independently(folder_ / "out.docx");
     EXPECT_EQ(independent["tables"][1]["rows"][3][0][0], "second <b>&amp;</b>");
 }

@@ -376,6 +376,13 @@ INSERT INTO web_mailmerge_permission (web_mailmerge_ref, web_mailmerge_group_ref
 INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES
     ('MailMerge', '[/COMPANY]', 1, 'Company');
 
+-- Sign-in accounts, for the demo only (README gives their passwords; init-db --seed demo prints them):
+-- John Smith as a member (password member-demo-2027) and the membership office (office-demo-2027).
+INSERT INTO site_account (site_account_ref, email_address, password_hash, role, member_ref, display_name,
+                          demo_only) VALUES
+    (1, 'john.smith@example.com', '$argon2id$v=19$m=65536,t=2,p=1$KkU1j0BtXmDmMIBpwHcKJw$a2U4gzmlNqcRvZe0JH8ol7+rqdglSJ6LIUseLnzyL2A', 'member', 1, 'Mr J Smith', 'Y'),
+    (2, 'office@example.com', '$argon2id$v=19$m=65536,t=2,p=1$Dd8/Ah12zkpo9DgXP0PkpA$GupWWPO5o7Ztehwk5HhKNlUBJ/iGzUJAh9esnFu7fo4', 'staff', NULL, 'Membership office', 'Y');
+
 -- Identity columns continue after the keys given above.
 DO $$
 DECLARE

@@ -178,7 +178,7 @@ namespace {
 // Steps 3 on of a save: compare with the stored address, decide, store, link further parties.
 int32_t save_amendment(const AddressContext& c, AmendRequest& f, shared::StepTrace& steps, bool display_name_shown) {
     steps.at(u"3");
-    db::Connection own = shared::OpenConnection(u"");
+    db::Connection own = shared::OpenConnection();
     const OwnerKind* kind = kind_by_name(f.sfEntityType);
     if (!kind) return f.sfEntLocRef;
     // Past this point only an individual's save moves the step on.
@@ -257,7 +257,9 @@ int32_t amend_location(const AddressContext& c, AmendRequest& f, shared::StepTra
 
     // The check leaves the database alone; the save from its first read to its last write is one
     // transaction, so two saves of one address cannot both decide on what they read.
-    return shared::in_one_transaction(u"", [&] { return save_amendment(c, f, steps, display_name_shown); });
+    // The save fills in the main flag and the link it made; a run again starts from the request as posted.
+    return shared::in_one_transaction(u"", std::tie(f),
+                                      [&] { return save_amendment(c, f, steps, display_name_shown); });
 }
 
 }  // namespace contacts::locations

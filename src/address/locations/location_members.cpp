@@ -15,8 +15,11 @@ using locations::AddressFields;
 int32_t insert_member(const AddressContext& c, const locations::OwnerKind& kind, int32_t owner, AddressFields f,
                       uint8_t& EditLink, bool* IsInvoiceAddress, const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
-    return shared::in_one_transaction(
-        u"", [&] { return locations::insert_address(c, kind, owner, f, EditLink, IsInvoiceAddress); });
+    bool no_invoice = false;
+    bool& invoice = IsInvoiceAddress ? *IsInvoiceAddress : no_invoice;
+    return shared::in_one_transaction(u"", std::tie(f.Display, f.Country, f.Main, EditLink, invoice), [&] {
+        return locations::insert_address(c, kind, owner, f, EditLink, IsInvoiceAddress);
+    });
 }
 
 int32_t link_member(const AddressContext& c, const locations::OwnerKind& kind, int32_t owner, int32_t LocationRef,
@@ -24,7 +27,9 @@ int32_t link_member(const AddressContext& c, const locations::OwnerKind& kind, i
                     const std::u16string& Differentiator, const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
     // A refused link insert gives 0 and dooms the unit: the main flags it cleared come back.
-    return shared::in_one_transaction(u"", [&] {
+    bool no_invoice = false;
+    bool& invoice = IsInvoiceAddress ? *IsInvoiceAddress : no_invoice;
+    return shared::in_one_transaction(u"", std::tie(Main, invoice), [&] {
         return locations::link_address(c, kind, owner, LocationRef, AddressType, Main, EditLink, IsInvoiceAddress,
                                        Differentiator);
     });
@@ -46,8 +51,8 @@ int32_t address::InsertIndividualAddress(int32_t individualRef, std::u16string& 
                     Country, CountryRef,     AddressType, Region1,  Region2,  Main, Comments};
     shared::StepTrace steps(u"tamberlo257.address", u" of 6");
     // A trapped failure rolls the whole call back, so there is no location to return.
-    return shared::guarded(LastError, steps, 0, [&] {
-        return shared::in_one_transaction(u"", [&] {
+    return shared::trap_to_last_error(LastError, steps, 0, [&] {
+        return shared::in_one_transaction(u"", std::tie(Display, Country, Main, EditLink, IsInvoiceAddress), [&] {
             return locations::insert_address(c, locations::kIndividual, individualRef, f, EditLink, &IsInvoiceAddress,
                                              &steps);
         });
@@ -115,7 +120,7 @@ int32_t address::UpdateIndividualAddress(int32_t LocationRef, int32_t IndLocRef,
                                          const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
     AddressContext c = context();
-    return shared::in_one_transaction(u"", [&] {
+    return shared::in_one_transaction(u"", std::tie(Display, Country, Main), [&] {
         return locations::update_address(c, locations::kIndividual, LocationRef, IndLocRef,
                                          {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode,
                                           Country, CountryRef, AddressType, Region1, Region2, Main, Comments},
@@ -133,8 +138,8 @@ int32_t address::UpdateContactAddress(int32_t ContLocRef, std::u16string& Displa
                                       const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
     AddressContext c = context();
-    return shared::guarded(LastError, shared::error_number_text, 0, [&] {
-        return shared::in_one_transaction(u"", [&] {
+    return shared::trap_to_last_error(LastError, shared::error_number_text, 0, [&] {
+        return shared::in_one_transaction(u"", std::tie(Display, Country, Main), [&] {
             return locations::update_address(
                 c, locations::kContact, 0, ContLocRef,
                 {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode, Country, CountryRef,
@@ -155,7 +160,7 @@ int32_t address::UpdateOrganisationAddress(int32_t LocationRef, int32_t OrgLocRe
                                            const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
     AddressContext c = context();
-    return shared::in_one_transaction(u"", [&] {
+    return shared::in_one_transaction(u"", std::tie(Display, Country, Main), [&] {
         return locations::update_address(c, locations::kOrganisation, LocationRef, OrgLocRef,
                                          {Display, Differentiator, Address1, Address2, Address3, Town, County, Postcode,
                                           Country, CountryRef, AddressType, Region1, Region2, Main, Comments},
@@ -165,8 +170,9 @@ int32_t address::UpdateOrganisationAddress(int32_t LocationRef, int32_t OrgLocRe
 
 bool address::ChangeLocationOwner(int32_t LocationRef, int32_t NewOwnerRef, const std::u16string& EntityType) {
     AddressContext c = context();
-    return shared::guarded(LastError, shared::error_number_text, false,
-                           [&] { return locations::change_location_owner(c, LocationRef, NewOwnerRef, EntityType); });
+    return shared::trap_to_last_error(LastError, shared::error_number_text, false, [&] {
+        return locations::change_location_owner(c, LocationRef, NewOwnerRef, EntityType);
+    });
 }
 
 void address::InvalidateLocation(int32_t sfIndLocRef, int32_t sfOrgLocRef, int32_t sfContLocRef) {
@@ -191,7 +197,7 @@ int32_t address::AmmendLocation(const std::u16string& sfEntityType, int32_t sfSy
                                  sfValidator,     sfCheckOnly,    sfInvoiceAddress, sfLinkToIndRef, sfLinkToOrgRef,
                                  sfLinkToContRef, OverrideAction, sfComments};
     shared::StepTrace steps(u"tamberlo257.address");
-    return shared::guarded(LastError, steps, 0, [&] {
+    return shared::trap_to_last_error(LastError, steps, 0, [&] {
         int32_t result = locations::amend_location(c, form, steps);
         sfEntLocRef = form.sfEntLocRef;
         return result;

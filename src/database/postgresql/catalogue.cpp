@@ -1,5 +1,7 @@
 #include "database/postgresql/catalogue.h"
 
+#include <cstdlib>
+
 #include "automation/strings.h"
 
 namespace db::postgresql {
@@ -23,7 +25,7 @@ std::u16string sql_server_type(std::string_view t) {
 Catalogue Catalogue::read(PGconn* connection) {
     Catalogue c;
     PGresult* r = PQexec(connection,
-                         "SELECT lower(table_name), lower(column_name), data_type, is_identity "
+                         "SELECT lower(table_name), lower(column_name), coalesce(domain_name, data_type), is_identity "
                          "FROM information_schema.columns WHERE table_schema = current_schema()");
     if (r && PQresultStatus(r) == PGRES_TUPLES_OK) {
         for (int i = 0; i < PQntuples(r); ++i) {
@@ -32,6 +34,15 @@ Catalogue Catalogue::read(PGconn* connection) {
             c.types_[table + u'\x01' + column] = sql_server_type(PQgetvalue(r, i, 2));
             if (std::string_view(PQgetvalue(r, i, 3)) == "YES") c.identities_[table] = column;
         }
+    }
+    PQclear(r);
+    r = PQexec(connection,
+               "SELECT a.attrelid, a.attnum FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+               "WHERE t.typname = 'tinyint' AND t.typtype = 'd'");
+    if (r && PQresultStatus(r) == PGRES_TUPLES_OK) {
+        for (int i = 0; i < PQntuples(r); ++i)
+            c.tinyints_.insert((std::strtoull(PQgetvalue(r, i, 0), nullptr, 10) << 16) |
+                               static_cast<uint16_t>(std::strtol(PQgetvalue(r, i, 1), nullptr, 10)));
     }
     PQclear(r);
     return c;

@@ -5,9 +5,11 @@
 
 #include <libpq-fe.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace db::postgresql {
 
@@ -18,10 +20,16 @@ public:
     // Lower case without length ("int", "varchar", "datetime"); empty when unknown.
     std::u16string column_type(std::u16string_view table, std::u16string_view column) const;
     std::u16string identity_column(std::u16string_view table) const;
+    // Whether the column of a result (by its table's OID and its number there) is a tinyint, which
+    // results report as its base type smallint.
+    bool is_tinyint(Oid table, int column) const {
+        return !tinyints_.empty() && tinyints_.count((uint64_t{table} << 16) | static_cast<uint16_t>(column)) > 0;
+    }
 
 private:
     std::unordered_map<std::u16string, std::u16string> types_;       // "table\x01column", lower case
     std::unordered_map<std::u16string, std::u16string> identities_;  // lower-case table
+    std::unordered_set<uint64_t> tinyints_;                          // table OID << 16 | column number
 };
 
 }  // namespace db::postgresql

@@ -18,7 +18,8 @@ ConnectionParameters connection_parameters(const std::u16string& connection_stri
     bool encoding = false, application = false, options = false;
     for (const auto& [name, value] : connection_pairs(connection_string)) {
         std::string key = automation::to_utf8(automation::LCase(name));
-        if (key == "provider") continue;
+        // This library's own settings, not libpq's.
+        if (key == "provider" || key == "parameterization") continue;
         std::string v = automation::to_utf8(value);
         if (key == "password") p.password = v;
         if (key == "client_encoding") encoding = true;

@@ -12,7 +12,7 @@ struct ConnectionParameters {
     std::string password;  // kept out of every message
 };
 
-// libpq's keywords in lower case, Provider left out; the session's encoding (UTF-8), date style
+// libpq's keywords in lower case, Provider and Parameterization left out; the session's encoding (UTF-8), date style
 // (ISO output, day/month/year input) and application name added unless the string sets them.
 ConnectionParameters connection_parameters(const std::u16string& connection_string);
 

@@ -54,6 +54,12 @@ void raise_result_error(PGconn* connection, const PGresult* result, bool in_tran
     while (!message.empty() && (message.back() == u'\n' || message.back() == u' ')) message.pop_back();
     if (const char* detail = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL) : nullptr)
         message += u" (" + automation::from_utf8(detail) + u")";
+    // The schema's width checks are named "table.column type(width)": reported in the words the
+    // SQLite paths use for them, naming the column and its width.
+    const char* constraint = result ? PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+    if (state && std::strcmp(state, "23514") == 0 && constraint && std::strstr(constraint, "char("))
+        raise_provider(error_number(state), u"CHECK constraint failed: " + automation::from_utf8(constraint),
+                       u"PostgreSQL");
     if (state && std::strcmp(state, "25P02") == 0)
         message = u"The transaction was ended by an earlier failed statement; nothing more runs in it";
     else if (in_transaction)

@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "database/provider_error.h"
+
 namespace db::postgresql {
 
-// SQL Server's "deadlock victim": a serialisation failure or deadlock, after which the whole
-// transaction may be tried again.
-inline constexpr int32_t kTransactionConflict = 1205;
 // Failures of the connection itself.
 inline constexpr int32_t kConnectionFailure = -2147467259;
 

@@ -25,6 +25,11 @@ namespace {
 using postgresql::Parameter;
 
 constexpr size_t kTranslationCacheSize = 256;
+// The gate: an advisory lock that units of work hold shared and a unit run again holds alone.
+constexpr const char* kBeginSharingTheGate =
+    "BEGIN ISOLATION LEVEL SERIALIZABLE; SELECT pg_advisory_xact_lock_shared(2571257001)";
+constexpr const char* kTakeTheGate = "SELECT pg_advisory_lock(2571257001)";
+constexpr const char* kReleaseTheGate = "SELECT pg_advisory_unlock(2571257001)";
 // Prepared statements kept per connection; past this they are all let go at the next reset.
 constexpr size_t kPreparedLimit = 512;
 
@@ -72,6 +77,8 @@ struct Runnable {
 class PostgresqlSession final : public Session {
 public:
     explicit PostgresqlSession(const std::u16string& connection_string) {
+        if (auto p = connection_value(connection_string, u"Parameterization"))
+            parameterize_ = !automation::equals_ignore_case(*p, u"None");
         const postgresql::ConnectionParameters p = postgresql::connection_parameters(connection_string);
         std::vector<const char*> keys, values;
         for (size_t i = 0; i < p.keywords.size(); ++i) {
@@ -172,15 +179,15 @@ public:
         forget_schema();
     }
 
-    void Begin() override {
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
-            raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"PostgreSQL");
-        simple("BEGIN ISOLATION LEVEL SERIALIZABLE");
-    }
+    void Begin() override { begin(kBeginSharingTheGate); }
 
     void Commit() override {
         if (PQtransactionStatus(conn_) == PQTRANS_IDLE)
             raise_provider(err::ErrorsInCommand, u"No transaction is open on this connection", u"PostgreSQL");
+        struct ReleaseGate {
+            PostgresqlSession& s;
+            ~ReleaseGate() { s.release_gate(); }
+        } release{*this};
         Result r = simple("COMMIT");
         // COMMIT of a transaction that a failed statement ended rolls it back instead.
         if (std::string_view(PQcmdStatus(r.get())) == "ROLLBACK")
@@ -190,8 +197,25 @@ public:
                            u"PostgreSQL");
     }
 
+    // Every transaction holds one lock of the database (the gate) shared to its end. One run again
+    // after a conflict takes the gate alone before it begins, so its snapshot is taken once the
+    // others have ended, and it runs while no other unit of work does.
+    void BeginAfterConflict() override {
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
+            raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"PostgreSQL");
+        simple(kTakeTheGate);
+        holding_gate_ = true;
+        try {
+            simple("BEGIN ISOLATION LEVEL SERIALIZABLE");
+        } catch (...) {
+            release_gate();
+            throw;
+        }
+    }
+
     void Rollback() override {
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE) simple("ROLLBACK");
+        release_gate();
     }
 
     void Reset() override {
@@ -202,6 +226,7 @@ public:
         if (status == PQTRANS_ACTIVE || status == PQTRANS_UNKNOWN)
             raise_provider(postgresql::kConnectionFailure, u"The connection is in an unknown state", u"PostgreSQL");
         if (status != PQTRANS_IDLE) simple("ROLLBACK");
+        release_gate();
         if (prepared_.size() > kPreparedLimit) {
             simple("DEALLOCATE ALL");
             prepared_.clear();
@@ -211,6 +236,9 @@ public:
 private:
     PGconn* conn_ = nullptr;
     tsql::Dialect dialect_;
+    bool parameterize_ = true;
+    bool holding_gate_ = false;  // the gate taken alone, at session level, by a transaction run again  // literals
+                                 // lifted into parameters ("Parameterization=None" turns it off)
     std::optional<postgresql::Catalogue> catalogue_;
     TextMap<std::string> prepared_;  // statement text and parameter types, to the prepared name
     size_t next_name_ = 0;
@@ -234,6 +262,19 @@ private:
             Result r(PQexec(conn_, "DEALLOCATE ALL"));
             prepared_.clear();
         }
+    }
+
+    void release_gate() {
+        if (!holding_gate_) return;
+        holding_gate_ = false;
+        Result r(PQexec(conn_, kReleaseTheGate));
+    }
+
+    // One round trip: the transaction and its lock.
+    void begin(const char* statements) {
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
+            raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"PostgreSQL");
+        Result r = simple(statements);
     }
 
     Result simple(const char* sql) {
@@ -264,7 +305,7 @@ private:
     // The statements of a batch with their parameters: its literals lifted out when its shape
     // allows, otherwise as it is written.
     std::vector<Runnable> plan(std::u16string_view sql) {
-        tsql::RawShape raw = tsql::raw_shape(sql);
+        tsql::RawShape raw = parameterize_ ? tsql::raw_shape(sql) : tsql::RawShape{};
         std::vector<Runnable> out;
         if (!raw.literals.empty()) {
             if (std::shared_ptr<const Shaped> shaped = shaped_batch(raw)) {
@@ -278,9 +319,12 @@ private:
                         const tsql::Literal& literal = raw.literals[slot.literal];
                         // Whole numbers typed as PostgreSQL types their literals; texts untyped, as
                         // text literals are, so each takes the type of its place.
+                        Oid type = postgresql::kUnknownOid;
+                        if (literal.kind == tsql::Literal::Integer)
+                            type = literal.integer >= INT32_MIN && literal.integer <= INT32_MAX ? postgresql::kInt4Oid
+                                                                                                : postgresql::kInt8Oid;
                         r.parameters.push_back(
-                            {literal.kind == tsql::Literal::Integer ? postgresql::kInt8Oid : postgresql::kUnknownOid,
-                             automation::to_utf8(tsql::ShapedStatement::slot_value(slot, literal))});
+                            {type, automation::to_utf8(tsql::ShapedStatement::slot_value(slot, literal))});
                     }
                     out.push_back(std::move(r));
                 }
@@ -346,7 +390,11 @@ private:
         std::vector<Oid> column_types;
         for (int c = 0; c < columns; ++c) {
             names.push_back(automation::from_utf8(PQfname(r.get(), c)));
-            column_types.push_back(PQftype(r.get(), c));
+            Oid type = PQftype(r.get(), c);
+            if (type == postgresql::kInt2Oid && PQftable(r.get(), c) != InvalidOid &&
+                catalogue().is_tinyint(PQftable(r.get(), c), PQftablecol(r.get(), c)))
+                type = postgresql::kTinyintType;
+            column_types.push_back(type);
         }
         auto rows = std::make_unique<BufferedCursor>(std::move(names));
         const int count = PQntuples(r.get());

@@ -21,6 +21,7 @@ Variant read_value(const PGresult* result, int row, int column, Oid type) {
     switch (type) {
         case kBoolOid: return Variant(s == "t");
         case kInt2Oid: return Variant(static_cast<int16_t>(std::strtol(text, nullptr, 10)));
+        case kTinyintType: return Variant(static_cast<uint8_t>(std::strtol(text, nullptr, 10)));
         case kInt4Oid: return Variant(static_cast<int32_t>(std::strtol(text, nullptr, 10)));
         case kInt8Oid: return whole_number(std::strtoll(text, nullptr, 10));
         case kFloat4Oid:
@@ -46,7 +47,7 @@ Parameter parameter_of(const Variant& v) {
         case VarType::Boolean: return {kBoolOid, v.as_bool() ? "true" : "false"};
         case VarType::Byte:
         case VarType::Integer:
-        case VarType::Long: return {kInt8Oid, std::to_string(automation::CLng(v))};
+        case VarType::Long: return {kInt4Oid, std::to_string(automation::CLng(v))};
         case VarType::Double: {
             char buffer[32];
             std::snprintf(buffer, sizeof buffer, "%.17g", v.as_double());

@@ -15,6 +15,8 @@ namespace db::postgresql {
 inline constexpr Oid kBoolOid = 16, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kTextOid = 25, kFloat4Oid = 700,
                      kFloat8Oid = 701, kBpcharOid = 1042, kVarcharOid = 1043, kDateOid = 1082, kTimestampOid = 1114,
                      kTimestamptzOid = 1184, kNumericOid = 1700, kUnknownOid = 0;
+// Not an OID of the server: a smallint column declared with the tinyint domain, read as a Byte.
+inline constexpr Oid kTinyintType = 0xFFFFFFFF;
 
 // A cell of a text-format result as the Variant its column type gives (a null as Null).
 automation::Variant read_value(const PGresult* result, int row, int column, Oid type);

@@ -99,6 +99,17 @@ std::optional<std::u16string> PostgresqlEmitter::plain_token(size_t i, bool alia
     return std::nullopt;
 }
 
+bool PostgresqlEmitter::is_type_place(size_t name) const {
+    size_t i = name;
+    while (i > 0 && is_blank(t_[i - 1])) --i;
+    if (i == 0) return false;
+    const Token& before = t_[i - 1];
+    if (is_word(before, u"as")) return true;
+    return is_name(before) && !is_clause_word(before) &&
+           !is_any_word(before, {u"then", u"else", u"when", u"return", u"by", u"distinct", u"not", u"in", u"like",
+                                 u"is", u"case", u"between", u"all", u"top"});
+}
+
 std::u16string PostgresqlEmitter::timestamp_argument(const std::pair<size_t, size_t>& arg) {
     return u"CAST(" + range(arg.first, arg.second) + u" AS timestamp)";
 }
@@ -142,6 +153,11 @@ std::u16string PostgresqlEmitter::call_text(const Item& c) {
     if (name == u"year" || name == u"month" || name == u"day") {
         arity(1);
         return u"CAST(extract(" + name + u" from " + timestamp_argument(args[0]) + u") AS integer)";
+    }
+    // char(n) is the character of a code; char(n) after a column name or AS is the type.
+    if (name == u"char" && !is_type_place(c.first)) {
+        arity(1);
+        return u"chr(" + arg(0) + u")";
     }
     if (name == u"newid") {
         arity(0);

@@ -30,6 +30,8 @@ private:
     std::u16string dateadd(const Arguments& args);
     std::u16string convert(const Arguments& args);
     std::u16string cast(const Item& c, const Arguments& args);
+    // Whether the call whose name is at this token stands where a type does (after a column name or AS).
+    bool is_type_place(size_t name) const;
     // A date-time argument as a timestamp.
     std::u16string timestamp_argument(const std::pair<size_t, size_t>& arg);
 };

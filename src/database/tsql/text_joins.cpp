@@ -59,6 +59,19 @@ private:
             // isNull(n, 0) stands for a number.
             if (is_any_word(t_[x.first], {u"isnull", u"ifnull"}))
                 return !(args.size() == 2 && is_number_literal(args[1].first, args[1].second));
+            // The functions that give text, and a cast to a text type.
+            if (is_any_word(t_[x.first], {u"char", u"nchar", u"upper", u"lower", u"ltrim", u"rtrim", u"left", u"right",
+                                          u"substring", u"replace", u"space"}))
+                return true;
+            if (is_word(t_[x.first], u"cast") && args.size() == 1) {
+                for (size_t i = args[0].second; i > args[0].first; --i) {
+                    if (is_word(t_[i - 1], u"as")) {
+                        const size_t type = next_significant(i, args[0].second);
+                        return type < args[0].second && is_text_type(lower_name(t_[type]));
+                    }
+                }
+                return false;
+            }
             if (is_word(t_[x.first], u"convert")) {
                 if (args.empty()) return false;
                 const size_t p = next_significant(args[0].first, args[0].second);

@@ -8,7 +8,8 @@
 namespace db::tsql {
 
 // One flag per item: a chain of "+" joins texts when any of its operands is text (a text literal,
-// isNull(...) without a number fallback, a convert to a text type, or a parenthesised text join).
+// isNull(...) without a number fallback, a function that gives text, a cast or convert to a text
+// type, or a parenthesised text join).
 std::vector<bool> text_joins(const std::vector<Token>& tokens, const std::vector<Item>& items);
 
 }  // namespace db::tsql

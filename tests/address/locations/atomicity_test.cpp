@@ -34,7 +34,10 @@ TEST_F(LocationTest, TrappedInsertFailureReportsItsStepAndRollsBack) {
     f.Address1 = u"x";
     a.LastSql = u"unchanged";
     EXPECT_EQ(insert_individual(1, f), 0);
-    EXPECT_EQ(a.LastError, u"Description: refused<br>Source: SQLite<br>Step: 5 of 6");
+    EXPECT_EQ(a.LastError, test_support::on_postgresql()
+                               ? u"Description: refused; PostgreSQL has ended the transaction, which will be rolled "
+                                 u"back<br>Source: PostgreSQL<br>Step: 5 of 6"
+                               : u"Description: refused<br>Source: SQLite<br>Step: 5 of 6");
     EXPECT_EQ(a.LastSql, u"unchanged");
     EXPECT_EQ(dump(), before);
     shared::module_state().SysDebug = false;
@@ -51,13 +54,20 @@ class FaultInjection : public AmendTest {
 protected:
     void SetUp() override {
         AmendTest::SetUp();
+        const bool pg = test_support::on_postgresql();
         std::string sql = "CREATE TABLE fault (seen INTEGER, refuse_at INTEGER); INSERT INTO fault VALUES (0, 0);";
+        if (pg)
+            sql +=
+                "CREATE FUNCTION fault_count() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
+                "UPDATE fault SET seen = seen + 1; IF (SELECT seen = refuse_at FROM fault) THEN "
+                "RAISE EXCEPTION 'refused by the test'; END IF; RETURN NEW; END$$;";
         for (const char* table : {"location", "individual_loc", "organisation_loc", "contact_loc", "member"})
             for (const char* event : {"INSERT", "UPDATE"})
                 sql += std::string("CREATE TRIGGER fault_") + table + "_" + event + " BEFORE " + event + " ON " +
                        table +
-                       " BEGIN UPDATE fault SET seen = seen + 1; SELECT RAISE(ABORT, 'refused by the test') "
-                       "WHERE (SELECT seen FROM fault) = (SELECT refuse_at FROM fault); END;";
+                       (pg ? " FOR EACH ROW EXECUTE FUNCTION fault_count();"
+                           : " BEGIN UPDATE fault SET seen = seen + 1; SELECT RAISE(ABORT, 'refused by the test') "
+                             "WHERE (SELECT seen FROM fault) = (SELECT refuse_at FROM fault); END;");
         native(sql);
     }
     void refuse_write(int n) { database.exec(u"UPDATE fault SET seen = 0, refuse_at = " + num(n)); }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -83,16 +82,8 @@ protected:
     }
     // Runs SQL with the engine's own tool: trigger bodies hold semicolons the components' dialect
     // does not split.
-    void native(const std::string& sql) {
-        sqlite3* handle = nullptr;
-        ASSERT_EQ(sqlite3_open(database.file().c_str(), &handle), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
-        sqlite3_close(handle);
-    }
-    void refuse(const char* event, const char* table) {
-        native(std::string("CREATE TRIGGER refuse_") + table + " BEFORE " + event + " ON " + table +
-               " BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    }
+    void native(const std::string& sql) { database.native(sql); }
+    void refuse(const char* event, const char* table) { database.refuse(event, table); }
 
     // The methods with their optional arguments defaulted, so a test names what it sets.
     struct Fields {

@@ -100,7 +100,9 @@ TEST_F(LocationUpdate, LinkedUpdateWritesTheBatchAndMakesThisLinkMain) {
     u.ValidTo.clear();
     u.Main = u"";
     update_individual(second, link, u);
-    EXPECT_EQ(row(u"SELECT main_location, valid_to IS NOT NULL FROM individual_loc WHERE ind_loc_ref = " + num(link)),
+    EXPECT_EQ(row(u"SELECT main_location, CASE WHEN valid_to IS NOT NULL THEN 1 ELSE 0 END FROM individual_loc "
+                  u"WHERE ind_loc_ref = " +
+                  num(link)),
               (std::vector<Variant>{Variant::null(), Variant(int32_t{1})}));
 }
 

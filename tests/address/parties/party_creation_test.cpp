@@ -1,6 +1,5 @@
 // Parties created against a fresh SQLite database and read back row by row.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cmath>
 #include <utility>
@@ -72,14 +71,7 @@ protected:
     }
     // A trigger that refuses inserts, created with the engine's own tool: the components' dialect
     // has no statements with inner semicolons.
-    void refuse_inserts(const char* table, const char* when = "1") {
-        sqlite3* handle = nullptr;
-        ASSERT_EQ(sqlite3_open(database.file().c_str(), &handle), SQLITE_OK);
-        std::string sql = std::string("CREATE TRIGGER refuse_") + table + " BEFORE INSERT ON " + table + " WHEN " +
-                          when + " BEGIN SELECT RAISE(ABORT, 'refused'); END";
-        EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
-        sqlite3_close(handle);
-    }
+    void refuse_inserts(const char* table, const char* when = "") { database.refuse("INSERT", table, when); }
     void set_template(const std::u16string& entry, const std::u16string& value) {
         shared::ExecuteSql(u"INSERT INTO app_profile (section, entry, value) VALUES ('LabelName', '" + entry + u"', '" +
                            value + u"')");

@@ -132,9 +132,7 @@ TEST_F(TelephoneNumbers, FailuresReachTheCaller) {
                           Variant(u"")});
               }),
               automation::err::InvalidCall);
-    db::Connection::Open(db_.connection_string())
-        .session()
-        .ExecuteScript(u"CREATE TRIGGER refuse BEFORE INSERT ON telephone BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    db_.refuse("INSERT", "telephone");
     EXPECT_NE(number_of([&] { insert(kHome, 1, 0, u"1"); }), 0);
     // The demotion that ran before the refused insert is undone with it.
     const std::u16string before = main_flags(u"individual_ref = 1");

@@ -19,6 +19,7 @@ Dialect schema_dialect(bool native = true) {
         if ((table == u"contact" || table == u"FormValidator") &&
             (column == u"valid_from" || column == u"valid_to" || column == u"InsertedDateTime"))
             return u"datetime";
+        if (table == u"contact" && column == u"type") return u"int";
         if (table == u"contact") return u"varchar";
         return {};
     };
@@ -114,6 +115,16 @@ const Case kCases[] = {
     {"datetime_literal_by_alias",
      u"SELECT 1 FROM contact c WHERE c.valid_to >= '31/12/2020 10:30'",
      {u"SELECT 1 FROM contact c WHERE c.valid_to >= '2020-12-31 10:30:00.000'"}},
+    {"datetime_literal_iso_t_form_and_any_fraction_keep_milliseconds",
+     u"UPDATE contact SET valid_to = '2024-01-15T09:30:00.12' WHERE valid_from = '2024-01-15 09:30:00.1234'",
+     {u"UPDATE contact SET valid_to = '2024-01-15 09:30:00.120' WHERE valid_from = '2024-01-15 09:30:00.123'"}},
+    // SQL Server converts the fallback to the column's type: an empty text is 0 for a number.
+    {"isnull_number_column_with_blank_text_is_zero",
+     u"SELECT isNull(c.type, '') AS type FROM contact c",
+     {u"SELECT ifnull(c.type, 0) AS type FROM contact c"}},
+    {"isnull_text_column_keeps_its_fallback",
+     u"SELECT isNull(job_title, '') FROM contact",
+     {u"SELECT ifnull(job_title, '') FROM contact"}},
     {"comment_only_statement_dropped", u"-- nothing\r\n", {}},
 };
 

@@ -23,6 +23,7 @@ inline constexpr int32_t OutOfMemory = 7;  // also a page whose JavaScript took 
 inline constexpr int32_t SubscriptOutOfRange = 9;
 inline constexpr int32_t TypeMismatch = 13;
 inline constexpr int32_t FileNotFound = 53;
+inline constexpr int32_t ScriptTimedOut = 113;  // the page ran past Server.ScriptTimeout
 inline constexpr int32_t PathFileAccess = 75;  // path/file access error
 inline constexpr int32_t ObjectNotSet = 91;
 inline constexpr int32_t InvalidUseOfNull = 94;

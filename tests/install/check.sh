@@ -45,6 +45,7 @@ mkdir -p "$work/elsewhere"
 cd "$work/elsewhere"
 connection="Provider=SQLite;Data Source=$work/site.db"
 "$prefix/bin/tamberlo257" init-db --connection "$connection" --seed demo
+: >"$work/serve.log"  # there before the first look at it
 "$prefix/bin/tamberlo257" serve --root "$prefix/share/tamberlo257/site" --listen 127.0.0.1:0 \
   --connection "$connection" --threads 2 2>"$work/serve.log" &
 server=$!

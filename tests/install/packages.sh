@@ -124,6 +124,11 @@ score=$(systemd-analyze security --offline=yes --no-pager "$unit" 2>&1 | sed -n 
 echo "systemd-analyze security: $score"
 awk -v s="$score" 'BEGIN { exit !(s <= 2.0) }' || fail "the unit's exposure $score is above 2.0"
 grep -q '^RestartPreventExitStatus=2$' "$unit" || fail "a missing database would restart the unit in a loop"
+# systemd-analyze verify on a copy that names the extracted program; its manual page is not installed
+# here, which is all verify may say.
+sed "s|/usr/bin/tamberlo257|$root/usr/bin/tamberlo257|" "$unit" >"$work/tamberlo257.service"
+verify=$(systemd-analyze verify "$work/tamberlo257.service" 2>&1 | grep -v "Command 'man tamberlo257(1)' failed" || true)
+[[ -z "$verify" ]] || fail "systemd-analyze verify: $verify"
 
 echo "-- the packaged program from another folder, with its installation's key"
 settings="$work/etc/tamberlo257.ini"
@@ -151,6 +156,7 @@ status=0
 [[ $status -eq 2 ]] || fail "serve without its database ended with $status, not 2 (which the unit does not restart)"
 grep -q 'init-db' "$work/missing.log" || fail "a missing database is not explained: $(cat "$work/missing.log")"
 "$tamberlo257" init-db --connection "$connection" --seed demo >/dev/null
+: >"$work/serve.log"  # there before the first look at it
 "$tamberlo257" serve --root "$root/usr/share/tamberlo257/site" --listen 127.0.0.1:0 --connection "$connection" \
   --threads 2 2>"$work/serve.log" &
 server=$!

@@ -186,6 +186,6 @@ int main(int argc, char** argv) {
     if (ratio > 0)
         std::printf(
             "ratio: BuildAddress + Commit + IsValid + AmmendLocation = %.2f x the bare SQLite statements "
-            "(aim <= 1.3)\n",
+            "(aim <= 1.2)\n",
             ratio);
 }

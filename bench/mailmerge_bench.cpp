@@ -233,6 +233,8 @@ int main(int argc, char** argv) {
     bench::TimesReporter reporter;
     bench::run_all(argc, argv, reporter);
     reporter.print_ratio("BM_BuildEmailText", "BM_BarePreparedMerge");
+    if (const double r = reporter.ratio("BM_BuildEmailText", "BM_BarePreparedMerge"); r > 0)
+        std::printf("ratio: BuildEmailText = %.2f x the bare prepared statements and replace (aim <= 1.5)\n", r);
     reporter.print_ratio("BM_BuildEmailTextKeptList", "BM_BarePreparedMerge");
     reporter.print_ratio("BM_DedupeSearch", "BM_BareSearchSelect");
     return 0;

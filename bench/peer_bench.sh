@@ -21,7 +21,8 @@
 #   skipped with the command that would bring it.
 #   PEER_BENCH_SERVERS picks servers (default "tamberlo257 php node bare"); PEER_BENCH_N the
 #   concurrencies (default "1 2 4 8 64"). PEER_BENCH_BEFORE=OTHER_BUILD_DIR adds the tamberlo257 of
-#   another build as server "before" (an earlier commit, measured in the same rounds).
+#   another build as server "before" (an earlier commit, measured in the same rounds), serving the
+#   site beside that build (PEER_BENCH_BEFORE_SITE, default OTHER_BUILD_DIR/../site).
 set -euo pipefail
 build=$(realpath "${1:?usage: bench/peer_bench.sh BUILD_DIR [SECONDS] [ROUNDS]}")
 seconds=${2:-10}
@@ -29,6 +30,7 @@ rounds=${3:-3}
 servers=(${PEER_BENCH_SERVERS:-tamberlo257 php node bare})
 before_build=${PEER_BENCH_BEFORE:+$(realpath "$PEER_BENCH_BEFORE")}
 [[ -n "$before_build" ]] && servers+=(before)
+before_site=${PEER_BENCH_BEFORE_SITE:-${before_build:+$before_build/../site}}
 levels=(${PEER_BENCH_N:-1 2 4 8 64})
 repo=$(cd "$(dirname "$0")/.." && pwd)
 peers="$repo/bench/peers"
@@ -92,6 +94,7 @@ servers=("${available[@]}")
 
 # --- databases and servers ---
 cp -r "$repo/site" "$work/site"
+[[ -n "$before_build" ]] && cp -r "$before_site" "$work/before-site"
 "$program" init-db --connection "Provider=SQLite;Data Source=$work/pristine.db" --seed demo >/dev/null
 db="$work/run.db"
 fresh_db() {
@@ -124,20 +127,23 @@ free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1
 
 # start_SERVER WORKERS: the server on a fresh database; base is its page's URL.
 start_tamberlo257() {
-  wait_url='' start "${serve_program:-$program}" serve --root "$work/site" --listen 127.0.0.1:0 \
+  wait_url='' start "${serve_program:-$program}" serve --root "${serve_site:-$work/site}" --listen 127.0.0.1:0 \
     --connection "Provider=SQLite;Data Source=$db" --threads "$1"
   base="${base}forms/protected.page"
 }
-start_before() { serve_program="$before_build/tamberlo257" start_tamberlo257 "$1"; }
+start_before() { serve_program="$before_build/tamberlo257" serve_site="$work/before-site" start_tamberlo257 "$1"; }
 start_bare() { wait_url='' start "$bare" --db "$db" --template "$work/template.html" --threads "$1"; }
-start_node() { FORM_DB=$db NODE_PATH="$node_peer/node_modules" wait_url='' start node "$peers/protected_form.js" "$1"; }
+start_node() {
+  FORM_DB=$db FORM_TEMPLATE="$work/slots.html" NODE_PATH="$node_peer/node_modules" wait_url='' \
+    start node "$peers/protected_form.js" "$1"
+}
 start_php() {
   local port fpm
   port=$(free_port)
   fpm=$(php_fpm)
   mkdir -p "$work/php"
   sed -e "s|@WORK@|$work/php|g" -e "s|@WORKERS@|$1|g" -e "s|@DB@|$db|g" "$peers/php-fpm.conf.in" >"$work/php/fpm.conf"
-  sed -e "s|@WORK@|$work/php|g" -e "s|@WORKERS@|$1|g" -e "s|@PORT@|$port|g" -e "s|@PAGE@|$peers/protected_form.php|g" \
+  sed -e "s|@WORK@|$work/php|g" -e "s|@WORKERS@|$1|g" -e "s|@PORT@|$port|g" -e "s|@PAGE@|$work/php/page.php|g" \
     "$peers/nginx.conf.in" >"$work/php/nginx.conf"
   rm -f "$work/php/php-fpm.pid"
   # php-fpm starts a session of its own, found through its pid file.
@@ -178,12 +184,34 @@ start_tamberlo257 1
 curl -sf "$base" >"$work/template.html"
 page_bytes=$(wc -c <"$work/template.html")
 stop_server
-echo "== answer sizes (bytes of one page) =="
+# The peers' page: that answer with slots for the form identifier and the five values (as the page
+# writes them, HTML-encoded); the PHP page is its code followed by that HTML with PHP echoes in the
+# slots, so that opcache holds it compiled.
+python3 - "$work/template.html" "$work/slots.html" <<'EOF'
+import re, sys
+page = open(sys.argv[1], encoding="utf-8", newline="").read()
+page, n = re.subn(r'(name="FormGuid" value=")[^"]*"', r'\1{{guid}}"', page)
+assert n == 1, "the page has no FormGuid field"
+for i, v in enumerate(["M-10442", "Ann O'Neill & Co", "Full", "Y", "10442"]):
+    encoded = v.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
+    assert 'value="%s"' % encoded in page, "the page lacks the value " + v
+    page = page.replace('value="%s"' % encoded, 'value="{{%d}}"' % i)
+open(sys.argv[2], "w", encoding="utf-8", newline="").write(page)
+EOF
+mkdir -p "$work/php"
+{
+  cat "$peers/protected_form.php"
+  sed -e 's/{{guid}}/<?= $guid ?>/g' -e 's/{{\([0-9]\)}}/<?= e($readonly[\1][1]) ?>/g' "$work/slots.html"
+} >"$work/php/page.php"
+echo "== answers (bytes of one page; whether it is tamberlo257's but for the form identifier) =="
+masked() { sed 's/name="FormGuid" value="[^"]*"/name="FormGuid" value=""/' "$1"; }
 for s in "${servers[@]}"; do
   fresh_db
   "start_$s" 1
-  printf "%-12s %6s\n" "$s" "$(curl -sf "$base" | wc -c)"
+  curl -sf "$base" >"$work/answer.html"
   stop_server
+  same=$(cmp -s <(masked "$work/answer.html") <(masked "$work/template.html") && echo same || echo differs)
+  printf "%-12s %6s %s\n" "$s" "$(wc -c <"$work/answer.html")" "$same"
 done
 
 results="$work/results"

@@ -1,6 +1,7 @@
-# Installation: the library with its public headers, the program, the data it finds relative to its
-# prefix (share/tamberlo257: database scripts, the demo site), the settings file, a CMake package, a
-# pkg-config file, the systemd unit, and the Debian package built by `cpack -G DEB`.
+# Installation: the library with its public headers, the program with its manual page, the data it
+# finds relative to its prefix (share/tamberlo257: database scripts, the demo site, the settings
+# template), the settings file, a CMake package, a pkg-config file and the systemd unit. The Debian
+# packages are built from the same installation by debian/rules.
 include(CMakePackageConfigHelpers)
 
 # Where the state of an installation lives (settings files of pages, the class registry). Relative paths
@@ -13,14 +14,28 @@ install(TARGETS tamberlo257_app RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY db/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tamberlo257/db)
 install(DIRECTORY site/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tamberlo257/site)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES packaging/tamberlo257.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The settings file, with the installation's state folder.
+# The installed settings: the source tree's, with the installation's state folder and without its
+# development key. An installation makes its own key: share/tamberlo257/make-settings writes the
+# settings file from the template share/tamberlo257/tamberlo257.ini with a random one (the Debian
+# package's postinst runs it); TAMBERLO257_INSTALL_SETTINGS also installs the keyless file itself.
 file(READ etc/tamberlo257.ini settings)
 string(REPLACE "SettingsFolder=var" "SettingsFolder=${TAMBERLO257_STATE_DIR}" settings "${settings}")
 string(REPLACE "RegistryFile=var/" "RegistryFile=${TAMBERLO257_STATE_DIR}/" settings "${settings}")
+string(REGEX REPLACE "; DEVELOPMENT KEY[^\n]*\n[^\n]*\nCipherKey=[^\n]*" "; The key of this installation (share/tamberlo257/make-settings writes one).\n;CipherKey="
+  settings "${settings}")
+if(NOT settings MATCHES "\n;CipherKey=\n" OR settings MATCHES "\nCipherKey=")
+  message(FATAL_ERROR "etc/tamberlo257.ini: its development CipherKey could not be left out of the installed settings")
+endif()
 file(WRITE ${CMAKE_BINARY_DIR}/packaging/tamberlo257.ini "${settings}")
-install(FILES ${CMAKE_BINARY_DIR}/packaging/tamberlo257.ini packaging/environment
-  DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/tamberlo257)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/tamberlo257.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/tamberlo257)
+install(PROGRAMS packaging/make-settings DESTINATION ${CMAKE_INSTALL_DATADIR}/tamberlo257)
+option(TAMBERLO257_INSTALL_SETTINGS "Install the settings file (without a key) into the settings folder" ON)
+if(TAMBERLO257_INSTALL_SETTINGS)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/tamberlo257.ini DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/tamberlo257)
+endif()
+install(FILES packaging/environment DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/tamberlo257)
 
 # find_package(tamberlo257 CONFIG) gives tamberlo257::tamberlo257.
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/tamberlo257)
@@ -40,25 +55,6 @@ set(pc_prefix "\${pcfiledir}/${pc_to_prefix}")
 configure_file(packaging/tamberlo257.pc.in ${CMAKE_BINARY_DIR}/packaging/tamberlo257.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/tamberlo257.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
+set(TAMBERLO257_SYSTEMD_UNIT_DIR lib/systemd/system CACHE STRING "Folder of the systemd unit (relative: in the prefix)")
 configure_file(packaging/tamberlo257.service.in ${CMAKE_BINARY_DIR}/packaging/tamberlo257.service @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/tamberlo257.service DESTINATION lib/systemd/system)
-
-# The Debian package: configure with -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_SYSCONFDIR=/etc
-# -DTAMBERLO257_STATE_DIR=/var/lib/tamberlo257, then run cpack -G DEB.
-set(CPACK_PACKAGE_NAME tamberlo257)
-set(CPACK_PACKAGE_VENDOR "tamberlo257 developers")
-set(CPACK_PACKAGE_CONTACT "tamberlo257 developers <developers@tamberlo257.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Components and page host for a members' web site")
-set(CPACK_GENERATOR DEB)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION web)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Besides the computed libraries: the postinst creates the service's user.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser")
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-# The SQLite ODBC and FreeTDS drivers are loaded by unixODBC at run time, so shlibdeps cannot see them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tdsodbc, libsqliteodbc")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/conffiles ${CMAKE_SOURCE_DIR}/packaging/postinst
-  ${CMAKE_SOURCE_DIR}/packaging/postrm)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-include(CPack)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/tamberlo257.service DESTINATION ${TAMBERLO257_SYSTEMD_UNIT_DIR})

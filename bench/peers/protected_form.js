@@ -1,10 +1,12 @@
 // The protected form page as a Node site would write it: N cluster workers (node http), each with
-// one better-sqlite3 connection and its statements prepared once; the same HTML as the page host's
-// forms/protected.page with a fresh form identifier, and the form's read-only values stored as that
-// page stores them (one FormValidator row, five FormValidatorData rows, BEGIN IMMEDIATE ... COMMIT),
-// WAL and synchronous=NORMAL.
+// one better-sqlite3 connection and its statements prepared once; the HTML of the page host's
+// forms/protected.page (FORM_TEMPLATE, made by bench/peer_bench.sh) with a fresh form identifier and
+// the values HTML-encoded, and the form's read-only values stored as that page stores them (one
+// FormValidator row, five FormValidatorData rows, BEGIN IMMEDIATE ... COMMIT), WAL and
+// synchronous=NORMAL.
 //
-// usage: FORM_DB=FILE node protected_form.js WORKERS   (listens on a free port, printed on stderr)
+// usage: FORM_DB=FILE FORM_TEMPLATE=FILE node protected_form.js WORKERS   (listens on a free port,
+// printed on stderr)
 'use strict';
 const cluster = require('node:cluster');
 const crypto = require('node:crypto');
@@ -20,46 +22,17 @@ const readonly = [
 const escapes = {'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'};
 const e = (v) => String(v).replace(/[&<>"]/g, (c) => escapes[c]);
 
+// The page host's answer with {{guid}} and {{0}}..{{4}} where the identifier and the five values go,
+// cut once into its pieces; an answer joins them with the values HTML-encoded.
+const pieces = require('node:fs').readFileSync(process.env.FORM_TEMPLATE, 'utf8').split(/\{\{(guid|\d)\}\}/);
+
 function page(guid) {
-  const v = readonly.map((r) => e(r[1]));
-  return `<!DOCTYPE html>
-<html>
-<head>
-<meta charset="utf-8">
-<title>Protected form</title>
-<link rel="stylesheet" href="/site.css">
-</head>
-<body>
-<header><a href="/">Members' site</a></header>
-<main>
-<h1><img class="Icon" src="/custom/padlock.gif" alt="">Protected form</h1>
-
-<p class="Text">The grey fields are read-only. They are checked against the stored form when it comes back,
-so a value changed in the browser is refused.</p>
-<form method="post" action="protected.page" id="protected">
-<table class="Form">
-<tr><td class="Text">Membership number</td>
-    <td><input type="text" name="MemberNumber" id="MemberNumber" class="AnswerMoney" readonly  value="${v[0]}" /></td></tr>
-<tr><td class="Text">Name</td>
-    <td><input type="text" name="MemberName" id="MemberName" class="AnswerText" readonly  value="${v[1]}" /></td></tr>
-<tr><td class="Text">Grade</td>
-    <td><input type="radio" name="Grade" id="GradeFull" class="AnswerCheckBox" disabled  value="${v[2]}"  checked  /><input type="hidden" name="Grade_radio" value="${v[2]}"/> Full
-        <input type="radio" name="Grade" id="GradeAssociate" class="AnswerCheckBox" disabled  value="Associate"  /> Associate</td></tr>
-<tr><td class="Text">Newsletter</td>
-    <td><input type="checkbox" name="Newsletter" id="Newsletter" class="AnswerCheckBox" disabled  value="${v[3]}"  checked  /><input type="hidden" name="Newsletter_checkbox" value="${v[3]}"/> by e-mail</td></tr>
-<tr><td class="Text">Comment</td>
-    <td><input type="text" name="Comment" id="Comment" class="AnswerText" value="" /></td></tr>
-</table>
-<input type="hidden" name="MemberRef" id="MemberRef" value="${v[4]}"/>
-<input type="hidden" name="FormGuid" value="${guid}"/>
-<p><input type="submit" class="AnswerButton" id="submit" value="Send"></p>
-</form>
-
-
-</main>
-</body>
-</html>
-`;
+  let out = '';
+  for (let i = 0; i < pieces.length; ++i) {
+    if (i % 2 === 0) out += pieces[i];
+    else out += pieces[i] === 'guid' ? guid : e(readonly[Number(pieces[i])][1]);
+  }
+  return out;
 }
 
 // Local time as the library's SQLite dates are written: 'YYYY-MM-DD hh:mm:ss.fff'.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "automation/dates.h"
 #include "automation/variant.h"
 
 namespace automation {
@@ -30,19 +31,6 @@ Variant convert_to(const Variant& v, VarType target);
 bool IsNumeric(const Variant& v);
 // A text read as a number (blanks around it, sign, thousands separators, decimals, exponent, &H, &O).
 std::optional<double> parse_number(std::u16string_view text);
-
-// Dates.
-struct DateParts {
-    int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
-};
-Date make_date(const DateParts& p);
-DateParts date_parts(Date d);
-Date Now();
-std::optional<Date> parse_date(std::u16string_view text);
-// "dd/mm/yyyy", "hh:nn:ss" or "dd/mm/yyyy hh:nn:ss" as CStr writes dates.
-std::u16string format_date(Date d);
-// "yyyy-mm-ddThh:nn:ss" (sep 'T') or "yyyy-mm-dd hh:nn:ss".
-std::string format_iso(Date d, char separator = 'T');
 
 // Text of a double as the platform writes it (15 significant digits, "1E+20").
 std::u16string format_double(double d);

@@ -23,8 +23,6 @@ ClassBuilder<ReportParameterSet> describe() {
                                              optional(u"theParameterPublic", false)};
     };
     return std::move(ClassBuilder<S>(u"ReportParameterSet")
-                         .get(u"NewEnum", std::function<automation::Object(S&)>(
-                                              [](S& s) { return component::enumeration_of(s.parameters()); }))
                          .get(u"ParameterCount", &S::ParameterCount)
                          .method(u"LoadReportParameters", &S::LoadReportParameters,
                                  {u"theReportPageInstanceRef", u"theReportRef", u"theUserContext"})
@@ -34,6 +32,7 @@ ClassBuilder<ReportParameterSet> describe() {
                          .method(u"Item", &S::Item, {u"vIndex"})
                          .method(u"SaveReportParameters", &S::SaveReportParameters)
                          .default_member(u"Item")
+                         .enumerate([](S& s) { return component::walk(s.parameters()); })
                          .not_creatable());
 }
 

@@ -21,8 +21,6 @@ ClassBuilder<Report> describe() {
             .get(u"ReportFileNameNew", &Report::ReportFileNameNew)
             .field(u"ReportStatus", &Report::ReportStatus)
             .get(u"PageInstanceCount", &Report::PageInstanceCount)
-            .get(u"NewEnum", std::function<automation::Object(Report&)>(
-                                 [](Report& r) { return component::enumeration_of(r.page_instances()); }))
             .field(u"ReportUserContext", &Report::ReportUserContext)
             .get(u"OriginalParameterCount", &Report::OriginalParameterCount)
             .method(u"OriginalParameterItem", &Report::OriginalParameterItem, {u"vIndex"})

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "automation/enumeration.h"
 #include "automation/keyed_list.h"
 #include "automation/platform_members.h"
 #include "component/binder.h"
@@ -19,16 +18,10 @@ std::vector<Variant> wrapped_items(const automation::KeyedList<std::shared_ptr<X
     return items;
 }
 
-// The walk of a container, for ClassBuilder::enumerate.
+// The walk of a container, for ClassBuilder::enumerate (which also gives its NewEnum property).
 template <class X>
 std::unique_ptr<automation::Enumerator> walk(const automation::KeyedList<std::shared_ptr<X>>& list) {
     return std::make_unique<automation::VectorEnumerator>(wrapped_items(list));
-}
-
-// The value of a NewEnum property: an object that for-each walks over the same items.
-template <class X>
-Object enumeration_of(const automation::KeyedList<std::shared_ptr<X>>& list) {
-    return std::make_shared<automation::Enumeration>(wrapped_items(list));
 }
 
 }  // namespace component

@@ -130,7 +130,7 @@ bool FormValidator::IsValid(Variant& sName) {
     const std::u16string guid = sql::text(sFormGuid);
     std::vector<StoredEntry> stored;
     {
-        db::Connection connection = shared::OpenConnection(u"");
+        db::Connection connection = shared::OpenConnection();
         if (!form_found(connection, guid, securita_)) {
             sName = u"FormGuid Not Found";
             return false;

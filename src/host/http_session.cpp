@@ -42,7 +42,7 @@ std::string printable(std::string text) {
 
 // The site's answer, or the 500 page when answering failed outside a page (pages trap their own).
 template <typename Answer>
-SiteResponse guarded_answer(Answer&& answer, bool log) {
+SiteResponse answer_or_500(Answer&& answer, bool log) {
     try {
         return answer();
     } catch (const std::exception& e) {
@@ -150,8 +150,10 @@ private:
         if (auto refusal = framing_refusal(head)) return send_status(refusal->status, refusal->reason);
         auto length = parser_->content_length();
         if (length && *length > options_.max_body) return refuse(http::error::body_limit);
-        body_share_ = std::make_shared<BodyBudget::Share>(state_.bodies);
-        if (length && !body_share_->grow_to(*length)) return send_busy();
+        if ((length && *length > 0) || parser_->chunked()) {
+            body_share_ = std::make_shared<BodyBudget::Share>(state_.bodies);
+            if (length && !body_share_->grow_to(*length)) return send_busy();
+        }
         body_deadline_ = Clock::now() + options_.body_timeout;
         parser_->eager(true);
         if (!parser_->is_done() && beast::iequals(head[http::field::expect], "100-continue")) {
@@ -246,8 +248,8 @@ private:
             expires_never();
             context_.pages.post([self = shared_from_this(), page = std::move(*page), request = std::move(request),
                                  share = std::move(body_share_)] {
-                self->send_from_worker(guarded_answer([&] { return run_site_page(self->options_.root, page, request); },
-                                                      self->options_.log));
+                self->send_from_worker(answer_or_500([&] { return run_site_page(self->options_.root, page, request); },
+                                                     self->options_.log));
             });
             return;
         }
@@ -341,7 +343,8 @@ private:
         if (asio::buffer_size(rest) == 0) return next();
         expires_after(options_.body_timeout);
         asio::async_write(socket_, rest,
-                          [self = shared_from_this(), head, content, next](beast::error_code ec, size_t) mutable {
+                          [self = shared_from_this(), head = std::move(head), content = std::move(content),
+                           next = std::move(next)](beast::error_code ec, size_t) mutable {
                               if (ec) return self->close();
                               next();
                           });

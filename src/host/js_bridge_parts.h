@@ -55,7 +55,7 @@ void push_automation_error(duk_context* ctx, const automation::Error& e);
 // Runs a native function's body; a C++ exception becomes a JavaScript throw once every C++ object
 // of the body is gone (the engine unwinds with longjmp, which would skip their destructors).
 template <class Body>
-duk_ret_t guarded(duk_context* ctx, Body body) {
+duk_ret_t throwing_to_script(duk_context* ctx, Body body) {
     try {
         return body();
     } catch (const automation::Error& e) {

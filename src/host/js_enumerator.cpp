@@ -38,7 +38,7 @@ EnumState* enum_state(duk_context* ctx) {
 }
 
 duk_ret_t enum_construct(duk_context* ctx) {
-    return guarded(ctx, [&] {
+    return throwing_to_script(ctx, [&] {
         if (!duk_is_constructor_call(ctx))
             automation::raise(automation::err::InvalidCall, u"Enumerator must be created with new");
         Variant collection = to_variant(ctx, 0);
@@ -59,7 +59,7 @@ duk_ret_t enum_construct(duk_context* ctx) {
 }
 
 duk_ret_t enum_method(duk_context* ctx) {
-    return guarded(ctx, [&] {
+    return throwing_to_script(ctx, [&] {
         EnumState* state = enum_state(ctx);
         switch (duk_get_current_magic(ctx)) {
             case 0: duk_push_boolean(ctx, state->at_end); break;

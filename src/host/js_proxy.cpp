@@ -84,7 +84,7 @@ duk_ret_t invoke_and_push(duk_context* ctx, const Object& object, std::u16string
 
 // obj.Method(...): the function the get trap hands out for a method.
 duk_ret_t call_method(duk_context* ctx) {
-    return guarded(ctx, [&] {
+    return throwing_to_script(ctx, [&] {
         duk_push_current_function(ctx);
         Object object = live_object(ctx, -1, kMethodObject);
         get_hidden(ctx, -1, kMethodName);
@@ -96,7 +96,7 @@ duk_ret_t call_method(duk_context* ctx) {
 
 // obj(...): the default member; with no arguments and no default member, the object itself.
 duk_ret_t call_default(duk_context* ctx) {
-    return guarded(ctx, [&] {
+    return throwing_to_script(ctx, [&] {
         duk_push_current_function(ctx);
         Object object = live_object(ctx, -1, kObject);
         duk_pop(ctx);
@@ -130,7 +130,7 @@ bool needs_arguments(const automation::Error& e) {
 // get trap (target, key, receiver): a property's value, or a function for a method or for a
 // property that needs arguments (Item("key")).
 duk_ret_t trap_get(duk_context* ctx) {
-    return guarded(ctx, [&] {
+    return throwing_to_script(ctx, [&] {
         if (duk_is_symbol(ctx, 1)) {
             duk_push_undefined(ctx);
             return 1;
@@ -161,7 +161,7 @@ duk_ret_t trap_get(duk_context* ctx) {
 
 // set trap (target, key, value, receiver): a property let.
 duk_ret_t trap_set(duk_context* ctx) {
-    return guarded(ctx, [&] {
+    return throwing_to_script(ctx, [&] {
         Object object = live_object(ctx, 0, kObject);
         const std::u16string& name = member_name(ctx, *object, 1).name;
         Variant value[] = {to_variant(ctx, 2)};
@@ -172,7 +172,7 @@ duk_ret_t trap_set(duk_context* ctx) {
 }
 
 duk_ret_t trap_has(duk_context* ctx) {
-    return guarded(ctx, [&] {
+    return throwing_to_script(ctx, [&] {
         Object object = live_object(ctx, 0, kObject);
         duk_push_boolean(ctx, !duk_is_symbol(ctx, 1) && member_name(ctx, *object, 1).flags.exists());
         return 1;
@@ -181,7 +181,7 @@ duk_ret_t trap_has(duk_context* ctx) {
 
 // String(obj) and obj + "": the default member's value.
 duk_ret_t object_to_primitive(duk_context* ctx) {
-    return guarded(ctx, [&] {
+    return throwing_to_script(ctx, [&] {
         duk_push_this(ctx);
         if (!object_pointer(ctx, -1, kObject)) {
             duk_push_string(ctx, "[object]");

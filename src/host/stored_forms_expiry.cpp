@@ -9,7 +9,7 @@
 namespace host {
 
 std::chrono::hours stored_form_lifetime() {
-    db::Connection connection = shared::OpenConnection(u"");
+    db::Connection connection = shared::OpenConnection();
     db::Recordset rs =
         connection.Execute(u"SELECT setting FROM web_config WHERE global_config = ?",
                            std::vector<automation::Variant>{automation::Variant(u"globalStoredFormHours")});
@@ -29,7 +29,7 @@ int remove_old_stored_forms(std::chrono::hours lifetime) {
     automation::Variant cutoff(automation::Date{now.serial - static_cast<double>(lifetime.count()) / 24.0});
     std::vector<automation::Variant> values{cutoff};
     return shared::in_one_transaction(u"", [&] {
-        db::Connection connection = shared::OpenConnection(u"");
+        db::Connection connection = shared::OpenConnection();
         db::Recordset count =
             connection.Execute(u"SELECT COUNT(*) FROM FormValidator WHERE InsertedDateTime < ?", values);
         int removed = automation::CLng(count.Field(0));

@@ -28,11 +28,11 @@ int32_t MailMerge::GetMemberRef(int32_t individualRef, int32_t organisationRef) 
 std::u16string MailMerge::BuildEmailText(std::u16string& emailBody, int32_t emailRef, int32_t group,
                                          bool ReturnIfMergeValuesFalse, const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
-    return shared::guarded(LastError, shared::error_number_text, std::u16string(), [&] {
+    return shared::trap_to_last_error(LastError, shared::error_number_text, std::u16string(), [&] {
         bool keep_text = true;
         int32_t member_ref = 0;
         {
-            db::Connection connection = shared::OpenConnection(u"");
+            db::Connection connection = shared::OpenConnection();
             db::Recordset rs = connection.Execute(
                 u"SELECT isNull(individual_ref,0), isNull(organisation_ref,0) FROM email WHERE "
                 u"email_ref= " +

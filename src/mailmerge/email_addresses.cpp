@@ -38,7 +38,7 @@ std::u16string MailMerge::GetEmailAddresses(const std::u16string& emailRefs, con
         [&] {
             append_email_refs(query, emailRefs);
             query += kAddressOptionsOrder;
-            db::Connection connection = shared::OpenConnection(u"");
+            db::Connection connection = shared::OpenConnection();
             for (db::Recordset rs = connection.Execute(query); !rs.EOF(); rs.MoveNext())
                 options += u"<option>" + shared::HTMLEncode(automation::text_or_empty(rs.Field(0))) + u"</option>";
             return options;
@@ -56,7 +56,7 @@ int32_t MailMerge::GetIndividualRef(int32_t emailRef) {
 
 std::u16string MailMerge::GetEmailAddress(int32_t emailRef) {
     std::u16string address;
-    return shared::guarded(
+    return shared::trap_to_last_error(
         LastError, shared::error_number_text, [&] { return address; },
         [&] {
             address = automation::CStr(shared::GetSingleValue(

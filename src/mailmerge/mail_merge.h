@@ -64,7 +64,8 @@ private:
             LastSql = sql;
             return shared::error_number_text(error);
         };
-        return shared::guarded(LastError, describe, std::forward<Fallback>(fallback), std::forward<Body>(body));
+        return shared::trap_to_last_error(LastError, describe, std::forward<Fallback>(fallback),
+                                          std::forward<Body>(body));
     }
 
     std::shared_ptr<automation::Dictionary> merge_fields_;

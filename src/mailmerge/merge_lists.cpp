@@ -26,7 +26,7 @@ std::u16string group_fields_query(std::u16string_view column, int32_t group) {
 // Calls add(first column, second column) as texts for every row of sql, in order.
 template <class Add>
 void for_each_pair(const std::u16string& sql, Add&& add) {
-    db::Connection connection = shared::OpenConnection(u"");
+    db::Connection connection = shared::OpenConnection();
     for (db::Recordset rs = connection.Execute(sql); !rs.EOF(); rs.MoveNext())
         add(automation::text_or_empty(rs.Field(0)), automation::text_or_empty(rs.Field(1)));
 }
@@ -86,7 +86,7 @@ void MailMerge::LoadSqlFields(int32_t group) {
     trapped_with_sql(sql, 0, [&] {
         // Run again for every message while the page keeps the flag: the rows the list holds
         // already are passed over without reading their SQL.
-        db::Connection connection = shared::OpenConnection(u"");
+        db::Connection connection = shared::OpenConnection();
         for (db::Recordset rs = connection.Execute(sql); !rs.EOF(); rs.MoveNext()) {
             std::u16string field = automation::text_or_empty(rs.Field(0));
             // A field the list already holds keeps its SQL.

@@ -29,7 +29,7 @@ automation::Object PostcodeLookup::Find(const std::u16string& sPostcode, const s
     shared::adopt_connection_string(connectionString);
     auto addresses = std::make_shared<automation::Collection>();
     const std::array<automation::Variant, 1> key{automation::Variant(postcode_key(sPostcode))};
-    db::Connection connection = shared::OpenConnection(u"");
+    db::Connection connection = shared::OpenConnection();
     db::Recordset rows = connection.Execute(
         u"SELECT address1, address2, address3, town, county, postcode, country FROM postcode "
         u"WHERE postcode_key = ? ORDER BY address1",

@@ -53,10 +53,6 @@ public:
     // changed (save_changes). Another page's save of other page instances of the report is kept.
     void SaveReport();
 
-    // Members without a property.
-    const std::u16string& RenderPageName() const { return render_page_name_; }
-    int16_t CurrentPageInstanceRef() const { return current_page_instance_ref_; }
-
     // Letters and digits kept, a blank as "+", anything else "%" and its two-digit Windows-1252 code.
     static std::u16string EncodeUrlValue(std::u16string_view text);
     // The day, month and year pairs of a date value with their checksums, and the date-check flag.

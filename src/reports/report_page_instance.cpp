@@ -42,7 +42,7 @@ void ReportPageInstance::save_row() {
 // The page name and user context are sent as stored, doubled.
 void ReportPageInstance::write_row() {
     using shared::SqlQuote;
-    db::Connection connection = shared::OpenConnection(u"");
+    db::Connection connection = shared::OpenConnection();
     if (page_instance_ref_ != 0) {
         ProcedureCall(connection, u"usp_updateReportPageInstance")
             .integer(u"ReportPageInstanceRef", page_instance_ref_)
@@ -65,7 +65,7 @@ void ReportPageInstance::write_row() {
 }
 
 void ReportPageInstance::LoadPageInstance(int16_t thePageInstanceRef, const std::u16string& theUserContext) {
-    db::Connection connection = shared::OpenConnection(u"");
+    db::Connection connection = shared::OpenConnection();
     ProcedureCall call(connection, u"usp_getReportPageInstanceFromRptPgInstanceRef");
     call.integer(u"PageInstanceRef", thePageInstanceRef);
     page_instance_ref_ = thePageInstanceRef;

@@ -120,7 +120,7 @@ void ReportParameterSet::save_changes() {
 // Every parameter, or only those changed or without a row yet.
 void ReportParameterSet::save_rows(bool every) {
     using shared::SqlQuote;
-    db::Connection connection = shared::OpenConnection(u"");
+    db::Connection connection = shared::OpenConnection();
     const int16_t n = ParameterCount();
     for (int16_t i = 1; i <= n; ++i) {
         std::shared_ptr<ReportParameter> written = parameters_.item(Variant(i));

@@ -14,7 +14,7 @@ void Report::LoadReport(int16_t theReportRef, const std::u16string& theUserConte
                         const std::u16string& theConnectionString) {
     reset_report();
     shared::adopt_connection_string(theConnectionString);
-    db::Connection connection = shared::OpenConnection(u"");
+    db::Connection connection = shared::OpenConnection();
 
     ProcedureCall properties(connection, u"usp_getReportPropsFromReportRef");
     properties.integer(u"ReportRef", theReportRef);
@@ -64,7 +64,7 @@ void Report::CreateNewPageInstance(int16_t theReportRef, const std::u16string& t
 
 void Report::add_new_page_instance(ReportPageInstance& fresh, int16_t theReportRef, const std::u16string& thePageName,
                                    const std::u16string& theUserContext) {
-    db::Connection connection = shared::OpenConnection(u"");
+    db::Connection connection = shared::OpenConnection();
     db::Recordset row = ProcedureCall(connection, u"usp_getnextPageInstanceRefFromReportRef")
                             .integer(u"ReportRef", theReportRef)
                             .first_row();
@@ -92,7 +92,7 @@ void Report::SaveReport() {
 
 void Report::save_rows() {
     using shared::SqlQuote;
-    db::Connection connection = shared::OpenConnection(u"");
+    db::Connection connection = shared::OpenConnection();
     if (!stored_ || *stored_ != current_row()) {
         ProcedureCall(connection, u"usp_updateReport")
             .integer(u"ReportRef", report_ref_)

@@ -23,7 +23,7 @@ ThreadConnection& thread_connection() {
 
 SharedReportConnection::SharedReportConnection() {
     ThreadConnection& t = thread_connection();
-    if (t.holders == 0) t.connection.emplace(shared::OpenConnection(u""));
+    if (t.holders == 0) t.connection.emplace(shared::OpenConnection());
     ++t.holders;
 }
 

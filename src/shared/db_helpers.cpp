@@ -84,6 +84,10 @@ db::Connection OpenConnection(const std::u16string& connection_string) {
     return db::Connection::Open(GetConnectionString());
 }
 
+db::Connection OpenConnection() {
+    return db::Connection::Open(GetConnectionString());
+}
+
 DictionaryItem dictionary_entry(const automation::Object& dictionary, std::u16string_view key) {
     if (!dictionary) return {};
     // The platform's own dictionary is read directly: labels and settings are read this way once

@@ -29,6 +29,8 @@ Variant GetConfigSetting(const std::u16string& name, int16_t type);
 // argument becomes the thread's SharedConnectionString), then a connection on it, which joins the
 // thread's open unit of work.
 db::Connection OpenConnection(const std::u16string& connection_string);
+// This thread's own connection: one on its SharedConnectionString, joining its open unit of work.
+db::Connection OpenConnection();
 
 // An item found in a page-supplied dictionary: in place in the platform's own Dictionary (labels
 // are read this way hundreds of times per form, so they are not copied), by value from any other

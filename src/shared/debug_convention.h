@@ -3,10 +3,10 @@
 // LastError, and returns a fallback instead. What the method opened is closed by the unwinding
 // itself (connections and recordsets close in their destructors), so the body needs no clean-up.
 //
-//   return shared::guarded(LastError, shared::error_number_text, 0, [&] { ... return key; });
+//   return shared::trap_to_last_error(LastError, shared::error_number_text, 0, [&] { ... return key; });
 //
 // The fallback is a value, or a callable evaluated after the failure, so that "what was built so
-// far" can be returned:  shared::guarded(LastError, describe, [&] { return html; }, [&] { ... });
+// far" can be returned:  shared::trap_to_last_error(LastError, describe, [&] { return html; }, [&] { ... });
 #pragma once
 
 #include <string>
@@ -44,7 +44,7 @@ private:
 
 // Runs body under the debug convention. describe turns a trapped error into the text of LastError.
 template <class Describe, class Fallback, class Body>
-auto guarded(std::u16string& last_error, const Describe& describe, Fallback&& fallback, Body&& body)
+auto trap_to_last_error(std::u16string& last_error, const Describe& describe, Fallback&& fallback, Body&& body)
     -> std::invoke_result_t<Body&> {
     using Result = std::invoke_result_t<Body&>;
     if (!trapping_errors()) return body();

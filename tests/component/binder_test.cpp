@@ -11,7 +11,7 @@ using namespace automation;
 namespace {
 
 // A small class bound the way the library's classes are.
-struct Sample {
+struct BinderSample {
     std::u16string sName = u"start";
     int32_t Add(int32_t a, int32_t b) { return a + b; }
     std::u16string Greet(const std::u16string& who, const std::u16string& greeting) { return greeting + u", " + who; }
@@ -22,16 +22,20 @@ struct Sample {
     void Refuse(int32_t, const std::u16string& b) { raise_for(1, err::InvalidCall, u"'" + b + u"' is refused"); }
 };
 
-const bool registered = component::register_class<Sample>(
-    component::ClassBuilder<Sample>(u"BinderSample")
-        .method(u"Add", &Sample::Add, {u"a", u"b"})
-        .method(u"Greet", &Sample::Greet, {u"who", component::optional(u"greeting", u"Hello")})
-        .method(u"Shorten", &Sample::Shorten, {u"text"})
-        .method(u"Narrow", &Sample::Narrow, {u"v"})
-        .method(u"Describe", &Sample::Describe, {u"v"})
-        .method(u"Refuse", &Sample::Refuse, {u"a", u"reason"})
-        .field(u"sName", &Sample::sName)
-        .default_member(u"sName"));
+component::ClassBuilder<BinderSample> describe_sample() {
+    using S = BinderSample;
+    return std::move(component::ClassBuilder<S>(u"BinderSample")
+                         .method(u"Add", &S::Add, {u"a", u"b"})
+                         .method(u"Greet", &S::Greet, {u"who", component::optional(u"greeting", u"Hello")})
+                         .method(u"Shorten", &S::Shorten, {u"text"})
+                         .method(u"Narrow", &S::Narrow, {u"v"})
+                         .method(u"Describe", &S::Describe, {u"v"})
+                         .method(u"Refuse", &S::Refuse, {u"a", u"reason"})
+                         .field(u"sName", &S::sName)
+                         .default_member(u"sName"));
+}
+
+TAMBERLO257_REGISTER(BinderSample, describe_sample);
 
 Object make() {
     return Factory::instance().create(u"TAMBERLO257.bindersample");
@@ -40,7 +44,7 @@ Object make() {
 }  // namespace
 
 TEST(Binder, CallsByNameWithConversions) {
-    ASSERT_TRUE(registered);
+    ASSERT_TRUE(tamberlo257_registered_BinderSample);
     Object o = make();
     EXPECT_EQ(o->ClassName(), u"BinderSample");
     EXPECT_EQ(o->InterfaceName(), u"_BinderSample");
@@ -83,9 +87,14 @@ TEST(Binder, Errors) {
     EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, bad); }), err::TypeMismatch);
     Variant big[] = {Variant(int32_t{40000})};
     EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Narrow", CallKind::Method, big); }), err::Overflow);
+    // Missing in a required argument, typed or Variant, is 449 with the argument named.
     Variant omitted[] = {Variant::missing(), Variant(int32_t{1})};
     EXPECT_EQ(test_support::error_number_of([&] { o->Invoke(u"Add", CallKind::Method, omitted); }),
               err::ArgumentNotOptional);
+    Variant omitted_any[] = {Variant::missing()};
+    test_support::Failure f = test_support::failure_of([&] { o->Invoke(u"Describe", CallKind::Method, omitted_any); });
+    EXPECT_EQ(f.number, err::ArgumentNotOptional);
+    EXPECT_EQ(f.description, u"BinderSample.Describe: argument v: Argument not optional");
     EXPECT_EQ(test_support::error_number_of([] { Factory::instance().create(u"tamberlo257.NoSuchClass"); }),
               err::CannotCreateObject);
     try {

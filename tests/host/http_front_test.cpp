@@ -36,8 +36,10 @@ std::atomic<int> page_runs{0};
 struct HostRunCounter {
     int Hit() { return ++page_runs; }
 };
-const bool counter_registered = component::register_class<HostRunCounter>(
-    component::ClassBuilder<HostRunCounter>(u"HostRunCounter").method(u"Hit", &HostRunCounter::Hit));
+component::ClassBuilder<HostRunCounter> describe_run_counter() {
+    return std::move(component::ClassBuilder<HostRunCounter>(u"HostRunCounter").method(u"Hit", &HostRunCounter::Hit));
+}
+TAMBERLO257_REGISTER(HostRunCounter, describe_run_counter);
 
 using test_support::RunningSite;
 
@@ -48,7 +50,7 @@ host::ServerOptions options_for(const fs::path& root) {
 class HttpFront : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(counter_registered);
+        ASSERT_TRUE(tamberlo257_registered_HostRunCounter);
         root = fs::temp_directory_path() / ("tamberlo257-front-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root);
@@ -254,6 +256,7 @@ TEST_F(HttpFront, NormalClientIsAnsweredQuicklyBesideSlowAndIdleCrowds) {
     trickle.join();
     std::sort(ms.begin(), ms.end());
     double p99 = ms[ms.size() * 99 / 100];
+    std::printf("normal client beside 200 slow and 1,000 idle ones: p99 %.2f ms over %zu requests\n", p99, ms.size());
     EXPECT_LT(p99, static_cast<double>(test_http::scaled(100ms).count())) << ms.size() << " requests";
     // The crowds are still connected (and the idle ones still served).
     idle.front().send(request_text("GET", "/style.css"));
@@ -397,7 +400,7 @@ TEST_F(HttpFront, TransferEncodingOtherThanChunkedIsRefused) {
 // ends at its deadline counted from the connection's start, however it is dripped.
 TEST_F(HttpFront, HeadLimitAndHeadDeadline) {
     host::ServerOptions o = options_for(root);
-    o.head_timeout = 2s;
+    o.head_timeout = 3s;
     RunningSite site(o);
     auto head_of = [](const std::string& target, size_t field_lines) {
         std::string head = "GET " + target + " HTTP/1.1\r\nHost: x\r\n";
@@ -425,7 +428,7 @@ TEST_F(HttpFront, HeadLimitAndHeadDeadline) {
     // deadline after the first byte.
     Connection dripping(site.port());
     const auto connected = Clock::now();
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(2700ms);
     const std::string head = "GET /style.css HTTP/1.1\r\nHost: x\r\nX-Slow: " + std::string(100, 'a');
     bool closed = false;
     for (size_t i = 0; i < head.size() && !closed; ++i) {
@@ -437,7 +440,7 @@ TEST_F(HttpFront, HeadLimitAndHeadDeadline) {
         if (!closed) closed = dripping.closed_within(100ms);
     }
     EXPECT_TRUE(closed || dripping.closed_within(5s));
-    EXPECT_LT(Clock::now() - connected, 3500ms);  // 2 s deadline; dripping restarted it would be 3.5 s
+    EXPECT_LT(Clock::now() - connected, 4500ms);  // 3 s deadline; restarted by the drip it would be 5.7 s
 }
 
 // Past --max-connections a new connection is refused at once (a 503 if it can take one) and the
@@ -492,14 +495,18 @@ TEST_F(HttpFront, BodyBudgetAcrossConnections) {
     const std::string type = "application/x-www-form-urlencoded";
     auto stalled_head = [&](size_t length) {
         return "POST /echo.page HTTP/1.1\r\nHost: x\r\nContent-Type: " + type +
-               "\r\nContent-Length: " + std::to_string(length) + "\r\n\r\nbig=";
+               "\r\nContent-Length: " + std::to_string(length) + "\r\nExpect: 100-continue\r\n\r\n";
     };
     std::vector<Connection> stalled;
     for (int i = 0; i < 3; ++i) {
         stalled.emplace_back(site.port());
         stalled.back().send(stalled_head(host::kMaxRequestBody));
+        // 100 Continue comes once the body's share is taken.
+        auto go_on = stalled.back().read();
+        ASSERT_TRUE(go_on) << i;
+        ASSERT_EQ(go_on->status, 100) << i;
+        stalled.back().send("big=");
     }
-    std::this_thread::sleep_for(200ms);  // their heads are read and their shares taken
     Connection over(site.port());
     over.send(stalled_head(1000));
     auto refused = over.read();

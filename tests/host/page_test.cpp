@@ -31,15 +31,17 @@ struct HostProbe {
     }
 };
 
-const bool registered = component::register_class<HostProbe>(
-    component::ClassBuilder<HostProbe>(u"HostProbe")
-        .method(u"Kind", &HostProbe::Kind, {u"v"})
-        .method(u"KindOrMissing", &HostProbe::KindOrMissing, {component::optional(u"v")})
-        .method(u"Append", &HostProbe::Append, {u"text", u"tail"})
-        .method(u"Bump", &HostProbe::Bump, {u"counter"})
-        .method(u"Give", &HostProbe::Give, {u"kind"})
-        .field(u"sLabel", &HostProbe::sLabel)
-        .default_member(u"sLabel"));
+component::ClassBuilder<HostProbe> describe_probe() {
+    return std::move(component::ClassBuilder<HostProbe>(u"HostProbe")
+                         .method(u"Kind", &HostProbe::Kind, {u"v"})
+                         .method(u"KindOrMissing", &HostProbe::KindOrMissing, {component::optional(u"v")})
+                         .method(u"Append", &HostProbe::Append, {u"text", u"tail"})
+                         .method(u"Bump", &HostProbe::Bump, {u"counter"})
+                         .method(u"Give", &HostProbe::Give, {u"kind"})
+                         .field(u"sLabel", &HostProbe::sLabel)
+                         .default_member(u"sLabel"));
+}
+TAMBERLO257_REGISTER(HostProbe, describe_probe);
 
 host::PageResult render(std::string_view page, host::RequestData data = {}) {
     return host::run_page_text(page, ".", "test.page", data);
@@ -121,7 +123,7 @@ TEST(PageObjects, RequestResponseAndServer) {
 }
 
 TEST(PageObjects, ValuesCrossingToComponents) {
-    ASSERT_TRUE(registered);
+    ASSERT_TRUE(tamberlo257_registered_HostProbe);
     EXPECT_EQ(body(std::string(kProbe) +
                    "<%= [p.Kind('t'), p.Kind(5), p.Kind(-2147483648), p.Kind(2147483648), p.Kind(1.5), p.Kind(true),"
                    " p.Kind(null), p.KindOrMissing(undefined), p.KindOrMissing(), p.Kind(new Date(2004, 2, 5)),"
@@ -162,6 +164,10 @@ TEST(PageObjects, ComponentErrorsReachThePage) {
                    "<% try { p.Give('other') } catch (e) { %><%= e.number %>|<%= e.description %>|<%= e.source %>"
                    "|<%= e instanceof Error %><% } %>"),
               "5|Invalid procedure call or argument: Give: unknown kind 'other'|tamberlo257.HostProbe|True");
+    // undefined stands for an omitted argument, which a required one cannot be.
+    EXPECT_EQ(body(std::string(kProbe) +
+                   "<% try { p.Kind(undefined) } catch (e) { %><%= e.number %>|<%= e.description %><% } %>"),
+              "449|HostProbe.Kind: argument v: Argument not optional");
     struct Case {
         const char* code;
         int number;

@@ -21,10 +21,12 @@ struct HostThreadState {
     std::u16string Current() { return shared::GetConnectionString(); }
     void Use(const std::u16string& cs) { shared::SetSharedConnectionString(cs); }
 };
-const bool registered =
-    component::register_class<HostThreadState>(component::ClassBuilder<HostThreadState>(u"HostThreadState")
-                                                   .method(u"Current", &HostThreadState::Current)
-                                                   .method(u"Use", &HostThreadState::Use, {u"cs"}));
+component::ClassBuilder<HostThreadState> describe_thread_state() {
+    return std::move(component::ClassBuilder<HostThreadState>(u"HostThreadState")
+                         .method(u"Current", &HostThreadState::Current)
+                         .method(u"Use", &HostThreadState::Use, {u"cs"}));
+}
+TAMBERLO257_REGISTER(HostThreadState, describe_thread_state);
 
 class Site : public ::testing::Test {
 protected:
@@ -101,7 +103,7 @@ TEST_F(Site, FailingPageGetsTheErrorPage) {
 }
 
 TEST_F(Site, ServerKeepsThreadState) {
-    ASSERT_TRUE(registered);
+    ASSERT_TRUE(tamberlo257_registered_HostThreadState);
     host::HttpSite site({root, "127.0.0.1", 0, "Provider=SQLite;Data Source=first.db", 1, false});
     int port = site.bind();
     ASSERT_GT(port, 0);

@@ -67,6 +67,20 @@ TEST_P(ReportPersistence, LoadsTheReportItsPageInstancesAndDefinitions) {
     Object by_default = object(invoke(report, u"", {Variant(int32_t{2})}));
     Object by_key = object(invoke(report, u"PageInstanceItem", {u"2"}));
     EXPECT_EQ(impl_of<reports::ReportPageInstance>(by_default), impl_of<reports::ReportPageInstance>(by_key));
+    // The report and a parameter set walk the same way, directly (new Enumerator(x)) and through NewEnum.
+    const std::vector<Variant> through = walk(object(get(report, u"NewEnum")));
+    ASSERT_EQ(through.size(), pages.size());
+    for (size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(impl_of<reports::ReportPageInstance>(object(pages[i])),
+                  impl_of<reports::ReportPageInstance>(object(through[i])));
+    Object first_set = object(get(object(pages[0]), u"ParameterSet"));
+    const std::vector<Variant> parameters = walk(first_set),
+                               parameters_through = walk(object(get(first_set, u"NewEnum")));
+    ASSERT_FALSE(parameters.empty());
+    ASSERT_EQ(parameters.size(), parameters_through.size());
+    for (size_t i = 0; i < parameters.size(); ++i)
+        EXPECT_EQ(impl_of<reports::ReportParameter>(object(parameters[i])),
+                  impl_of<reports::ReportParameter>(object(parameters_through[i])));
     EXPECT_EQ(error_number_of([&] { invoke(report, u"PageInstanceItem", {u"3"}); }), automation::err::InvalidCall);
     EXPECT_EQ(error_number_of([&] { invoke(report, u"PageInstanceItem", {Variant(int32_t{3})}); }),
               automation::err::SubscriptOutOfRange);

@@ -48,10 +48,10 @@ TEST_F(DbHelpers, ConnectionStringCarriesToLaterCalls) {
 // A component's own connection follows the same rule as the helpers.
 TEST_F(DbHelpers, OpenConnectionAppliesTheConnectionStringRule) {
     SetSharedConnectionString(u"");
-    EXPECT_THROW(OpenConnection(u""), automation::Error);
+    EXPECT_THROW(OpenConnection(), automation::Error);
     db::Connection c = OpenConnection(db_.connection_string());
     EXPECT_EQ(GetConnectionString(), db_.connection_string());
-    EXPECT_EQ(OpenConnection(u"").Execute(u"SELECT 7").Field(0), Variant(int32_t{7}));
+    EXPECT_EQ(OpenConnection().Execute(u"SELECT 7").Field(0), Variant(int32_t{7}));
 }
 
 TEST_F(DbHelpers, InsertGivesIdentityOrFalse) {

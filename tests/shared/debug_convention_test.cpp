@@ -8,10 +8,10 @@
 namespace {
 
 struct DebugConvention : ::testing::Test {
-    void SetUp() override { shared::module_state().SysDebug = true; }
+    void SetUp() override { shared::module_state().sys_debug = true; }
     void TearDown() override {
-        shared::module_state().SysDebug = false;
-        shared::module_state().OnErrorOnly = false;
+        shared::module_state().sys_debug = false;
+        shared::module_state().on_error_only = false;
     }
     std::u16string last_error;
 };
@@ -23,24 +23,26 @@ struct DebugConvention : ::testing::Test {
 }  // namespace
 
 TEST_F(DebugConvention, FailuresReachTheCallerWhileSysDebugIsOff) {
-    shared::module_state().SysDebug = false;
-    EXPECT_THROW(shared::guarded(last_error, shared::error_number_text, 0, [&]() -> int { fail_with_overflow(); }),
-                 automation::Error);
+    shared::module_state().sys_debug = false;
+    EXPECT_THROW(
+        shared::trap_to_last_error(last_error, shared::error_number_text, 0, [&]() -> int { fail_with_overflow(); }),
+        automation::Error);
     EXPECT_EQ(last_error, u"");
 }
 
 TEST_F(DebugConvention, TrappedFailureRecordsAndReturnsTheFallback) {
-    int result = shared::guarded(last_error, shared::error_number_text, 0, [&]() -> int { fail_with_overflow(); });
+    int result =
+        shared::trap_to_last_error(last_error, shared::error_number_text, 0, [&]() -> int { fail_with_overflow(); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(last_error, u"6: Overflow");
     // A success leaves LastError alone and returns the body's result.
-    EXPECT_EQ(shared::guarded(last_error, shared::error_number_text, 0, [] { return 7; }), 7);
+    EXPECT_EQ(shared::trap_to_last_error(last_error, shared::error_number_text, 0, [] { return 7; }), 7);
     EXPECT_EQ(last_error, u"6: Overflow");
 }
 
 TEST_F(DebugConvention, FallbackCanBeWhatWasBuiltSoFar) {
     std::u16string html;
-    std::u16string result = shared::guarded(
+    std::u16string result = shared::trap_to_last_error(
         last_error, shared::error_number_text, [&] { return html; },
         [&]() -> std::u16string {
             html += u"<tr>";
@@ -51,13 +53,13 @@ TEST_F(DebugConvention, FallbackCanBeWhatWasBuiltSoFar) {
 
 TEST_F(DebugConvention, StepForm) {
     shared::StepTrace steps(u"tamberlo257.address", u" of 6");
-    shared::guarded(last_error, steps, 0, [&]() -> int {
+    shared::trap_to_last_error(last_error, steps, 0, [&]() -> int {
         steps.at(u"2");
         fail_with_overflow();
     });
     EXPECT_EQ(last_error, u"Description: Overflow<br>Source: tamberlo257.address<br>Step: 2 of 6");
     // The error's own source wins over the component's name.
-    shared::guarded(last_error, steps, 0, [&]() -> int {
+    shared::trap_to_last_error(last_error, steps, 0, [&]() -> int {
         steps.at(u"3");
         throw automation::Error(3265, u"Item not found", u"db");
     });
@@ -66,9 +68,9 @@ TEST_F(DebugConvention, StepForm) {
 
 TEST_F(DebugConvention, DiagnosticsOnlyWithoutErrorsOnly) {
     EXPECT_TRUE(shared::writing_diagnostics());
-    shared::module_state().OnErrorOnly = true;
+    shared::module_state().on_error_only = true;
     EXPECT_FALSE(shared::writing_diagnostics());
-    shared::module_state().SysDebug = false;
-    shared::module_state().OnErrorOnly = false;
+    shared::module_state().sys_debug = false;
+    shared::module_state().on_error_only = false;
     EXPECT_FALSE(shared::writing_diagnostics());
 }

@@ -149,7 +149,7 @@ public:
     void country_list(std::u16string& country_ref) {
         if (!masks_.shows(kCountryList)) return;
         if (country_ref.empty()) country_ref = automation::CStr(shared::GetSingleValue(std::u16string(kUkCountry)));
-        db::Connection connection = shared::OpenConnection(u"");
+        db::Connection connection = shared::OpenConnection();
         db::Recordset countries = connection.Execute(kCountries);
         if (!countries.EOF()) country_row(countries, country_ref);
         countries.Close();

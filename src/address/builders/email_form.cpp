@@ -29,7 +29,7 @@ std::u16string BuildEmail(const AddressContext& c, const std::u16string& sfEmail
     };
     auto describe = [&](const automation::Error& e) { return shared::error_number_text(e) + u"\r\n" + values(); };
     std::u16string html;
-    return shared::guarded(
+    return shared::trap_to_last_error(
         c.LastError, describe, [&] { return html; },
         [&] {
             shared::adopt_connection_string(connectionString);

@@ -88,13 +88,13 @@ Variant AddressDropDownList(const AddressContext& c, const std::u16string& Addre
     };
     auto describe = [&](const automation::Error& e) { return shared::error_number_text(e) + u"\r\n" + diagnostics(); };
     auto built = [&] { return html.empty() ? Variant() : Variant(html); };
-    return shared::guarded(c.LastError, describe, built, [&] {
+    return shared::trap_to_last_error(c.LastError, describe, built, [&] {
         shared::adopt_connection_string(connectionString);
         std::vector<Variant> values = key_values(AddressTypes);
         const bool filtered = !ContainsLookupType.empty();
         query = lookup_query(values.size(), filtered, ContainsBoolean);
         if (filtered) values.push_back(Variant(begins_with_pattern(ContainsLookupType)));
-        db::Connection connection = shared::OpenConnection(u"");
+        db::Connection connection = shared::OpenConnection();
         db::Recordset rows = connection.Execute(query, values);
         if (!rows.EOF()) {
             const std::u16string name = shared::HTMLEncode(SelectID);

@@ -178,7 +178,7 @@ namespace {
 // Steps 3 on of a save: compare with the stored address, decide, store, link further parties.
 int32_t save_amendment(const AddressContext& c, AmendRequest& f, shared::StepTrace& steps, bool display_name_shown) {
     steps.at(u"3");
-    db::Connection own = shared::OpenConnection(u"");
+    db::Connection own = shared::OpenConnection();
     const OwnerKind* kind = kind_by_name(f.sfEntityType);
     if (!kind) return f.sfEntLocRef;
     // Past this point only an individual's save moves the step on.

@@ -51,7 +51,7 @@ int32_t address::InsertIndividualAddress(int32_t individualRef, std::u16string& 
                     Country, CountryRef,     AddressType, Region1,  Region2,  Main, Comments};
     shared::StepTrace steps(u"tamberlo257.address", u" of 6");
     // A trapped failure rolls the whole call back, so there is no location to return.
-    return shared::guarded(LastError, steps, 0, [&] {
+    return shared::trap_to_last_error(LastError, steps, 0, [&] {
         return shared::in_one_transaction(u"", std::tie(Display, Country, Main, EditLink, IsInvoiceAddress), [&] {
             return locations::insert_address(c, locations::kIndividual, individualRef, f, EditLink, &IsInvoiceAddress,
                                              &steps);
@@ -138,7 +138,7 @@ int32_t address::UpdateContactAddress(int32_t ContLocRef, std::u16string& Displa
                                       const std::u16string& connectionString) {
     shared::adopt_connection_string(connectionString);
     AddressContext c = context();
-    return shared::guarded(LastError, shared::error_number_text, 0, [&] {
+    return shared::trap_to_last_error(LastError, shared::error_number_text, 0, [&] {
         return shared::in_one_transaction(u"", std::tie(Display, Country, Main), [&] {
             return locations::update_address(
                 c, locations::kContact, 0, ContLocRef,
@@ -170,8 +170,9 @@ int32_t address::UpdateOrganisationAddress(int32_t LocationRef, int32_t OrgLocRe
 
 bool address::ChangeLocationOwner(int32_t LocationRef, int32_t NewOwnerRef, const std::u16string& EntityType) {
     AddressContext c = context();
-    return shared::guarded(LastError, shared::error_number_text, false,
-                           [&] { return locations::change_location_owner(c, LocationRef, NewOwnerRef, EntityType); });
+    return shared::trap_to_last_error(LastError, shared::error_number_text, false, [&] {
+        return locations::change_location_owner(c, LocationRef, NewOwnerRef, EntityType);
+    });
 }
 
 void address::InvalidateLocation(int32_t sfIndLocRef, int32_t sfOrgLocRef, int32_t sfContLocRef) {
@@ -196,7 +197,7 @@ int32_t address::AmmendLocation(const std::u16string& sfEntityType, int32_t sfSy
                                  sfValidator,     sfCheckOnly,    sfInvoiceAddress, sfLinkToIndRef, sfLinkToOrgRef,
                                  sfLinkToContRef, OverrideAction, sfComments};
     shared::StepTrace steps(u"tamberlo257.address");
-    return shared::guarded(LastError, steps, 0, [&] {
+    return shared::trap_to_last_error(LastError, steps, 0, [&] {
         int32_t result = locations::amend_location(c, form, steps);
         sfEntLocRef = form.sfEntLocRef;
         return result;

@@ -378,6 +378,7 @@ private:
         std::vector<Oid> types;
         const std::string& name = prepared(text, parameters, types);
         std::vector<const char*> values;
+        values.reserve(parameters.size());
         for (const Parameter& p : parameters) values.push_back(p.text ? p.text->c_str() : nullptr);
         Result r(
             PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0));

@@ -47,13 +47,33 @@ std::optional<int64_t> integer_value(std::u16string_view digits) {
 
 // Stand-ins the translation sees in place of the literals: each text one a distinct date, so that
 // a literal in a date-time place shows by being rewritten to the stored form; each number distinct.
+// The shapes they have are named here, beside their makers, for the code that finds them again.
+//
+// A text stand-in is a date "yyyy-mm-dd" from 1901 on: kTextPlaceholderDate characters, its year
+// beginning kTextPlaceholderCentury.
+constexpr size_t kTextPlaceholderDate = 10;
+constexpr std::u16string_view kTextPlaceholderCentury = u"19";
 std::u16string text_placeholder(size_t i) {
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%04zu-%02zu-%02zu", 1901 + i / 336, i / 28 % 12 + 1, i % 28 + 1);
     return automation::ascii(buffer);
 }
+// Whether a literal's content may hold a text stand-in the translation altered (a date rewritten
+// with more around it): its date part is looked for.
+bool may_hold_text_placeholder(std::u16string_view content) {
+    return content.find(kTextPlaceholderCentury) != std::u16string_view::npos;
+}
+std::u16string_view placeholder_date(std::u16string_view placeholder) {
+    return placeholder.substr(0, kTextPlaceholderDate);
+}
+
+// An integer stand-in is kIntegerPlaceholderBase + i: nine digits or more beginning with 9.
+constexpr int32_t kIntegerPlaceholderBase = 900000000;
 std::u16string integer_placeholder(size_t i) {
-    return automation::decimal(static_cast<int32_t>(900000000 + i));
+    return automation::decimal(static_cast<int32_t>(kIntegerPlaceholderBase + i));
+}
+bool may_be_integer_placeholder(std::u16string_view digits) {
+    return digits.size() >= 9 && digits.starts_with(u"9");
 }
 
 // Where in a translated statement a literal may become a parameter without changing what the
@@ -194,6 +214,7 @@ RawShape raw_shape(std::u16string_view sql) {
     return shape;
 }
 
+// NOLINTNEXTLINE(readability-function-size): one pass whose steps share the shape's markers and places.
 std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shape, const Dialect& dialect) {
     if (shape.key.empty()) return std::nullopt;
     // The batch with a stand-in for each literal, and how each stand-in can come out again.
@@ -242,14 +263,15 @@ std::optional<std::vector<ShapedStatement>> translate_shape(const RawShape& shap
                 if (auto content = literal_content(tok.text)) {
                     if (auto it = texts.find(*content); it != texts.end())
                         origin = it->second;
-                    else if (content->find(u"19") != std::u16string::npos)
+                    else if (may_hold_text_placeholder(*content))
                         for (const auto& [p, o] : texts)
-                            if (content->find(p.substr(0, 10)) != std::u16string::npos) return std::nullopt;  // altered
+                            if (content->find(placeholder_date(p)) != std::u16string::npos)
+                                return std::nullopt;  // altered
                 }
             } else if (tok.kind == TokenKind::Number) {
                 if (auto it = integers.find(std::u16string(tok.text)); it != integers.end())
                     origin = it->second;
-                else if (tok.text.size() >= 9 && tok.text.starts_with(u"9"))
+                else if (may_be_integer_placeholder(tok.text))
                     return std::nullopt;
             }
             if (!origin || shape.literals[origin->literal].kind !=

@@ -99,7 +99,7 @@ void use_dictionaries() {
 void build_address(benchmark::State& state, bool dictionaries) {
     bench::BenchDatabase database("addrbench");
     fill(database);
-    shared::module_state().TextID = kTextId;
+    shared::module_state().text_id = kTextId;
     if (dictionaries) use_dictionaries();
     contacts::address address;
     uint64_t statements = 0;
@@ -120,7 +120,7 @@ void build_address(benchmark::State& state, bool dictionaries) {
     state.counters["characters"] = static_cast<double>(length);
     shared::module_state().show_text = nullptr;
     shared::module_state().web_config = nullptr;
-    shared::module_state().TextID = 0;
+    shared::module_state().text_id = 0;
 }
 
 void BM_BuildAddressLabelsFromTable(benchmark::State& state) {

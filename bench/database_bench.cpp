@@ -35,7 +35,7 @@ struct Database {
             c.Execute(u"INSERT INTO web_text (web_text_area, web_text_label, text_id, web_text) VALUES ('General', 'L" +
                       automation::decimal(i) + u"', 1, 'Text " + automation::decimal(i) + u"')");
         shared::SetSharedConnectionString(cs);
-        shared::module_state().TextID = 1;
+        shared::module_state().text_id = 1;
     }
     ~Database() {
         db::Connection::CloseIdle();

@@ -50,7 +50,7 @@ void use_dictionaries() {
         web_config->Add(Variant(name), Variant(value));
     shared::module_state().show_text = show_text;
     shared::module_state().web_config = web_config;
-    shared::module_state().TextID = kTextId;
+    shared::module_state().text_id = kTextId;
 }
 
 template <class Build>
@@ -72,7 +72,7 @@ void measure(benchmark::State& state, Build build) {
     state.counters["characters"] = static_cast<double>(length);
     shared::module_state().show_text = nullptr;
     shared::module_state().web_config = nullptr;
-    shared::module_state().TextID = 0;
+    shared::module_state().text_id = 0;
 }
 
 void BM_BuildUserEveryField(benchmark::State& state) {

@@ -21,7 +21,7 @@ bool is_ascii_letter(char16_t c) {
 
 // Rewrites the platform's pattern syntax where PCRE2 reads it differently (see the header).
 std::u16string translate(std::u16string_view pattern) {
-    static constexpr std::u16string_view kept_escapes = u"bBdDwWsSfnrtcxu";
+    static constexpr std::u16string_view kKeptEscapes = u"bBdDwWsSfnrtcxu";
     std::u16string out;
     out.reserve(pattern.size() + 8);
     bool in_class = false;
@@ -33,7 +33,7 @@ std::u16string translate(std::u16string_view pattern) {
                 out += u"\\x0B";
             else if (!is_ascii_letter(d))
                 (out += u'\\') += d;
-            else if (kept_escapes.find(d) != std::u16string_view::npos && !(in_class && d == u'B'))
+            else if (kKeptEscapes.find(d) != std::u16string_view::npos && !(in_class && d == u'B'))
                 (out += u'\\') += d;
             else
                 out += d;  // an unknown escaped letter is the letter itself

@@ -72,7 +72,7 @@ std::optional<Date> parse_datetime_text(std::u16string_view text) {
             whole = !fraction.empty() && fraction.find_first_not_of(u"0123456789") == std::u16string_view::npos;
             double f = 0, scale = 0.1;
             for (char16_t c : fraction) f += (c - u'0') * scale, scale /= 10;
-            ms = static_cast<int>(f * 1000 + 0.5);
+            ms = static_cast<int>(std::lround(f * 1000));
         }
         if (whole) {
             char buffer[16];

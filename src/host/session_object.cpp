@@ -48,14 +48,9 @@ std::u16string cookie_id_of(const RequestData& data) {
     return {};
 }
 
-bool came_over_tls(const RequestData& data) {
-    auto https = data.server_variables.find(u"HTTPS");
-    return https != data.server_variables.end() && automation::equals_ignore_case(https->second, u"on");
-}
-
 }  // namespace
 
-SessionObject::SessionObject(const RequestData& data) : cookie_id_(cookie_id_of(data)), secure_(came_over_tls(data)) {}
+SessionObject::SessionObject(const RequestData& data) : cookie_id_(cookie_id_of(data)), secure_(data.secure) {}
 
 void SessionObject::load() {
     if (loaded_) return;

@@ -6,11 +6,11 @@
 namespace shared {
 
 bool trapping_errors() {
-    return module_state().SysDebug;
+    return module_state().sys_debug;
 }
 
 bool writing_diagnostics() {
-    return module_state().SysDebug && !module_state().OnErrorOnly;
+    return module_state().sys_debug && !module_state().on_error_only;
 }
 
 std::u16string error_number_text(const automation::Error& error) {

@@ -25,7 +25,7 @@ bool read_label_mode() {
     if (!automation::CBool(GetConfigSetting(u"globalShowLabel", 4))) return false;
     if (!automation::CBool(GetConfigSetting(u"globalLabelsMyIPOnly", 4))) return true;
     const std::u16string allowed = automation::CStr(GetConfigSetting(u"globalLablesIPAddress", 3));
-    return automation::Trim(module_state().RemoteHostIP) == automation::Trim(allowed);
+    return automation::Trim(module_state().remote_host_ip) == automation::Trim(allowed);
 }
 
 bool label_mode() {
@@ -63,12 +63,12 @@ void append_wording(std::u16string& out, const Variant& wording, std::u16string_
 void append_stored_wording(std::u16string& out, std::u16string_view area, std::u16string_view label,
                            std::u16string_view default_text) {
     ModuleState& state = module_state();
-    if (const DictionaryItem entry = dictionary_entry(state.show_text, dictionary_key(area, label, state.TextID)))
+    if (const DictionaryItem entry = dictionary_entry(state.show_text, dictionary_key(area, label, state.text_id)))
         return append_wording(out, *entry, default_text);
     append_wording(out,
                    GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_area = " + sql::text(area) +
                                   u" AND web_text_label = " + sql::text(label) + u" AND text_id = " +
-                                  automation::decimal(state.TextID)),
+                                  automation::decimal(state.text_id)),
                    default_text);
 }
 

@@ -8,11 +8,11 @@ ModuleState& module_state() {
 }
 
 void SetSharedConnectionString(const std::u16string& connection_string) {
-    module_state().SharedConnectionString = connection_string;
+    module_state().shared_connection_string = connection_string;
 }
 
 const std::u16string& GetConnectionString() {
-    return module_state().SharedConnectionString;
+    return module_state().shared_connection_string;
 }
 
 void adopt_connection_string(const std::u16string& connection_string) {

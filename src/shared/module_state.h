@@ -1,5 +1,7 @@
 // The per-thread state of the shared module: connection string, page settings and the two
-// page-supplied dictionaries. Every component on a thread shares it; nothing locks.
+// page-supplied dictionaries. Every component on a thread shares it; nothing locks. The members are
+// internal names; the interface's (SysDebug, RemoteHostIP, TextID, SharedConnectionString, ...) are
+// where the components bind them.
 #pragma once
 
 #include <string>
@@ -11,16 +13,16 @@ namespace shared {
 struct ModuleState {
     automation::Object web_config;  // dictionary supplied by the page (Count, Exists, Item)
     automation::Object show_text;   // dictionary supplied by the page
-    bool SysDebug = false;          // the error-trapping switch
-    bool OnErrorOnly = false;
-    std::u16string RemoteHostIP;
-    int32_t TextID = 0;
+    bool sys_debug = false;         // the error-trapping switch
+    bool on_error_only = false;
+    std::u16string remote_host_ip;
+    int32_t text_id = 0;
 
 private:
     // Set by SetSharedConnectionString, read through GetConnectionString, and by nothing else.
     friend void SetSharedConnectionString(const std::u16string&);
     friend const std::u16string& GetConnectionString();
-    std::u16string SharedConnectionString;
+    std::u16string shared_connection_string;
 };
 
 // This thread's state.

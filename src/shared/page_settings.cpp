@@ -5,15 +5,15 @@
 namespace shared {
 
 void PageSettings::SysDebug(bool bDebug) {
-    module_state().SysDebug = bDebug;
+    module_state().sys_debug = bDebug;
 }
 
 void PageSettings::OnErrorOnly(bool bErrOnly) {
-    module_state().OnErrorOnly = bErrOnly;
+    module_state().on_error_only = bErrOnly;
 }
 
 void PageSettings::RemoteHostIP(const std::u16string& IPAddress) {
-    module_state().RemoteHostIP = IPAddress;
+    module_state().remote_host_ip = IPAddress;
 }
 
 void PageSettings::Connection(const std::u16string& connectionString) {
@@ -21,7 +21,7 @@ void PageSettings::Connection(const std::u16string& connectionString) {
 }
 
 void PageSettings::TextID(int32_t TxtID) {
-    module_state().TextID = TxtID;
+    module_state().text_id = TxtID;
 }
 
 void PageSettings::appDictShowText(automation::Object dictObjDictShowText) {

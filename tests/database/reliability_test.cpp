@@ -30,7 +30,7 @@ TEST_F(Reliability, EightThreadsInsertAndReadWithoutLossOrLocking) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            module_state().TextID = t;  // each thread's own state
+            module_state().text_id = t;  // each thread's own state
             const std::u16string area = u"T" + automation::decimal(t);
             for (int i = 0; i < kRows; ++i) {
                 try {
@@ -46,7 +46,8 @@ TEST_F(Reliability, EightThreadsInsertAndReadWithoutLossOrLocking) {
                         u"SELECT web_text_area || '/' || text_id FROM web_text WHERE "
                         u"web_text_ref = " +
                         automation::CStr(id));
-                    if (back != Variant(area + u"/" + automation::decimal(i)) || module_state().TextID != t) ++failures;
+                    if (back != Variant(area + u"/" + automation::decimal(i)) || module_state().text_id != t)
+                        ++failures;
                 } catch (const automation::Error&) {
                     ++failures;
                 }
@@ -98,7 +99,7 @@ TEST_F(Reliability, WritingBesideOwnOpenTransactionFailsAtOnce) {
 TEST_F(Reliability, AwkwardTextsRoundTripThroughEveryHelper) {
     const std::u16string texts[] = {u"O'Brien",           u"a -- b",       u"x; DROP TABLE web_text; --",
                                     u"\"quoted\" 'both'", u"Zoë Ж 中文 😀", u"[/VAR] + 'x' + isNull(a,b)"};
-    module_state().TextID = 1;
+    module_state().text_id = 1;
     int n = 0;
     for (const auto& text : texts) {
         const std::u16string key = u"k" + automation::decimal(n++);

@@ -37,11 +37,11 @@ std::string session_id_of(const std::string& cookie) {
 
 class Sessions : public ::testing::Test {
 protected:
-    // Runs page text as a request carrying the given Cookie header (and HTTPS=on when secure).
+    // Runs page text as a request carrying the given Cookie header, over TLS when secure.
     host::PageResult page(const std::string& text, const std::string& cookie = {}, bool secure = false) {
         host::RequestData data;
         if (!cookie.empty()) data.server_variables[u"HTTP_COOKIE"] = automation::from_utf8(cookie);
-        if (secure) data.server_variables[u"HTTPS"] = u"on";
+        data.secure = secure;
         host::PageResult r = host::run_page_text(text, ".", "session.page", data);
         EXPECT_FALSE(r.failure) << (r.failure ? host::describe(*r.failure) : "");
         return r;
@@ -240,7 +240,7 @@ TEST(SessionsAcrossProcesses, ASessionSetOnOneServerIsReadOnTheOther) {
     std::ofstream(root / "get.page") << "<%= Session('who') %>";
     const std::string cs = automation::to_utf8(db.connection_string());
     test_support::ServeProcess one({"--root", root.string(), "--connection", cs});
-    test_support::ServeProcess two({"--root", root.string(), "--connection", cs});
+    test_support::ServeProcess two({"--root", root.string(), "--connection", cs, "--trusted-proxy", "127.0.0.1"});
 
     auto set = test_http::fetch(one.port(), "GET", "/set.page?who=Ann");
     ASSERT_TRUE(set);
@@ -251,6 +251,15 @@ TEST(SessionsAcrossProcesses, ASessionSetOnOneServerIsReadOnTheOther) {
     auto got = c.read();
     ASSERT_TRUE(got);
     EXPECT_EQ(got->body, "Ann");
+    EXPECT_EQ(set->header("set-cookie").find("Secure"), std::string::npos);
+
+    // Through a trusted proxy that says the client came over TLS, the cookie is Secure.
+    test_http::Connection proxied(two.port());
+    proxied.send("GET /set.page?who=Bo HTTP/1.1\r\nHost: x\r\nX-Forwarded-Proto: https\r\n\r\n");
+    auto secure = proxied.read();
+    ASSERT_TRUE(secure);
+    EXPECT_NE(secure->header("set-cookie").find("; Secure; HttpOnly; SameSite=Lax"), std::string::npos)
+        << secure->header("set-cookie");
 }
 
 }  // namespace

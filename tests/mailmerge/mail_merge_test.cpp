@@ -30,7 +30,7 @@ protected:
     test_support::TestDatabase database{test_support::Seed::Demo};
     mailmerge::MailMerge mm;
 
-    void trap(bool on) { shared::module_state().SysDebug = on; }
+    void trap(bool on) { shared::module_state().sys_debug = on; }
     static std::u16string keys(const automation::Object& list) {
         std::u16string out;
         for (const Variant& k : static_cast<automation::Dictionary&>(*list).Keys()) out += automation::CStr(k) + u";";

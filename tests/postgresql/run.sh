@@ -34,9 +34,11 @@ trap stop EXIT
 as_owner "$bin/initdb" -A trust -U postgres -E UTF8 --locale=C.UTF-8 -D "$folder/data" >"$folder/initdb.log" 2>&1 \
   || { cat "$folder/initdb.log"; exit 1; }
 # A server for tests only: no TCP, no durability waits, room for the suite's parallel connections.
-as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w \
-  -o "-c listen_addresses='' -c unix_socket_directories=$folder -c fsync=off -c synchronous_commit=off \
-      -c full_page_writes=off -c max_connections=400" start >/dev/null \
+# PG_DURABLE=1 (for benchmarks) keeps fsync on, with commits synced in the background as SQLite's
+# synchronous=NORMAL does.
+settings="-c listen_addresses='' -c unix_socket_directories=$folder -c synchronous_commit=off -c max_connections=400"
+[[ ${PG_DURABLE:-0} == 1 ]] || settings+=" -c fsync=off -c full_page_writes=off"
+as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -o "$settings" start >/dev/null \
   || { cat "$folder/server.log"; exit 1; }
 
 export TAMBERLO257_TEST_POSTGRESQL="Provider=PostgreSQL;host=$folder;user=postgres"

@@ -8,10 +8,10 @@
 namespace {
 
 struct DebugConvention : ::testing::Test {
-    void SetUp() override { shared::module_state().SysDebug = true; }
+    void SetUp() override { shared::module_state().sys_debug = true; }
     void TearDown() override {
-        shared::module_state().SysDebug = false;
-        shared::module_state().OnErrorOnly = false;
+        shared::module_state().sys_debug = false;
+        shared::module_state().on_error_only = false;
     }
     std::u16string last_error;
 };
@@ -23,7 +23,7 @@ struct DebugConvention : ::testing::Test {
 }  // namespace
 
 TEST_F(DebugConvention, FailuresReachTheCallerWhileSysDebugIsOff) {
-    shared::module_state().SysDebug = false;
+    shared::module_state().sys_debug = false;
     EXPECT_THROW(
         shared::trap_to_last_error(last_error, shared::error_number_text, 0, [&]() -> int { fail_with_overflow(); }),
         automation::Error);
@@ -68,9 +68,9 @@ TEST_F(DebugConvention, StepForm) {
 
 TEST_F(DebugConvention, DiagnosticsOnlyWithoutErrorsOnly) {
     EXPECT_TRUE(shared::writing_diagnostics());
-    shared::module_state().OnErrorOnly = true;
+    shared::module_state().on_error_only = true;
     EXPECT_FALSE(shared::writing_diagnostics());
-    shared::module_state().SysDebug = false;
-    shared::module_state().OnErrorOnly = false;
+    shared::module_state().sys_debug = false;
+    shared::module_state().on_error_only = false;
     EXPECT_FALSE(shared::writing_diagnostics());
 }

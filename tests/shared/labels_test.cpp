@@ -21,7 +21,7 @@ protected:
             u"('General', 'Name', 1, 'Your name'), ('General', 'Blank', 1, '[/BLANK]'), "
             u"('General', 'Spaces', 1, '   '), ('General', 'Var', 1, 'Hello [/VAR]'), "
             u"('Lookup', 'O''Neil', 1, 'Irish')");
-        module_state().TextID = 1;
+        module_state().text_id = 1;
     }
     void label_mode(const char16_t* only_ip = nullptr) {
         db_.exec(u"INSERT INTO web_config (global_config, setting) VALUES ('globalShowLabel', 'true')");
@@ -115,9 +115,9 @@ TEST_F(WebText, LabelModeShowsKeysAndRegistersMissingLabelsOnce) {
 
 TEST_F(WebText, LabelModeOnlyForTheConfiguredAddress) {
     label_mode(u"10.0.0.1");
-    module_state().RemoteHostIP = u"10.0.0.2";
+    module_state().remote_host_ip = u"10.0.0.2";
     EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"Your name"));
-    module_state().RemoteHostIP = u" 10.0.0.1 ";
+    module_state().remote_host_ip = u" 10.0.0.1 ";
     EXPECT_EQ(GetWebText(u"General", u"Name", u"d"), Variant(u"(General/Name)Your name"));
 }
 

@@ -36,17 +36,17 @@ TEST(PageSettings, SettersWriteTheThreadsModuleState) {
         set(later, u"TextID", Variant(int32_t{4}));
 
         const shared::ModuleState& s = shared::module_state();
-        EXPECT_TRUE(s.SysDebug);
-        EXPECT_TRUE(s.OnErrorOnly);
-        EXPECT_EQ(s.RemoteHostIP, u"10.0.0.7");
+        EXPECT_TRUE(s.sys_debug);
+        EXPECT_TRUE(s.on_error_only);
+        EXPECT_EQ(s.remote_host_ip, u"10.0.0.7");
         EXPECT_EQ(shared::GetConnectionString(), u"Provider=SQLite;Data Source=x.db");
-        EXPECT_EQ(s.TextID, 4);
+        EXPECT_EQ(s.text_id, 4);
         EXPECT_EQ(s.show_text, Object(dict));
         EXPECT_EQ(s.web_config, Object(dict));
     }).join();
     // Another thread starts with its own, empty state.
     std::thread([] {
-        EXPECT_FALSE(shared::module_state().SysDebug);
+        EXPECT_FALSE(shared::module_state().sys_debug);
         EXPECT_EQ(shared::GetConnectionString(), u"");
     }).join();
 }

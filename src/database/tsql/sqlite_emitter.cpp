@@ -6,6 +6,7 @@
 #include "automation/strings.h"
 #include "database/column_types.h"
 #include "database/datetime_text.h"
+#include "database/quoted_text.h"
 
 namespace db::tsql {
 
@@ -32,9 +33,10 @@ std::u16string SqliteEmitter::information_schema_columns() const {
 std::u16string SqliteEmitter::string_literal(size_t i, bool datetime_place) const {
     std::u16string_view text = t_[i].text;
     if (text.front() != u'\'') text.remove_prefix(1);
-    if ((datetime_place || literal_types_.count(i)) && text.size() >= 2 && text.back() == u'\'') {
-        if (auto stored = normalise_datetime_text(automation::Replace(text.substr(1, text.size() - 2), u"''", u"'")))
-            return u"'" + *stored + u"'";
+    if (datetime_place || literal_types_.count(i)) {
+        if (auto content = literal_content(text)) {
+            if (auto stored = normalise_datetime_text(*content)) return u"'" + *stored + u"'";
+        }
     }
     return std::u16string(text);
 }

@@ -111,12 +111,10 @@ std::optional<std::u16string> StatementTranslator::fallback_in_type(const std::u
     if (number_column && tok.kind == TokenKind::String) {
         // The value decides the translation: a stand-in for a shape's literal cannot be converted.
         if (dialect_.literals_are_stand_ins) unsupported(u"isNull with a text for a number, as a shape");
-        std::u16string_view text = tok.text;
-        if (text.front() != u'\'') text.remove_prefix(1);
-        if (text.size() < 2 || text.back() != u'\'') return std::nullopt;
-        const std::u16string content = automation::Replace(text.substr(1, text.size() - 2), u"''", u"'");
-        if (is_blank_text(content)) return u"0";
-        return whole_number_text(content);
+        const std::optional<std::u16string> content = literal_content(tok.text);
+        if (!content) return std::nullopt;
+        if (is_blank_text(*content)) return u"0";
+        return whole_number_text(*content);
     }
     if (is_text_type(first_type) && tok.kind == TokenKind::Number) return u"'" + std::u16string(tok.text) + u"'";
     return std::nullopt;

@@ -35,8 +35,8 @@ struct EmailArgs {
 class EmailForm : public ::testing::Test {
 protected:
     void TearDown() override {
-        shared::module_state().SysDebug = false;
-        shared::module_state().OnErrorOnly = false;
+        shared::module_state().sys_debug = false;
+        shared::module_state().on_error_only = false;
     }
     std::u16string build(const EmailArgs& a) {
         std::vector<Variant> args = a.list(page.validator_object);
@@ -80,7 +80,7 @@ TEST_F(EmailForm, WholeRowsMatchTheirExpectedTexts) {
 }
 
 TEST_F(EmailForm, DiagnosticsListTheValuesButNeverTheConnectionString) {
-    shared::module_state().SysDebug = true;
+    shared::module_state().sys_debug = true;
     const std::u16string connection = database.connection_string();
     build({.sfEmail = u"ann@example.org", .Main = true, .sfEmailType = 40, .connectionString = connection});
     EXPECT_EQ(page.last_error(),
@@ -89,7 +89,7 @@ TEST_F(EmailForm, DiagnosticsListTheValuesButNeverTheConnectionString) {
 
     // Errors only: a success writes nothing; a trapped failure writes the error and the values, and
     // the call returns what it had built (here nothing: the validator is missing at the first row).
-    shared::module_state().OnErrorOnly = true;
+    shared::module_state().on_error_only = true;
     std::vector<Variant> cleared{Variant(u"")};
     page.address->Invoke(u"LastError", automation::CallKind::PropertyPut, cleared);
     std::vector<Variant> args = EmailArgs{.connectionString = connection}.list(Variant::null());
@@ -100,12 +100,12 @@ TEST_F(EmailForm, DiagnosticsListTheValuesButNeverTheConnectionString) {
     EXPECT_EQ(error.find(connection), std::u16string::npos);
 
     // With SysDebug off the same failure reaches the page.
-    shared::module_state().SysDebug = false;
+    shared::module_state().sys_debug = false;
     EXPECT_EQ(test_support::failure_of([&] { page.call(u"BuildEmail", args); }).number, 91);
 }
 
 TEST_F(EmailForm, DropDownListsTheKeysInDescriptionOrder) {
-    shared::module_state().TextID = 1;  // the demo labels: Lookup 42 reads "Web Site Address"
+    shared::module_state().text_id = 1;  // the demo labels: Lookup 42 reads "Web Site Address"
     EXPECT_EQ(list({Variant(u"22, 20,21"), Variant(int32_t{21})}),
               Variant(u"<select class=\"AnswerText\" id=\"LocType\" name=\"LocType\">\r\n"
                       u"\t<option value=\"20\">Home</option>\r\n"
@@ -159,7 +159,7 @@ TEST_F(EmailForm, DropDownRefusesKeyListsThatAreNotWholeNumbers) {
 }
 
 TEST_F(EmailForm, DropDownDiagnosticsShowTheQueryAsSent) {
-    shared::module_state().SysDebug = true;
+    shared::module_state().sys_debug = true;
     list({Variant(u"40,42"), Variant(int32_t{0}), Variant(u"T"), Variant(false), Variant(u"WWW")});
     EXPECT_EQ(page.last_error(),
               u"Query:SELECT lookup_ref, lookup_full_desc FROM lookup WHERE lookup_ref IN (?, ?) AND (lookup_code IS "

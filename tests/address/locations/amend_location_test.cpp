@@ -191,7 +191,7 @@ TEST_F(AmendTest, ALinkKeyThatNamesNoLinkFailsAndChangesNothing) {
     f.sfAddress1 = u"x";
     const std::string before = dump();
     EXPECT_THROW(amend(f), automation::Error);
-    shared::module_state().SysDebug = true;
+    shared::module_state().sys_debug = true;
     EXPECT_EQ(amend(f), 0);
     EXPECT_EQ(a.LastError.find(u"Description: "), 0u);
     EXPECT_EQ(a.LastError.substr(a.LastError.size() - 11), u"<br>Step: 6");
@@ -232,7 +232,7 @@ TEST_F(AmendTest, ContactAddressUpdatedInPlaceReportsTheUpdatesDiagnostic) {
     Form f = saved(u"Contact", 1);
     EXPECT_EQ(row(u"SELECT main_location, edit_link FROM contact_loc"),
               (std::vector<Variant>{Variant(u"Y"), Variant(uint8_t{1})}));
-    shared::module_state().SysDebug = true;
+    shared::module_state().sys_debug = true;
     a.LastError.clear();
     f.sfTown = u"Harrogate";
     EXPECT_EQ(amend(f), f.sfEntLocRef);

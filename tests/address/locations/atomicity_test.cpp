@@ -27,7 +27,7 @@ TEST_F(LocationTest, RefusedInsertsLeaveEveryTableAsItWas) {
 }
 
 TEST_F(LocationTest, TrappedInsertFailureReportsItsStepAndRollsBack) {
-    shared::module_state().SysDebug = true;
+    shared::module_state().sys_debug = true;
     const std::string before = dump();
     refuse("UPDATE", "member");
     Fields f;
@@ -40,7 +40,7 @@ TEST_F(LocationTest, TrappedInsertFailureReportsItsStepAndRollsBack) {
                                : u"Description: refused<br>Source: SQLite<br>Step: 5 of 6");
     EXPECT_EQ(a.LastSql, u"unchanged");
     EXPECT_EQ(dump(), before);
-    shared::module_state().SysDebug = false;
+    shared::module_state().sys_debug = false;
     EXPECT_THROW(insert_individual(1, f), automation::Error);
     EXPECT_EQ(dump(), before);
 }
@@ -75,7 +75,7 @@ protected:
     // Refuses each write of the call in turn: every refused attempt must leave the tables exactly
     // as they were. Returns the number of writes of the call (its run with nothing refused).
     int every_write_refused(const std::function<int32_t()>& call, bool trapping) {
-        shared::module_state().SysDebug = trapping;
+        shared::module_state().sys_debug = trapping;
         for (int n = 1;; ++n) {
             SCOPED_TRACE("refused write " + std::to_string(n));
             refuse_write(n);
@@ -88,7 +88,7 @@ protected:
                 failed = true;
             }
             if (count(u"SELECT seen FROM fault") < n && !failed && (trapping ? result != 0 : true)) {
-                shared::module_state().SysDebug = false;
+                shared::module_state().sys_debug = false;
                 return n - 1;  // nothing was refused: the call ran to its end
             }
             EXPECT_EQ(dump(), before);

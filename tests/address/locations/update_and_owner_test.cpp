@@ -126,7 +126,7 @@ TEST_F(LocationUpdate, ContactUpdateFindsItsLocationThroughTheLink) {
     f.Address1 = u"Desk";
     int32_t location = insert_contact(1, f);
     int32_t link = link_of(u"contact_loc", u"cont_loc_ref", location);
-    shared::module_state().SysDebug = true;
+    shared::module_state().sys_debug = true;
     Update u;
     u.Address1 = u"Desk 2";
     EXPECT_EQ(update_contact(link, u), location);
@@ -138,7 +138,7 @@ TEST_F(LocationUpdate, ContactUpdateFindsItsLocationThroughTheLink) {
     EXPECT_EQ(update_contact(link + 50, u), 0);
     EXPECT_EQ(a.LastError.rfind(u"5: ", 0), 0u) << automation::to_utf8(a.LastError);
     EXPECT_EQ(dump(), before);
-    shared::module_state().SysDebug = false;
+    shared::module_state().sys_debug = false;
     EXPECT_THROW(update_contact(link + 50, u), automation::Error);
 }
 

@@ -29,7 +29,12 @@ echo "-- dpkg-buildpackage"
 source="$deb_build/source/tamberlo257"
 rm -rf "$deb_build/source" "$deb_build"/*.deb "$deb_build"/*.changes "$deb_build"/*.buildinfo
 mkdir -p "$source"
-(cd "$repo" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp -p --parents -t "$source" 2>/dev/null) || true
+if git -C "$repo" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  # (a file deleted but not yet committed is listed and skipped)
+  (cd "$repo" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp -p --parents -t "$source" 2>/dev/null) || true
+else  # an unpacked source tree: everything but the build folders
+  tar -C "$repo" --exclude='./build*' --exclude='./var' --exclude='node_modules' -cf - . | tar -C "$source" -xpf -
+fi
 [[ -f "$source/debian/rules" ]] || fail "the checkout could not be copied"
 (cd "$source" && TAMBERLO257_DEB_BUILD_DIR="$deb_build/tree" DEB_BUILD_OPTIONS="parallel=$(nproc)" \
   dpkg-buildpackage -b -uc -us --no-pre-clean >"$deb_build/build.log" 2>&1) || { tail -40 "$deb_build/build.log"; fail "dpkg-buildpackage failed"; }

@@ -2,7 +2,7 @@
 # Requests per second for one small static file from tamberlo257 serve and from Debian's nginx, side
 # by side in one run: at N = 1, 2, 4 and 8 (tamberlo257 --io-threads N, nginx worker_processes N),
 # 64 connections, alternating the two servers ROUNDS times and taking the median of each; prints
-# both rates and tamberlo257 / nginx.
+# both rates and tamberlo257 / nginx. Each server logs every request to a file, as both do by default.
 # usage: bench/static_vs_nginx.sh BUILD_DIR [SECONDS] [ROUNDS] [SIZE_BYTES]   (defaults 5, 3, 5120)
 # STATIC_NS="8" limits the run to those N. Builds nothing. Needs wrk, curl and nginx (/usr/sbin/nginx).
 set -euo pipefail
@@ -13,6 +13,7 @@ size=${4:-5120}
 connections=64
 program="$build/tamberlo257"
 nginx=${NGINX:-/usr/sbin/nginx}
+nginx_log=${NGINX_ACCESS_LOG:-}  # NGINX_ACCESS_LOG=off: nginx logs nothing (tamberlo257 still does)
 work=$(mktemp -d)
 chmod 755 "$work"  # nginx's workers run as nobody
 server=
@@ -26,6 +27,7 @@ stop_server() {
 trap 'stop_server; rm -rf "$work"' EXIT
 
 mkdir -p "$work/root" "$work/nginx/logs"
+nginx_log=${nginx_log:-$work/nginx/logs/access.log}
 head -c "$size" /dev/urandom | base64 -w 76 | head -c "$size" >"$work/root/file.txt"
 chmod -R a+rX "$work/root"
 
@@ -43,7 +45,7 @@ wait_for() {
 start_tamberlo257() {
   local port
   port=$(free_port)
-  "$program" serve --root "$work/root" --listen "127.0.0.1:$port" --io-threads "$1" --threads 1 2>/dev/null &
+  "$program" serve --root "$work/root" --listen "127.0.0.1:$port" --io-threads "$1" --threads 1 2>"$work/serve.log" &
   server=$!
   url="http://127.0.0.1:$port/file.txt"
   wait_for "$url"
@@ -58,7 +60,7 @@ pid $work/nginx/nginx.pid;
 error_log $work/nginx/logs/error.log;
 events { worker_connections 4096; }
 http {
-  access_log off;
+  access_log $nginx_log;
   sendfile on;
   tcp_nopush on;
   keepalive_requests 1000000;

@@ -41,6 +41,8 @@ file(CONFIGURE OUTPUT ${duktape_dir}/duk_config.h CONTENT "${config}" @ONLY)
 add_library(tamberlo257_duktape STATIC ${duktape_dir}/duktape.c)
 set_target_properties(tamberlo257_duktape PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_include_directories(tamberlo257_duktape PUBLIC ${duktape_dir})
-# Third-party code: built as it comes, without our warnings.
-target_compile_options(tamberlo257_duktape PRIVATE -w)
+# Third-party code: built as it comes, without our warnings, and without the undefined-behaviour
+# checks of the sanitizer build, which report the engine's own deliberate tricks (the packaged
+# library was never built with them either); AddressSanitizer still sees its memory.
+target_compile_options(tamberlo257_duktape PRIVATE -w $<$<BOOL:${TAMBERLO257_SANITIZE}>:-fno-sanitize=undefined>)
 target_link_libraries(tamberlo257_duktape PUBLIC m)

@@ -254,7 +254,7 @@ CREATE INDEX ix_formvalidatordata_inserted ON FormValidatorData (InsertedDateTim
 -- Session state of the page host, shared by every serve process on the database. contents holds
 -- the session's values as JSON text; expires_at is in seconds since 1970 (UTC).
 CREATE TABLE web_session (
-    session_id varchar(64) NOT NULL PRIMARY KEY,
+    session_id varchar(64) NOT NULL PRIMARY KEY CONSTRAINT "web_session.session_id varchar(64)" CHECK (length(session_id) <= 64),
     contents text NOT NULL,
     timeout_minutes int NOT NULL,
     expires_at bigint NOT NULL
@@ -266,12 +266,12 @@ CREATE INDEX ix_web_session_expires ON web_session (expires_at);
 -- of the demo data, which a real site never keeps.
 CREATE TABLE site_account (
     site_account_ref INTEGER PRIMARY KEY AUTOINCREMENT,
-    email_address varchar(200) NOT NULL COLLATE NOCASE,
-    password_hash varchar(200) NOT NULL,
-    role varchar(10) NOT NULL COLLATE NOCASE CHECK (role IN ('member', 'staff')),
+    email_address varchar(200) NOT NULL COLLATE NOCASE CONSTRAINT "site_account.email_address varchar(200)" CHECK (length(email_address) <= 200),
+    password_hash varchar(200) NOT NULL CONSTRAINT "site_account.password_hash varchar(200)" CHECK (length(password_hash) <= 200),
+    role varchar(10) NOT NULL COLLATE NOCASE CHECK (role IN ('member', 'staff')) CONSTRAINT "site_account.role varchar(10)" CHECK (length(role) <= 10),
     member_ref int NULL,
-    display_name varchar(200) NULL COLLATE NOCASE,
-    demo_only char(1) NULL COLLATE NOCASE
+    display_name varchar(200) NULL COLLATE NOCASE CONSTRAINT "site_account.display_name varchar(200)" CHECK (length(display_name) <= 200),
+    demo_only char(1) NULL COLLATE NOCASE CONSTRAINT "site_account.demo_only char(1)" CHECK (length(demo_only) <= 1)
 );
 CREATE UNIQUE INDEX ux_site_account_email ON site_account (email_address);
 

@@ -23,12 +23,7 @@ using Argument = size_t;
 // Runs fn; an automation error it raises is about the argument.
 template <class Fn>
 decltype(auto) for_argument(Argument argument, Fn&& fn) {
-    try {
-        return fn();
-    } catch (Error& e) {
-        e.set_argument(argument);
-        throw;
-    }
+    return amending_errors(std::forward<Fn>(fn), [argument](Error& e) { e.set_argument(argument); });
 }
 
 }  // namespace automation

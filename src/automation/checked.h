@@ -2,10 +2,14 @@
 // "Overflow" instead of wrapping.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "automation/error.h"
+#include "automation/strings.h"
 
 namespace automation {
 
@@ -18,13 +22,15 @@ Int checked_narrow(int64_t value) {
 inline int16_t to_int16(int64_t value) {
     return checked_narrow<int16_t>(value);
 }
-inline int32_t to_int32(int64_t value) {
-    return checked_narrow<int32_t>(value);
-}
 
-// A 16-bit counter over a text or list: fails with overflow when the size passes 32767.
-inline int16_t count16(size_t size) {
-    return to_int16(static_cast<int64_t>(size > 0x7FFFFFFF ? 0x7FFFFFFF : size));
+// The size of a text or list as a 16-bit count, as the platform's 16-bit counters and positions
+// keep it: error 6 "Overflow" past 32767. what, when given, names the text or list in the error
+// and items says what it holds ("the report's page instances holds 40000 items, ...").
+inline int16_t count16(size_t size, std::u16string_view what = {}, std::u16string_view items = u"items") {
+    if (size <= static_cast<size_t>(std::numeric_limits<int16_t>::max())) return static_cast<int16_t>(size);
+    if (what.empty()) raise(err::Overflow);
+    raise(err::Overflow, std::u16string(what) + u" holds " + decimal(static_cast<int64_t>(size)) + u" " +
+                             std::u16string(items) + u", more than a 16-bit count can hold (32767)");
 }
 
 }  // namespace automation

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace automation {
 
@@ -18,11 +19,12 @@ namespace err {
 // The scripting runtime.
 inline constexpr int32_t InvalidCall = 5;  // invalid procedure call or argument
 inline constexpr int32_t Overflow = 6;
-inline constexpr int32_t OutOfMemory = 7;
+inline constexpr int32_t OutOfMemory = 7;  // also a page whose JavaScript took more than its memory cap
 inline constexpr int32_t SubscriptOutOfRange = 9;
 inline constexpr int32_t TypeMismatch = 13;
 inline constexpr int32_t FileNotFound = 53;
-inline constexpr int32_t PathFileAccess = 75;  // path/file access error
+inline constexpr int32_t ScriptTimedOut = 113;  // the page ran past Server.ScriptTimeout
+inline constexpr int32_t PathFileAccess = 75;   // path/file access error
 inline constexpr int32_t ObjectNotSet = 91;
 inline constexpr int32_t InvalidUseOfNull = 94;
 inline constexpr int32_t ObjectRequired = 424;
@@ -33,6 +35,7 @@ inline constexpr int32_t WrongArgumentCount = 450;
 inline constexpr int32_t DuplicateKey = 457;
 // The script engine.
 inline constexpr int32_t ScriptSyntaxError = 1002;
+inline constexpr int32_t ScriptTimedOut = 113;       // the page host stopped a page past its time limit
 inline constexpr int32_t RegExpSyntax = 5017;        // syntax error in regular expression
 inline constexpr int32_t ScriptRuntimeError = 5022;  // an exception thrown and not caught
 // Data access.
@@ -76,5 +79,29 @@ private:
 std::u16string standard_description(int32_t number);
 
 [[noreturn]] void raise(int32_t number, const std::u16string& detail = {}, const std::u16string& source = {});
+
+// Runs fn; an automation error it raises is handed to amend (which adds what the caller knows)
+// and goes on its way.
+template <class Fn, class Amend>
+decltype(auto) amending_errors(Fn&& fn, Amend&& amend) {
+    try {
+        return fn();
+    } catch (Error& e) {
+        amend(e);
+        throw;
+    }
+}
+
+// Runs fn, putting context in front of the description of an automation error it raises
+// ("context: description"). context is text, or an object whose text() is built only on failure.
+template <class Context, class Fn>
+decltype(auto) with_context(const Context& context, Fn&& fn) {
+    return amending_errors(std::forward<Fn>(fn), [&context](Error& e) {
+        if constexpr (requires { context.text(); })
+            e.prefix_description(context.text() + u": ");
+        else
+            e.prefix_description(std::u16string(context) + u": ");
+    });
+}
 
 }  // namespace automation

@@ -72,7 +72,7 @@ PCRE2_SPTR code_units(std::u16string_view text) {
 struct MatchLimits {
     uint32_t steps, depth;
 };
-constexpr uint32_t kBaseSteps = 100'000, kStepsPerUnit = 10;
+constexpr uint32_t kBaseSteps = 50'000, kStepsPerUnit = 4;
 constexpr uint32_t kBaseDepth = 10'000, kDepthPerUnit = 2;
 constexpr uint32_t kHeapLimitKiB = 8 * 1024;  // backtracking memory of one match
 

@@ -49,7 +49,8 @@ std::vector<Param> address_field_params(std::vector<Param> head, std::vector<Par
     return head;
 }
 
-ClassBuilder<address> describe_address() {
+// One entry per member in the interface's order: a list, long as the class is, not steps to split.
+ClassBuilder<address> describe_address() {  // NOLINT(readability-function-size)
     ClassBuilder<address> builder(u"address");
     builder.class_id(u"{F8D1E3F3-316D-4975-8E11-4DC84CD4DFF1}");
     component::page_setting_members(builder);

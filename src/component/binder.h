@@ -283,7 +283,7 @@ auto make_invoker(std::function<R(T&, A...)> fn) {
 template <class T>
 class ClassBuilder {
 public:
-    explicit ClassBuilder(std::u16string name) : info_(std::make_unique<ClassInfo<T>>()) {
+    explicit ClassBuilder(const std::u16string& name) : info_(std::make_unique<ClassInfo<T>>()) {
         info_->name = name;
         info_->prog_id = u"tamberlo257." + name;
     }
@@ -323,12 +323,12 @@ public:
                    {Param(u"value")});
     }
     // The class's fixed identifier, which `tamberlo257 register` records for its registered name.
-    ClassBuilder& class_id(std::u16string id) {
-        info_->class_id = std::move(id);
+    ClassBuilder& class_id(const std::u16string& id) {
+        info_->class_id = id;
         return *this;
     }
-    ClassBuilder& default_member(std::u16string name) {
-        info_->default_member = std::move(name);
+    ClassBuilder& default_member(const std::u16string& name) {
+        info_->default_member = name;
         return *this;
     }
     ClassBuilder& enumerate(std::function<std::unique_ptr<automation::Enumerator>(T&)> fn) {

@@ -75,6 +75,7 @@ void initialise_database(const std::u16string& connection_string, const fs::path
     std::vector<fs::path> scripts{folder / "schema.sql", folder / "procedures.sql"};
     if (seed_demo) scripts.push_back(folder / "seed" / "demo.sql");
     std::vector<std::u16string> texts;
+    texts.reserve(scripts.size());
     for (const auto& script : scripts) texts.push_back(read_script(script));
 
     create_database_file(connection_string);

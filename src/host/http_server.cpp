@@ -204,7 +204,8 @@ int serve(const ServerOptions& options) {
     bool ok = site.listen();
     // Wake the watcher when the server ended by itself.
     ended = true;
-    pthread_kill(watcher.native_handle(), SIGTERM);
+    // Not to end the thread: the watcher waits for SIGTERM in sigwait, and this one makes it return.
+    pthread_kill(watcher.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
     watcher.join();
     std::fprintf(stderr, "tamberlo257 serve: stopped\n");
     return ok ? 0 : 1;

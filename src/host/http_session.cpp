@@ -69,17 +69,17 @@ std::optional<size_t> send_now(int fd, const iovec* parts, int count) {
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(asio::ip::tcp::socket socket, const SessionContext& context)
-        : stream_(std::move(socket)),
+        : socket_(std::move(socket)),
           context_(context),
           options_(context.options),
           state_(context.state),
-          file_wait_(stream_.get_executor()) {
+          timer_(socket_.get_executor()) {
         state_.connections.fetch_add(1, std::memory_order_relaxed);
         boost::system::error_code ec;
-        auto endpoint = stream_.socket().remote_endpoint(ec);
+        auto endpoint = socket_.remote_endpoint(ec);
         if (!ec) peer_ = endpoint.address();
-        stream_.socket().set_option(asio::ip::tcp::no_delay(true), ec);
-        stream_.socket().non_blocking(true, ec);  // sendfile relies on it
+        socket_.set_option(asio::ip::tcp::no_delay(true), ec);
+        socket_.non_blocking(true, ec);  // sendfile relies on it
         head_deadline_ = Clock::now() + options_.head_timeout;
     }
 
@@ -90,7 +90,7 @@ public:
     }
 
     void start() {
-        asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->await_request(); });
+        asio::dispatch(socket_.get_executor(), [self = shared_from_this()] { self->await_request(); });
     }
 
 private:
@@ -103,10 +103,10 @@ private:
             return read_head();
         }
         if (served_ == 0)
-            stream_.expires_at(head_deadline_);
+            expires_at(head_deadline_);
         else
-            stream_.expires_after(options_.idle_timeout);
-        stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, size_t n) {
+            expires_after(options_.idle_timeout);
+        socket_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, size_t n) {
             if (ec) return self->close();
             self->buffer_.commit(n);
             if (self->served_ > 0) self->head_deadline_ = Clock::now() + self->options_.head_timeout;
@@ -131,8 +131,8 @@ private:
         head_bytes_ += used;
         if (ec == http::error::need_more) {
             if (head_bytes_ + buffer_.size() > kMaxHead) return refuse(http::error::header_limit);
-            stream_.expires_at(head_deadline_);
-            stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, size_t n) {
+            expires_at(head_deadline_);
+            socket_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, size_t n) {
                 if (ec) return self->close();
                 self->buffer_.commit(n);
                 self->parse_head();
@@ -156,8 +156,8 @@ private:
         parser_->eager(true);
         if (!parser_->is_done() && beast::iequals(head[http::field::expect], "100-continue")) {
             auto go_on = std::make_shared<http::response<http::empty_body>>(http::status::continue_, head.version());
-            stream_.expires_at(body_deadline_);
-            return http::async_write(stream_, *go_on, [self = shared_from_this(), go_on](beast::error_code ec, size_t) {
+            expires_at(body_deadline_);
+            return http::async_write(socket_, *go_on, [self = shared_from_this(), go_on](beast::error_code ec, size_t) {
                 if (ec) return self->close();
                 self->parse_body();
             });
@@ -181,8 +181,8 @@ private:
         }
         if (parser_->chunked() && !body_share_->grow_to(parser_->get().body().size())) return send_busy();
         if (parser_->is_done()) return answer();
-        stream_.expires_at(body_deadline_);
-        stream_.async_read_some(buffer_.prepare(64 * 1024),
+        expires_at(body_deadline_);
+        socket_.async_read_some(buffer_.prepare(64 * 1024),
                                 [self = shared_from_this()](beast::error_code ec, size_t n) {
                                     if (ec) return self->close();
                                     self->buffer_.commit(n);
@@ -243,7 +243,7 @@ private:
             // share of the budget goes back when the page is done with the body.
             add_client_fields(request, req, peer_, options_.trusted_proxies, options_.host);
             request.body = std::move(req.body());
-            stream_.expires_never();
+            expires_never();
             context_.pages.post([self = shared_from_this(), page = std::move(*page), request = std::move(request),
                                  share = std::move(body_share_)] {
                 self->send_from_worker(guarded_answer([&] { return run_site_page(self->options_.root, page, request); },
@@ -258,8 +258,8 @@ private:
 
     void send(SiteResponse response) {
         prepare(std::move(response));
-        stream_.expires_after(options_.body_timeout);
-        http::async_write(stream_, *response_,
+        expires_after(options_.body_timeout);
+        http::async_write(socket_, *response_,
                           [self = shared_from_this()](beast::error_code ec, size_t) { self->sent(ec); });
         log();
     }
@@ -276,9 +276,9 @@ private:
         auto bytes = std::make_shared<std::string>(serialized(*response_));
         response_.reset();
         iovec part{bytes->data(), bytes->size()};
-        std::optional<size_t> taken = send_now(stream_.socket().native_handle(), &part, 1);
+        std::optional<size_t> taken = send_now(socket_.native_handle(), &part, 1);
         log();  // once the answer is on its way: the log line is not on the request's path
-        asio::post(stream_.get_executor(), [self = shared_from_this(), bytes, taken] {
+        asio::post(socket_.get_executor(), [self = shared_from_this(), bytes, taken] {
             if (!taken) return self->close();
             self->write_rest({asio::buffer(*bytes) + *taken}, bytes, nullptr, [self] { self->sent({}); });
         });
@@ -321,7 +321,7 @@ private:
     void send_parts(std::shared_ptr<std::string> head, std::shared_ptr<const std::string> content, Next next) {
         iovec parts[2] = {{head->data(), head->size()},
                           {content ? const_cast<char*>(content->data()) : nullptr, content ? content->size() : 0}};
-        std::optional<size_t> taken = send_now(stream_.socket().native_handle(), parts, content ? 2 : 1);
+        std::optional<size_t> taken = send_now(socket_.native_handle(), parts, content ? 2 : 1);
         if (!taken) return close();
         const size_t total = head->size() + (content ? content->size() : 0);
         if (*taken == total) return next();
@@ -339,8 +339,8 @@ private:
     void write_rest(std::vector<asio::const_buffer> rest, std::shared_ptr<std::string> head,
                     std::shared_ptr<const std::string> content, Next next) {
         if (asio::buffer_size(rest) == 0) return next();
-        stream_.expires_after(options_.body_timeout);
-        asio::async_write(stream_, rest,
+        expires_after(options_.body_timeout);
+        asio::async_write(socket_, rest,
                           [self = shared_from_this(), head, content, next](beast::error_code ec, size_t) mutable {
                               if (ec) return self->close();
                               next();
@@ -353,11 +353,11 @@ private:
         size_t this_turn = 0;
         while (file_offset_ < file_size_) {
             const size_t piece = static_cast<size_t>(std::min<off_t>(file_size_ - file_offset_, 256 * 1024));
-            ssize_t n = ::sendfile(stream_.socket().native_handle(), file_fd_, &file_offset_, piece);
+            ssize_t n = ::sendfile(socket_.native_handle(), file_fd_, &file_offset_, piece);
             if (n > 0) {
                 this_turn += static_cast<size_t>(n);
                 if (this_turn >= kFileTurn)
-                    return asio::post(stream_.get_executor(), [self = shared_from_this()] { self->send_file(); });
+                    return asio::post(socket_.get_executor(), [self = shared_from_this()] { self->send_file(); });
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
@@ -370,19 +370,39 @@ private:
     }
 
     void await_writable() {
-        file_wait_.expires_after(options_.body_timeout);
-        file_wait_.async_wait([self = shared_from_this()](beast::error_code ec) {
-            if (!ec) self->close();  // the client stopped reading
-        });
-        stream_.socket().async_wait(asio::socket_base::wait_write, [self = shared_from_this()](beast::error_code ec) {
-            self->file_wait_.cancel();
+        expires_after(options_.body_timeout);  // a client that stopped reading
+        socket_.async_wait(asio::socket_base::wait_write, [self = shared_from_this()](beast::error_code ec) {
             if (ec) return self->close();
             self->send_file();
         });
     }
 
+    // The deadline of the wait in progress. One timer serves every wait of the connection: it is set
+    // again only when a deadline comes before the time it is set for, and when it fires before the
+    // deadline it waits on, so most requests neither set nor cancel it.
+    void expires_at(Clock::time_point deadline) {
+        deadline_ = deadline;
+        if (!timer_set_ || deadline < timer_at_) set_timer(deadline);
+    }
+    void expires_after(Clock::duration wait) { expires_at(Clock::now() + wait); }
+    void expires_never() { deadline_ = Clock::time_point::max(); }
+
+    void set_timer(Clock::time_point at) {
+        timer_set_ = true;
+        timer_at_ = at;
+        timer_.expires_at(at);  // a wait set before ends as aborted
+        timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (ec == asio::error::operation_aborted) return;
+            self->timer_set_ = false;
+            if (self->closed_ || self->deadline_ == Clock::time_point::max()) return;
+            if (Clock::now() < self->deadline_) return self->set_timer(self->deadline_);
+            self->close();  // the wait in progress ends as aborted
+        });
+    }
+
     // The response message for this request.
     void prepare(SiteResponse response) {
+        keep_alive_ = keep_alive_ && !state_.draining.load(std::memory_order_relaxed);  // drained while it ran
         response_.emplace(static_cast<http::status>(response.status), version_);
         auto& res = *response_;
         if (!response.content_type.empty()) res.set(http::field::content_type, response.content_type);
@@ -425,6 +445,8 @@ private:
         if (!keep_alive_ || state_.draining.load(std::memory_order_relaxed)) return finish();
         ++served_;
         head_only_ = false;
+        // A kept-alive connection waits with no more buffer than a head needs.
+        if (buffer_.size() == 0 && buffer_.capacity() > 4096) buffer_.shrink_to_fit();
         await_request();
     }
 
@@ -450,14 +472,18 @@ private:
     // connection before the client has read the answer.
     void finish() {
         beast::error_code ec;
-        stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ec);
-        stream_.expires_after(std::chrono::seconds(1));
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
+        expires_after(std::chrono::seconds(1));
         drain();
     }
 
     void drain() {
         buffer_.clear();
-        stream_.async_read_some(buffer_.prepare(64 * 1024), [self = shared_from_this()](beast::error_code ec, size_t) {
+        buffer_.shrink_to_fit();
+        // What is dropped goes to one buffer of the I/O thread: each read of this loop runs on its
+        // one thread, and a crowd of refused clients then costs no memory of its own.
+        static thread_local char dropped[16 * 1024];
+        socket_.async_read_some(asio::buffer(dropped), [self = shared_from_this()](beast::error_code ec, size_t) {
             if (ec) return self->close();
             self->drain();
         });
@@ -465,13 +491,14 @@ private:
 
     void close() {
         beast::error_code ec;
-        stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ec);
-        stream_.close();
-        file_wait_.cancel();
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
+        socket_.close(ec);
+        closed_ = true;
+        timer_.cancel();
         end_answer();
     }
 
-    beast::tcp_stream stream_;
+    asio::ip::tcp::socket socket_;
     SessionContext context_;
     const ServerOptions& options_;
     HostState& state_;
@@ -490,8 +517,11 @@ private:
     bool head_only_ = false;
     bool answering_ = false;  // counted in state_.busy
     size_t served_ = 0;
+    asio::steady_timer timer_;
+    Clock::time_point deadline_ = Clock::time_point::max(), timer_at_;
+    bool timer_set_ = false;
+    bool closed_ = false;
     // A static file being sent from disk.
-    asio::steady_timer file_wait_;
     int file_fd_ = -1;
     off_t file_offset_ = 0, file_size_ = 0;
 };

@@ -217,10 +217,10 @@ void JsEngine::stopped_by_limit(PageFailure& failure, const std::string& label, 
     if (!account.timed_out && !account.out_of_memory) return;
     std::string what;
     if (account.out_of_memory) {
-        failure.number = kPageOutOfMemory;
+        failure.number = automation::err::OutOfMemory;
         what = "its memory limit of " + std::to_string(memory_limit >> 20) + " MiB";
     } else {
-        failure.number = kScriptTimedOut;
+        failure.number = automation::err::ScriptTimedOut;
         what = "its time limit of " + std::to_string(time_limit.count()) + " s";
     }
     failure.description = u"the page was stopped: it ran past " + automation::from_utf8(what) +

@@ -49,7 +49,7 @@ bool starts_with_folded(std::u16string_view text, size_t at, std::u16string_view
 // ("/tmp"), unlike a site's URL path ("/forms/protected.page").
 bool is_machine_path(const std::string& path) {
     size_t second = path.find('/', 1);
-    if (second == std::string::npos) return false;
+    if (second == std::string::npos || second == 1) return false;  // "//host/x" is a URL's
     std::error_code ec;
     return std::filesystem::exists(path.substr(0, second), ec);
 }

@@ -1,7 +1,8 @@
 // How long a page may run and how much JavaScript memory it may take. serve sets the defaults
 // (--script-timeout, --page-memory); a page changes its own time limit with Server.ScriptTimeout.
 // A page past either limit is stopped: its engine is interrupted, the page fails with the error
-// below, and its objects (with any transaction they hold open) end as at the end of any page.
+// automation::err::ScriptTimedOut or OutOfMemory, and its objects (with any transaction they hold
+// open) end as at the end of any page.
 #pragma once
 
 #include <chrono>
@@ -9,9 +10,6 @@
 #include <cstdint>
 
 namespace host {
-
-inline constexpr int32_t kScriptTimedOut = 113;  // the page ran past Server.ScriptTimeout
-inline constexpr int32_t kPageOutOfMemory = 7;   // the page's JavaScript took more than its memory cap
 
 struct PageLimits {
     std::chrono::seconds script_timeout{90};

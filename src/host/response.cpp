@@ -25,6 +25,13 @@ std::u16string header_safe(automation::Argument argument, std::u16string_view wh
 
 }  // namespace
 
+void Response::text_too_large() const {
+    automation::raise(automation::err::OutOfMemory,
+                      u"the page's text is larger than its memory limit of " +
+                          automation::decimal(static_cast<int64_t>(max_text_ * sizeof(char16_t) >> 20)) + u" MiB",
+                      u"Response");
+}
+
 void Response::Write(const Variant& value) {
     // Null and Empty write nothing, as the platform's Response.Write does.
     if (value.is_absent()) return;

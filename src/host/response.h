@@ -5,6 +5,7 @@
 //   Response.Cookies(name): the cookie the response sets under that name (see cookies.h)
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "automation/variant.h"
 #include "host/cookies.h"
+#include "host/page_limits.h"
 
 namespace host {
 
@@ -21,8 +23,12 @@ struct ResponseEnd {};
 class Response {
 public:
     void Write(const automation::Variant& value);
-    // Text of the page itself; Write writes its value's text through it.
-    void WriteText(std::u16string_view text) { body_ += text; }
+    // Text of the page itself; Write writes its value's text through it. The text is held in
+    // memory until the page ends, so it counts against the page's memory limit (error 7 past it).
+    void WriteText(std::u16string_view text) {
+        if (text.size() > max_text_ - std::min(max_text_, body_.size())) text_too_large();
+        body_ += text;
+    }
     // Error 5 for an empty location; stops the page.
     [[noreturn]] void Redirect(const std::u16string& url);
     [[noreturn]] void End() { throw ResponseEnd{}; }
@@ -49,7 +55,9 @@ public:
     const std::vector<std::pair<std::u16string, std::u16string>>& headers() const { return headers_; }
 
 private:
+    [[noreturn]] void text_too_large() const;
     std::u16string body_;
+    size_t max_text_ = default_page_limits().memory_bytes / sizeof(char16_t);
     std::string file_bytes_;
     int status_code_ = 200;
     std::u16string status_text_ = u"200 OK";

@@ -9,20 +9,7 @@ namespace reports {
 
 using automation::Variant;
 
-namespace {
-
-// Runs body, prefixing the description of a failure with what was being done.
-template <class Body>
-auto naming(const std::u16string& what, Body&& body) {
-    try {
-        return body();
-    } catch (automation::Error& e) {
-        e.prefix_description(what + u": ");
-        throw;
-    }
-}
-
-}  // namespace
+using automation::with_context;
 
 ProcedureCall::ProcedureCall(db::Connection& connection, std::u16string procedure)
     : command_(connection, procedure), procedure_(std::move(procedure)) {}
@@ -53,12 +40,12 @@ ProcedureCall& ProcedureCall::boolean(std::u16string name, bool value) {
 }
 
 db::Recordset ProcedureCall::run() {
-    return naming(label(), [&] { return command_.Execute(); });
+    return with_context(label(), [&] { return command_.Execute(); });
 }
 
 db::Recordset ProcedureCall::first_row() {
     db::Recordset rows = run();
-    if (rows.EOF()) naming(label(), [&] { return rows.Field(0); });  // the provider's no-current-record error
+    if (rows.EOF()) with_context(label(), [&] { return rows.Field(0); });  // the provider's no-current-record error
     return rows;
 }
 
@@ -75,11 +62,11 @@ int16_t reference_column(const db::Recordset& rows, std::u16string_view column) 
 }
 
 int32_t number_column(const db::Recordset& rows, std::u16string_view column) {
-    return naming(std::u16string(column), [&] { return automation::CLng(rows.Field(column)); });
+    return with_context(std::u16string(column), [&] { return automation::CLng(rows.Field(column)); });
 }
 
 bool flag_column(const db::Recordset& rows, std::u16string_view column) {
-    return naming(std::u16string(column), [&] { return automation::CBool(rows.Field(column)); });
+    return with_context(std::u16string(column), [&] { return automation::CBool(rows.Field(column)); });
 }
 
 std::u16string text_column(const db::Recordset& rows, std::u16string_view column) {

@@ -1,4 +1,4 @@
-// The 16-bit limits of the report classes: every reference, count and position is a 16-bit signed
+// The 16-bit limits of the report classes: every reference and position is a 16-bit signed
 // integer, and a larger value fails with error 6 (Overflow) naming what it was.
 #pragma once
 
@@ -12,7 +12,5 @@ namespace reports {
 
 // A database value or argument as a 16-bit reference; what names it in the error.
 int16_t reference16(const automation::Variant& value, std::u16string_view what);
-// The number of items of a list as a 16-bit count.
-int16_t count16(size_t count, std::u16string_view what);
 
 }  // namespace reports

@@ -1,5 +1,6 @@
 #include "reports/report.h"
 
+#include "automation/checked.h"
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "reports/references.h"
@@ -30,7 +31,7 @@ void Report::reset_report() {
 }
 
 int16_t Report::PageInstanceCount() const {
-    return count16(page_instances_.size(), kPageInstances);
+    return automation::count16(page_instances_.size(), kPageInstances);
 }
 
 const Report::Definitions& Report::definitions() const {
@@ -42,7 +43,7 @@ const Report::Definitions& Report::definitions() const {
 }
 
 int16_t Report::OriginalParameterCount() const {
-    return count16(definitions().size(), kDefinitions);
+    return automation::count16(definitions().size(), kDefinitions);
 }
 
 std::shared_ptr<ReportOriginalParameter> Report::OriginalParameterItem(const Variant& vIndex) const {

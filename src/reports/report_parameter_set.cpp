@@ -1,5 +1,6 @@
 #include "reports/report_parameter_set.h"
 
+#include "automation/checked.h"
 #include "automation/strings.h"
 #include "reports/one_save.h"
 #include "reports/procedure_call.h"
@@ -19,7 +20,7 @@ const char16_t* const kListName = u"the page instance's parameters";
 ReportParameterSet::ReportParameterSet() : parameters_(kListName) {}
 
 int16_t ReportParameterSet::ParameterCount() const {
-    return count16(parameters_.size(), kListName);
+    return automation::count16(parameters_.size(), kListName);
 }
 
 std::shared_ptr<ReportParameter> ReportParameterSet::Item(const Variant& vIndex) const {

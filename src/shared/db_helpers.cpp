@@ -8,7 +8,6 @@
 #include "automation/error.h"
 #include "automation/strings.h"
 #include "database/database.h"
-#include "database/provider_error.h"
 #include "shared/module_state.h"
 #include "shared/sql_literals.h"
 

@@ -19,13 +19,7 @@ using automation::raise_for;
 
 // The length of a text walked with a 16-bit position counter: overflow past 32767 characters.
 inline int16_t length16(Argument argument, size_t length, std::u16string_view what = u"the text") {
-    try {
-        return automation::count16(length);
-    } catch (const automation::Error&) {
-        raise_for(argument, automation::err::Overflow,
-                  std::u16string(what) + u" has " + automation::decimal(static_cast<int64_t>(length)) +
-                      u" characters, more than a 16-bit position counts (32767)");
-    }
+    return for_argument(argument, [&] { return automation::count16(length, what, u"characters"); });
 }
 
 }  // namespace utilities

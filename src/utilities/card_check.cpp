@@ -79,8 +79,8 @@ bool expiry_passes(const std::u16string& month_text, const std::u16string& year_
 
 }  // namespace
 
-std::u16string cccheck::fCheckCC(std::u16string ccnumber, std::u16string cctype, std::u16string& Exp_Month,
-                                 std::u16string& Exp_Year) {
+std::u16string cccheck::fCheckCC(const std::u16string& ccnumber, const std::u16string& cctype,
+                                 std::u16string& Exp_Month, std::u16string& Exp_Year) {
     const std::u16string type = automation::UCase(cctype);
     if (type == u"O") return u"True";
     CardType rules{};

@@ -9,7 +9,7 @@ namespace utilities {
 class cccheck {
 public:
     // "True", or the problems found joined with ";" ("Wrong length;Wrong checksum").
-    std::u16string fCheckCC(std::u16string ccnumber, std::u16string cctype, std::u16string& Exp_Month,
+    std::u16string fCheckCC(const std::u16string& ccnumber, const std::u16string& cctype, std::u16string& Exp_Month,
                             std::u16string& Exp_Year);
 };
 

@@ -4,11 +4,11 @@
 
 namespace utilities {
 
-std::u16string Helper::returnSQLFriendlyString(std::u16string theString) {
+std::u16string Helper::returnSQLFriendlyString(const std::u16string& theString) {
     return shared::SqlQuote(theString);
 }
 
-std::u16string Helper::returnDisplayFriendlyStringFromSQL(std::u16string theString) {
+std::u16string Helper::returnDisplayFriendlyStringFromSQL(const std::u16string& theString) {
     return shared::SqlUnquote(theString);
 }
 

@@ -8,9 +8,9 @@ namespace utilities {
 class Helper {
 public:
     // Every "'" doubled.
-    std::u16string returnSQLFriendlyString(std::u16string theString);
+    std::u16string returnSQLFriendlyString(const std::u16string& theString);
     // Every "''" back to "'".
-    std::u16string returnDisplayFriendlyStringFromSQL(std::u16string theString);
+    std::u16string returnDisplayFriendlyStringFromSQL(const std::u16string& theString);
 };
 
 }  // namespace utilities

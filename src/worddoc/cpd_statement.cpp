@@ -53,7 +53,7 @@ void WordDoc::FillBookmarksFromSql(const std::u16string& sql, const std::u16stri
     if (!rows.EOF()) {
         const int16_t count = automation::CInt(Variant(rows.FieldCount()));
         for (int16_t i = 0; i < count; ++i) {
-            const std::u16string name = rows.FieldName(i);
+            const std::u16string& name = rows.FieldName(i);
             const Variant& value = rows.Field(i);
             std::u16string text;
             if (name.find(u"Address") != std::u16string::npos) {

@@ -424,6 +424,23 @@ TEST(DatabaseScripts, NextPageNumberStartsFromZero) {
     EXPECT_EQ(db.call("usp_getnextPageInstanceRefFromReportRef", {{"ReportRef", int64_t{1}}}).rows.at(0).at(0), "2");
 }
 
+// Every text column with a width refuses a longer text by a check named after it, which the back end
+// reports as the column and its width: a table added later cannot forget it.
+TEST(DatabaseScripts, EveryTextColumnChecksItsWidth) {
+    ScriptDatabase db(false);
+    const CallResult columns = db.query(
+        "SELECT m.name, p.name, p.type, m.sql FROM sqlite_master m, pragma_table_info(m.name) p "
+        "WHERE m.type = 'table' AND (p.type LIKE '%char(%')");
+    ASSERT_FALSE(columns.rows.empty());
+    for (const auto& row : columns.rows) {
+        const std::string &table = row[0], &column = row[1], &type = row[2], &sql = row[3];
+        const std::string width = type.substr(type.find('(') + 1, type.find(')') - type.find('(') - 1);
+        const std::string check =
+            "CONSTRAINT \"" + table + "." + column + " " + type + "\" CHECK (length(" + column + ") <= " + width + ")";
+        EXPECT_NE(sql.find(check), std::string::npos) << table << "." << column;
+    }
+}
+
 TEST(DatabaseScripts, UpgradeBringsAnEarlierDatabaseToTheSchema) {
     ScriptDatabase current(false);
     const std::string columns =

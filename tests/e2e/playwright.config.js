@@ -12,8 +12,8 @@ module.exports = defineConfig({
   fullyParallel: true,
   workers: process.env.E2E_WORKERS ? Number(process.env.E2E_WORKERS) : 4,
   timeout: 30000,
-  // A test that fails once is run again and reported as flaky; one that fails twice fails the run.
-  retries: 1,
+  // No second try: a test that fails once fails the run, so a flaky page is found, not passed.
+  retries: 0,
   reporter: [['list']],
   outputDir: './test-results',
   use: {

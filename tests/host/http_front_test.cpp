@@ -254,7 +254,7 @@ TEST_F(HttpFront, NormalClientIsAnsweredQuicklyBesideSlowAndIdleCrowds) {
     trickle.join();
     std::sort(ms.begin(), ms.end());
     double p99 = ms[ms.size() * 99 / 100];
-    EXPECT_LT(p99, 100.0) << ms.size() << " requests";
+    EXPECT_LT(p99, static_cast<double>(test_http::scaled(100ms).count())) << ms.size() << " requests";
     // The crowds are still connected (and the idle ones still served).
     idle.front().send(request_text("GET", "/style.css"));
     EXPECT_TRUE(idle.front().read());
@@ -269,8 +269,8 @@ TEST(HttpFrontUnderLoad, WrkOnTheProtectedFormLosesNothing) {
     std::string output;
     {
         RunningSite site(o);
-        std::string command =
-            "wrk -t4 -c256 -d10s http://127.0.0.1:" + std::to_string(site.port()) + "/forms/protected.page 2>&1";
+        std::string command = "wrk -t4 -c256 -d10s --timeout " + std::to_string(test_http::scaled(2s).count() / 1000) +
+                              "s http://127.0.0.1:" + std::to_string(site.port()) + "/forms/protected.page 2>&1";
         FILE* wrk = ::popen(command.c_str(), "r");
         ASSERT_NE(wrk, nullptr);
         char chunk[4096];

@@ -46,7 +46,7 @@ TEST(PageLimits, ARunawayPageIsStoppedAtItsTimeLimitHoweverItLoops) {
         host::PageResult r = page(text);
         EXPECT_LT(Clock::now() - started, std::chrono::seconds(5)) << text;
         ASSERT_TRUE(r.failure) << text;
-        EXPECT_EQ(r.failure->number, host::kScriptTimedOut) << text;
+        EXPECT_EQ(r.failure->number, automation::err::ScriptTimedOut) << text;
         EXPECT_EQ(r.status, 500);
         EXPECT_NE(r.failure->description.find(u"time limit of 1 s"), std::u16string::npos);
         // The worker's engine runs the next page as usual.
@@ -62,8 +62,12 @@ TEST(PageLimits, APageOverItsMemoryCapIsStopped) {
     LimitsScope limits({std::chrono::seconds(30), size_t{32} << 20});
     host::PageResult r = page("<% var s = 'x', kept = []; while (true) { s = s + s; kept.push(s) } %>");
     ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->number, host::kPageOutOfMemory);
+    EXPECT_EQ(r.failure->number, automation::err::OutOfMemory);
     EXPECT_NE(r.failure->description.find(u"memory limit of 32 MiB"), std::u16string::npos);
+    // The text a page writes is held until it ends, so it counts too.
+    host::PageResult written = page("<% var mib = new Array(1 << 19).join('x'); for (;;) Response.Write(mib) %>");
+    ASSERT_TRUE(written.failure);
+    EXPECT_EQ(written.failure->number, automation::err::OutOfMemory);
     // Memory the page took is the engine's again, and a page within the cap runs.
     EXPECT_EQ(page("<% var a = []; for (var i = 0; i < 1000; i++) a.push('v' + i) %><%= a.length %>").body, "1000");
 }
@@ -84,7 +88,7 @@ TEST(PageLimits, AStoppedPageLeavesNothingWritten) {
         "<% Server.ScriptTimeout = 1; var c = Server.CreateObject('ADODB.Connection'); c.Open(); c.BeginTrans();"
         " c.Execute(\"INSERT INTO web_config (global_config, setting) VALUES ('half', 'done')\"); while (true) {} %>");
     ASSERT_TRUE(r.failure);
-    EXPECT_EQ(r.failure->number, host::kScriptTimedOut);
+    EXPECT_EQ(r.failure->number, automation::err::ScriptTimedOut);
     EXPECT_EQ(db.value(u"SELECT count(*) FROM web_config WHERE global_config = 'half'").as_long(), 0);
 }
 

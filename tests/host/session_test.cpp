@@ -3,9 +3,12 @@
 // name, and the cookies carry the attributes a page gave them.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <stdexcept>
+#include <thread>
 
 #include "automation/strings.h"
 #include "host/application_object.h"
@@ -118,6 +121,17 @@ TEST_F(Sessions, AbandonRenewIDAndTimeout) {
     EXPECT_EQ(rows(), 0);
 }
 
+TEST_F(Sessions, AnUnchangedSessionHasItsExpiryMovedOnOnlyWhenBehind) {
+    const std::string id = session_id_of(set_cookie(page("<% Session.Contents.k = 'v' %>"), "tamberlo257_session"));
+    auto expiry = [&] { return db_.value(u"SELECT expires_at FROM web_session").as_long(); };
+    const int32_t written = expiry();
+    page("<%= Session('k') %>", cookie_for(id));
+    EXPECT_EQ(expiry(), written);  // read a moment later: not written again
+    db_.exec(u"UPDATE web_session SET expires_at = expires_at - 300");
+    page("<%= Session('k') %>", cookie_for(id));
+    EXPECT_GE(expiry(), written);
+}
+
 TEST_F(Sessions, WhatCannotBeKeptIsRefusedByName) {
     host::PageResult r = page(
         "<% var kinds = [[], {}, Server.CreateObject('Scripting.Dictionary'), 1 / 0];"
@@ -198,6 +212,23 @@ TEST(Application, ValuesAreSharedAndTheLockEndsWithThePage) {
                   " catch (e) { Response.Write(e.number) } %>"),
               "13");
     host::ApplicationObject::reset_for_tests();
+}
+
+TEST(Maintenance, JobsRunEveryIntervalAndAFailingJobRunsAgain) {
+    std::atomic<int> runs{0}, failures{0};
+    {
+        host::Maintenance maintenance("");
+        maintenance.add("counting", std::chrono::milliseconds(10), [&] { ++runs; });
+        maintenance.add("failing", std::chrono::milliseconds(10), [&] {
+            ++failures;
+            throw std::runtime_error("expected in this test");
+        });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((runs < 3 || failures < 3) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(runs.load(), 3);
+    EXPECT_GE(failures.load(), 3);
 }
 
 // Two serve processes on one database share their sessions.

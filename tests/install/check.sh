@@ -74,7 +74,7 @@ for f in ./usr/bin/tamberlo257 "./usr/lib/$multiarch/libtamberlo257.so.1.0.0" \
   grep -q " $f\$" <<<"$contents" || grep -q " $f -> " <<<"$contents" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsqlite3 libicu libodbc libssl libelf libduktape libstdc++6 adduser; do
+for lib in libsqlite3 libicu libodbc libssl libelf libpq5 libsodium23 libstdc++6 adduser; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 dpkg-deb -e "$deb" "$work/control"

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "support/machine_paths.h"
@@ -17,9 +18,30 @@ namespace test_http {
 
 using Clock = std::chrono::steady_clock;
 
-Connection::Connection(int port) {
+std::chrono::milliseconds scaled(std::chrono::milliseconds deadline) {
+#ifdef TAMBERLO257_TEST_TIME_SCALE
+    long scale = TAMBERLO257_TEST_TIME_SCALE;
+#else
+    long scale = 1;
+#endif
+    if (const char* given = std::getenv("TAMBERLO257_TEST_TIME_SCALE")) scale = std::max(1L, std::atol(given));
+    return deadline * scale;
+}
+
+Connection::Connection(int port) : Connection(port, std::string()) {}
+
+Connection::Connection(int port, const std::string& from_address) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd_ < 0) throw std::runtime_error("socket failed");
+    if (!from_address.empty()) {
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from_address.c_str(), &source.sin_addr);
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+            ::close(fd_);
+            throw std::runtime_error("bind to " + from_address + " failed");
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -61,7 +83,7 @@ bool Connection::fill(Clock::time_point deadline) {
 }
 
 std::optional<Reply> Connection::read(bool head_only, std::chrono::milliseconds wait) {
-    auto deadline = Clock::now() + wait;
+    auto deadline = Clock::now() + scaled(wait);
     size_t end;
     while ((end = pending_.find("\r\n\r\n")) == std::string::npos)
         if (!fill(deadline)) return std::nullopt;
@@ -101,7 +123,7 @@ std::optional<Reply> Connection::read(bool head_only, std::chrono::milliseconds 
 }
 
 bool Connection::closed_within(std::chrono::milliseconds wait) {
-    auto deadline = Clock::now() + wait;
+    auto deadline = Clock::now() + scaled(wait);
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd p{fd_, POLLIN, 0};

@@ -9,6 +9,10 @@
 
 namespace test_http {
 
+// A deadline of a test, longer where everything runs slower: under the sanitizers (built in) or as
+// the environment's TAMBERLO257_TEST_TIME_SCALE says.
+std::chrono::milliseconds scaled(std::chrono::milliseconds deadline);
+
 struct Reply {
     int status = 0;
     std::map<std::string, std::string> headers;  // names in lower case
@@ -22,12 +26,15 @@ struct Reply {
 class Connection {
 public:
     explicit Connection(int port);  // throws std::runtime_error when it cannot connect
+    // From a loopback address of its own ("127.0.0.2"), as a client on another machine would.
+    Connection(int port, const std::string& from_address);
     ~Connection();
     Connection(Connection&& other) noexcept;
     Connection(const Connection&) = delete;
 
     void send(const std::string& bytes);
-    // The next answer; nullopt when the connection closed or nothing came in time. head_only: the
+    // The next answer; nullopt when the connection closed or nothing came in time (each wait here
+    // is scaled, see above). head_only: the
     // answer to a HEAD, whose Content-Length announces a body that is not sent. An error page that
     // shows a path of the machine fails the test.
     std::optional<Reply> read(bool head_only = false, std::chrono::milliseconds wait = std::chrono::seconds(10));

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace test_support {
@@ -49,6 +50,26 @@ ServeProcess::~ServeProcess() {
         ::waitpid(pid_, nullptr, 0);
     }
     if (err_ >= 0) ::close(err_);
+}
+
+int ServeProcess::stop(int signal, int wait_seconds) {
+    if (pid_ <= 0) return -1;
+    ::kill(pid_, signal);
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(wait_seconds);
+    pid_t done = 0;
+    while ((done = ::waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until) {
+        log();
+        ::usleep(20'000);
+    }
+    if (done == 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        status = -1;
+    }
+    pid_ = -1;
+    log();
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string ServeProcess::log() {

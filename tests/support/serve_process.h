@@ -18,6 +18,10 @@ public:
     ServeProcess& operator=(const ServeProcess&) = delete;
 
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
+    // Sends the signal and waits for the program to end (at most wait_seconds, then SIGKILL); its
+    // exit code, or -1 when it did not exit by itself.
+    int stop(int signal, int wait_seconds);
     // What the server wrote to standard error so far.
     std::string log();
 

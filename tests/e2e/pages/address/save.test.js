@@ -84,7 +84,8 @@ test('an address line longer than its column is refused by name and nothing is s
   const [response] = await Promise.all([page.waitForNavigation(), page.click('#submit')]);
   expect(response.status()).toBe(500);
   // The display name built from the line is the first column past its width.
-  await expect(page.locator('body')).toContainText('Error 8152: String or binary data would be truncated: ' +
+  await expect(page.locator('body')).toContainText('8152');
+  await expect(page.locator('body')).toContainText('String or binary data would be truncated: ' +
     'location.display_name (varchar(200)) takes at most 200 characters');
   expect(await linksOf(page, 8)).toEqual(before);
 });

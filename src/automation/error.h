@@ -35,7 +35,6 @@ inline constexpr int32_t WrongArgumentCount = 450;
 inline constexpr int32_t DuplicateKey = 457;
 // The script engine.
 inline constexpr int32_t ScriptSyntaxError = 1002;
-inline constexpr int32_t ScriptTimedOut = 113;       // the page host stopped a page past its time limit
 inline constexpr int32_t RegExpSyntax = 5017;        // syntax error in regular expression
 inline constexpr int32_t ScriptRuntimeError = 5022;  // an exception thrown and not caught
 // Data access.

@@ -94,7 +94,7 @@ std::u16string column_text(sqlite3_stmt* stmt, int i) {
 void BM_BareSqlite(benchmark::State& state) {
     Database database("fvbench");
     BareConnection connection(database.file());
-    const std::u16string now(db::tsql::kNowExpression);
+    const std::u16string now(db::tsql::kBuiltinNowExpression);
     for (auto _ : state) {
         const std::u16string guid = shared::SqlQuote(shared::NewGuidString(u"{}"));
         bool ok = connection.run(u"BEGIN TRANSACTION") &&

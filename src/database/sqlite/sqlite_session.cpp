@@ -20,6 +20,7 @@
 #include "database/sqlite/process_settings.h"
 #include "database/sqlite/shaped_binding.h"
 #include "database/sqlite/sqlite_values.h"
+#include "database/sqlite/statement_clock.h"
 #include "database/sqlite/writer_turns.h"
 #include "database/text_map.h"
 #include "database/tsql/literal_shapes.h"
@@ -229,6 +230,7 @@ public:
             return encoding && std::string_view(encoding) == "UTF-8";
         });
         if (int r = sqlite::register_nocase_collation(db); r != SQLITE_OK) core_->fail(r);
+        if (int r = sqlite::register_statement_clock(db); r != SQLITE_OK) core_->fail(r);
         if (int r = sqlite3_create_function_v2(db, "scope_identity", 0, SQLITE_UTF8, core_.get(),
                                                scope_identity_function, nullptr, nullptr, nullptr);
             r != SQLITE_OK)

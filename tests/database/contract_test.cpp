@@ -283,6 +283,8 @@ TEST_P(Contract, ErrorsCarryTheProvidersNumberAndMessage) {
         EXPECT_NE(e.description().find(u"nosuchcolumn"), std::u16string::npos);
     }
     EXPECT_NE(error_number(u"INSERT INTO typed (k) VALUES (1)\r\nINSERT INTO typed (k) VALUES (1)"), 0);
+    // An unterminated literal fails as written, also when it ends in a doubled quote.
+    EXPECT_NE(error_number(u"SELECT 1, 'abc''"), 0);
     db::Connection c = open();
     db::Recordset rs = c.Execute(u"SELECT i FROM typed");
     EXPECT_THROW(rs.Field(u"missing"), automation::Error);

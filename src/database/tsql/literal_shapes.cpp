@@ -84,8 +84,7 @@ class Bindability {
 public:
     explicit Bindability(const std::vector<Token>& tokens) : t_(tokens) {
         size_t first = next(0);
-        dml_ = first < t_.size() &&
-               is_any_word(t_[first], {u"select", u"insert", u"update", u"delete", u"with", u"replace", u"values"});
+        dml_ = first < t_.size() && begins_row_statement(t_[first]);
         levels_.push_back({});
     }
 

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/docx_files.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -17,20 +19,6 @@ namespace fs = std::filesystem;
 // A settings file of the test's own, named by TAMBERLO257_CONFIG while the test runs.
 class LibrarySettings : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("tamberlo257-library-settings-" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-        file_ = folder_ / "tamberlo257.ini";
-        if (const char* old = std::getenv("TAMBERLO257_CONFIG")) old_config_ = old;
-        ::setenv("TAMBERLO257_CONFIG", file_.c_str(), 1);
-    }
-    void TearDown() override {
-        if (old_config_)
-            ::setenv("TAMBERLO257_CONFIG", old_config_->c_str(), 1);
-        else
-            ::unsetenv("TAMBERLO257_CONFIG");
-        fs::remove_all(folder_);
-    }
     // Writes text over the file in place (same inode), or as a new file renamed over it.
     void write(const std::string& text, bool in_place = true) {
         const fs::path target = in_place ? file_ : folder_ / "new.ini";
@@ -50,8 +38,9 @@ protected:
     }
     std::u16string value() { return shared::library_setting(u"Key").value_or(u"(none)"); }
 
-    fs::path folder_, file_;
-    std::optional<std::string> old_config_;
+    test_support::TempFolder folder_;
+    const fs::path file_ = folder_ / "tamberlo257.ini";
+    test_support::ScopedEnv config_{"TAMBERLO257_CONFIG", file_.c_str()};
 };
 
 // Every change of the file is seen by the next read, however it was made: in place with the same

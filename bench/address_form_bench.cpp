@@ -148,7 +148,7 @@ private:
         u"SELECT ifnull(l.lookup_full_desc, '') AS lfd, l.lookup_ref AS lr FROM lookup l, lookup_type lt WHERE "
         u"l.lookup_type_ref = lt.lookup_type_ref AND lt.lookup_type_code = 'CTRY' AND (l.valid_to is null OR "
         u"l.valid_to > " +
-        std::u16string(db::tsql::kNowExpression) + u") ORDER BY l.lookup_full_desc";
+        std::u16string(db::tsql::kBuiltinNowExpression) + u") ORDER BY l.lookup_full_desc";
 };
 
 // The page's dictionaries for the calls of one entry only.

@@ -119,7 +119,7 @@ public:
     // Stores a new form, which the next checks read.
     bool commit() {
         guid_ = shared::SqlQuote(shared::NewGuidString(u"{}"));
-        const std::u16string now(db::tsql::kNowExpression);
+        const std::u16string now(db::tsql::kBuiltinNowExpression);
         bool ok = connection_.run(u"BEGIN TRANSACTION") &&
                   connection_.run(with_page_ ? u"INSERT INTO FormValidator (FormGuid, Securita, InsertedDateTime, "
                                                u"PagePath) VALUES ('" +

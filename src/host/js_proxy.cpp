@@ -1,5 +1,6 @@
 // The proxy that stands for an automation object on a page: its traps, its method functions and
 // its conversions to text and numbers.
+#include <algorithm>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
@@ -203,6 +204,37 @@ duk_ret_t object_to_primitive(duk_context* ctx) {
 }
 
 }  // namespace
+
+bool is_proxy_of(duk_context* ctx, duk_idx_t index, const Object& object) {
+    const Object* box = object_pointer(ctx, index, kObject);
+    return box && object && *box == object;
+}
+
+duk_ret_t write_to_response(duk_context* ctx, Response& writer, const Object& response) {
+    return throwing_to_script(ctx, [&] {
+        if (duk_get_top(ctx) == 1) {
+            switch (duk_get_type(ctx, 0)) {
+                case DUK_TYPE_UNDEFINED:
+                case DUK_TYPE_NULL: return 0;  // Write writes nothing for Missing and Null
+                case DUK_TYPE_STRING: {
+                    duk_size_t length = 0;
+                    const char* text = duk_get_lstring(ctx, 0, &length);
+                    const std::string_view bytes(text, length);
+                    if (std::all_of(bytes.begin(), bytes.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                        writer.WriteAscii(bytes);
+                    else
+                        writer.WriteText(from_engine(bytes));
+                    return 0;
+                }
+                case DUK_TYPE_BOOLEAN:
+                case DUK_TYPE_NUMBER: writer.Write(to_variant(ctx, 0)); return 0;
+                default: break;
+            }
+        }
+        return invoke_and_push(ctx, response, u"Write");
+    });
+}
 
 void push_proxy(duk_context* ctx, const Object& object) {
     duk_push_c_function(ctx, call_default, DUK_VARARGS);  // the target: callable for obj(...)

@@ -27,7 +27,12 @@ size_t append_ascii_run(std::string& out, std::u16string_view text, size_t i) {
 
 std::string to_utf8(std::u16string_view text) {
     std::string out;
-    out.reserve(text.size());
+    append_utf8(out, text);
+    return out;
+}
+
+void append_utf8(std::string& out, std::u16string_view text) {
+    out.reserve(out.size() + text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         // A run of ASCII, the common case, is copied in one go.
         if (text[i] < 0x80) {
@@ -55,7 +60,6 @@ std::string to_utf8(std::u16string_view text) {
             out += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return out;
 }
 
 bool assign_if_ascii(std::u16string& out, std::string_view text) {

@@ -117,15 +117,9 @@ auto Connection::noting_failure(Run&& run) {
     base::ScopeExit doom([this] {
         if (link_->in_transaction) link_->failed = true;
     });
-    try {
-        auto result = run();
-        doom.dismiss();
-        return result;
-    } catch (const automation::Error& e) {
-        // A transaction that lost to a concurrent one may be run again as a whole.
-        if (link_->in_transaction && is_transaction_conflict(e)) link_->conflicted = true;
-        throw;
-    }
+    auto result = run();
+    doom.dismiss();
+    return result;
 }
 
 Recordset Connection::Execute(std::u16string_view sql, CursorLocation location) {
@@ -148,7 +142,6 @@ void Connection::BeginTrans(bool after_conflict) {
         s.Begin();
     link_->in_transaction = true;
     link_->failed = false;
-    link_->conflicted = false;
 }
 
 void Connection::CommitTrans() {
@@ -186,7 +179,7 @@ bool Connection::TransactionFailed() const {
     return link_->failed;
 }
 bool Connection::TransactionConflicted() const {
-    return link_->conflicted;
+    return session_ != nullptr && session_->TransactionConflicted();
 }
 void Connection::MarkTransactionFailed() {
     link_->failed = true;

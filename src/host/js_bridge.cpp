@@ -75,10 +75,20 @@ void put_function(duk_context* ctx, duk_idx_t object, const char* name, duk_c_fu
     duk_put_prop_string(ctx, object, name);
 }
 
+void set_release(duk_context* ctx, duk_idx_t index, const char* key) {
+    index = duk_normalize_index(ctx, index);
+    push_stash_value(ctx, key);
+    duk_set_finalizer(ctx, index);
+}
+
 void install(duk_context* ctx) {
     // Made before the heap's owner is done, so it outlives the heap, whose finalizers use it.
     held();
     duk_push_global_stash(ctx);
+    duk_push_c_function(ctx, (release<Object, kObject>), 1);
+    put_hidden(ctx, -2, kReleaseObject);
+    duk_push_c_function(ctx, (release<Object, kMethodObject>), 1);
+    put_hidden(ctx, -2, kReleaseMethodObject);
     install_proxy_handler(ctx, -1);
     duk_push_object(ctx);
     put_hidden(ctx, -2, kEnd);

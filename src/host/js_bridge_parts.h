@@ -35,6 +35,10 @@ inline constexpr const char* kEnd = DUK_HIDDEN_SYMBOL("end");          // global
 inline constexpr const char* kRef = DUK_HIDDEN_SYMBOL("ref");          // global stash
 inline constexpr const char* kToString = DUK_HIDDEN_SYMBOL("tostring");
 inline constexpr const char* kValueOf = DUK_HIDDEN_SYMBOL("valueof");
+// Global stash: the finalizers, one function each that every value of its kind shares.
+inline constexpr const char* kReleaseObject = DUK_HIDDEN_SYMBOL("releaseobject");
+inline constexpr const char* kReleaseMethodObject = DUK_HIDDEN_SYMBOL("releasemethod");
+inline constexpr const char* kReleaseEnumState = DUK_HIDDEN_SYMBOL("releaseenum");
 
 // The hidden properties under the keys above. The keys are literals, so the engine's literal cache
 // finds their interned strings instead of hashing the key on every access (a key built at run
@@ -106,6 +110,9 @@ duk_ret_t release(duk_context* ctx) {
 }
 
 void put_function(duk_context* ctx, duk_idx_t object, const char* name, duk_c_function fn, duk_idx_t nargs, int magic);
+
+// Gives the value at index the finalizer the stash holds under key (one of kRelease...).
+void set_release(duk_context* ctx, duk_idx_t index, const char* key);
 
 // js_values.cpp: a Ref(value) argument and its .value.
 bool is_ref(duk_context* ctx, duk_idx_t index);

@@ -74,7 +74,11 @@ duk_ret_t throwing_to_script(duk_context* ctx, Body body) {
     return duk_throw(ctx);
 }
 
+// The object a proxy or method function holds under key: its box, or the place of a page object.
 Object* object_pointer(duk_context* ctx, duk_idx_t index, const char* key);
+// What the proxy of a page object holds instead of a box: a token of a place of this thread that
+// holds object until end_page_objects; null when every place is taken.
+void* page_object_token(const Object& object);
 
 // The native values this thread's heap holds for the request that runs: the boxes of the objects
 // handed to the page and the enumerators' states. end_request_objects lets go of what they hold, so

@@ -1,6 +1,5 @@
 // The proxy that stands for an automation object on a page: its traps, its method functions and
 // its conversions to text and numbers.
-#include <algorithm>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
@@ -243,8 +242,7 @@ duk_ret_t write_to_response(duk_context* ctx, Response& writer, const Object& re
                     duk_size_t length = 0;
                     const char* text = duk_get_lstring(ctx, 0, &length);
                     const std::string_view bytes(text, length);
-                    if (std::all_of(bytes.begin(), bytes.end(),
-                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                    if (automation::is_ascii_bytes(bytes))
                         writer.WriteAscii(bytes);
                     else
                         writer.WriteText(from_engine(bytes));
@@ -259,13 +257,29 @@ duk_ret_t write_to_response(duk_context* ctx, Response& writer, const Object& re
     });
 }
 
-void push_proxy(duk_context* ctx, const Object& object) {
+namespace {
+
+// A proxy whose target holds holder under kObject: a box, which its finalizer deletes, or the token
+// of a page object's place.
+void push_proxy_holding(duk_context* ctx, void* holder, bool box) {
     duk_push_c_function(ctx, call_default, DUK_VARARGS);  // the target: callable for obj(...)
-    duk_push_pointer(ctx, new_box(object));
+    duk_push_pointer(ctx, holder);
     put_hidden(ctx, -2, kObject);
-    set_release(ctx, -1, kReleaseObject);
+    if (box) set_release(ctx, -1, kReleaseObject);
     push_stash_value(ctx, kHandler);
     duk_push_proxy(ctx, 0);
+}
+
+}  // namespace
+
+void push_proxy(duk_context* ctx, const Object& object) {
+    push_proxy_holding(ctx, new_box(object), true);
+}
+
+void push_page_object(duk_context* ctx, const Object& object) {
+    void* token = object ? page_object_token(object) : nullptr;
+    if (!token) return push_variant(ctx, Variant(object));
+    push_proxy_holding(ctx, token, false);
 }
 
 void install_proxy_handler(duk_context* ctx, duk_idx_t stash) {

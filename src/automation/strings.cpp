@@ -62,7 +62,7 @@ void append_utf8(std::string& out, std::u16string_view text) {
     }
 }
 
-bool assign_if_ascii(std::u16string& out, std::string_view text) {
+bool is_ascii_bytes(std::string_view text) {
     // Eight bytes at a time: the top bit of any byte set is the end of ASCII.
     uint64_t high = 0;
     size_t i = 0;
@@ -72,7 +72,11 @@ bool assign_if_ascii(std::u16string& out, std::string_view text) {
         high |= word;
     }
     for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
-    if (high & 0x8080808080808080ULL) return false;
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+bool assign_if_ascii(std::u16string& out, std::string_view text) {
+    if (!is_ascii_bytes(text)) return false;
     out.resize(text.size());
     for (size_t k = 0; k < text.size(); ++k) out[k] = static_cast<char16_t>(text[k]);
     return true;

@@ -24,6 +24,13 @@ void install(duk_context* ctx);
 automation::Variant to_variant(duk_context* ctx, duk_idx_t index);
 void push_variant(duk_context* ctx, const automation::Variant& value);
 
+// Pushes the proxy of one of the running page's own objects (Server, Request, ...), which the host
+// holds for the page's whole run, so the proxy needs no finalizer to let go of it. end_page_objects
+// ends those pushed since page_objects_mark(): their proxies then stand for an ended object.
+void push_page_object(duk_context* ctx, const automation::Object& object);
+size_t page_objects_mark();
+void end_page_objects(size_t mark);
+
 // Lets go of every object this thread's heap was given since the last call (the page's objects);
 // their JavaScript values then raise 424 "Object required" if used again.
 void end_request_objects();

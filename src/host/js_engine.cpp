@@ -295,12 +295,13 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
     duk_push_global_stash(ctx_);
     duk_get_prop_string(ctx_, -1, entry.stash_key.c_str());
     duk_remove(ctx_, -2);
-    js::push_variant(ctx_, objects.server);
-    js::push_variant(ctx_, objects.request);
-    js::push_variant(ctx_, objects.response);
+    const size_t page_objects = js::page_objects_mark();
+    js::push_page_object(ctx_, objects.server);
+    js::push_page_object(ctx_, objects.request);
+    js::push_page_object(ctx_, objects.response);
     js::push_stash_value(ctx_, kPageTextKey);
-    js::push_variant(ctx_, objects.session);
-    js::push_variant(ctx_, objects.application);
+    js::push_page_object(ctx_, objects.session);
+    js::push_page_object(ctx_, objects.application);
     js::push_stash_value(ctx_, kPageWriteKey);
     RunningPageScope running({&entry.page.texts, objects.writer, &objects.response});
     HeapAccount& account = *account_;
@@ -325,6 +326,7 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
     // cannot free such cycles. The page's objects end here all the same; the JavaScript values
     // left in cycles go with the engine's own periodic collection, and with a full one here
     // should the heap ever grow well past its size after the last one, not after every page.
+    js::end_page_objects(page_objects);
     js::end_request_objects();
     if (account.bytes > std::max(kCollectFloor, 2 * bytes_after_collect_)) {
         duk_gc(ctx_, 0);

@@ -234,10 +234,13 @@ TEST(PageObjects, ObjectKeptPastItsRequestIsRefusedLater) {
     // them ended (424) rather than alive or dangling.
     EXPECT_EQ(
         body(std::string(kProbe) + "<% kept = p; var d = Server.CreateObject('Scripting.Dictionary'); d.Add('k', 1);"
-                                   " keptWalk = new Enumerator(d); %>ok"),
+                                   " keptWalk = new Enumerator(d); keptRequest = Request; keptResponse = Response;"
+                                   " keptWrite = Response.Write; %>ok"),
         "ok");
     EXPECT_EQ(HostProbe::live, 0);
-    for (const char* use : {"kept.sLabel", "kept.Kind(1)", "keptWalk.item()"}) {
+    // The page's own objects too: a later page does not reach them, nor its own through them.
+    for (const char* use : {"kept.sLabel", "kept.Kind(1)", "keptWalk.item()", "keptRequest.Form('a')",
+                            "keptResponse.Write('x')", "keptWrite('x')"}) {
         std::string page = std::string("<% try { ") + use + "; %>used<% } catch (e) { %><%= e.number %><% } %>";
         EXPECT_EQ(body(page), "424") << use;
     }

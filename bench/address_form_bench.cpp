@@ -1,8 +1,9 @@
 // BuildAddress with every field shown and a country list of 250 countries, with its labels (a) read
 // from web_text and (b) found in a show-text dictionary (with the settings in a web-config
 // dictionary), against the country-list query alone run bare on SQLite (its SQLite text prepared
-// and read with the C API). Prints microseconds per call, the statements each call runs and the
-// ratio of (b) to the bare query.
+// and read with the C API). The three alternate in rounds of the same number of calls; prints
+// microseconds per call, the statements each call runs and the ratios of (a) and (b) to the bare
+// query (medians over the rounds, with their quartiles).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -11,13 +12,13 @@
 #include <vector>
 
 #include "address/address.h"
+#include "alternating_rounds.h"
 #include "automation/dictionary.h"
 #include "automation/strings.h"
 #include "bench_database.h"
 #include "database/database.h"
 #include "database/tsql/translator.h"
 #include "formvalidator/form_validator.h"
-#include "ratio_reporter.h"
 #include "shared/db_helpers.h"
 #include "shared/module_state.h"
 
@@ -96,15 +97,12 @@ void use_dictionaries() {
     shared::module_state().web_config = web_config;
 }
 
-void build_address(benchmark::State& state, bool dictionaries) {
-    bench::BenchDatabase database("addrbench");
-    fill(database);
-    shared::module_state().text_id = kTextId;
-    if (dictionaries) use_dictionaries();
+// One BuildAddress call as a page makes it, with a validator of its own.
+struct BuildAddressCall {
     contacts::address address;
     uint64_t statements = 0;
-    size_t length = 0;
-    for (auto _ : state) {
+    size_t characters = 0;
+    bool once() {
         auto validator = std::make_shared<formvalidator::FormValidator>();
         std::u16string country_ref;
         const uint64_t before = db::statements_run();
@@ -113,68 +111,86 @@ void build_address(benchmark::State& state, bool dictionaries) {
                                  u"West Yorkshire", u"LS1 4AB", u"", country_ref, 1001, u"1001,1002,1003", u"Y", true,
                                  u"IND", 1, 5, u"home", u"", u"", validator);
         statements = db::statements_run() - before;
-        length = html.size();
+        characters = html.size();
         benchmark::DoNotOptimize(html.data());
+        return country_ref == u"1";
     }
-    state.counters["statements"] = static_cast<double>(statements);
-    state.counters["characters"] = static_cast<double>(length);
-    shared::module_state().show_text = nullptr;
-    shared::module_state().web_config = nullptr;
-    shared::module_state().text_id = 0;
-}
-
-void BM_BuildAddressLabelsFromTable(benchmark::State& state) {
-    build_address(state, false);
-}
-
-void BM_BuildAddressLabelsFromDictionary(benchmark::State& state) {
-    build_address(state, true);
-}
+};
 
 // The baseline: the country-list query in its SQLite form, prepared, read to the end and finalised.
-void BM_BareCountryQuery(benchmark::State& state) {
-    bench::BenchDatabase database("addrbench");
-    fill(database);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(database.file().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-    const std::u16string sql =
-        u"SELECT ifnull(l.lookup_full_desc, '') AS lfd, l.lookup_ref AS lr FROM lookup l, lookup_type lt WHERE "
-        u"l.lookup_type_ref = lt.lookup_type_ref AND lt.lookup_type_code = 'CTRY' AND (l.valid_to is null OR "
-        u"l.valid_to > " +
-        std::u16string(db::tsql::kNowExpression) + u") ORDER BY l.lookup_full_desc";
-    int rows = 0;
-    for (auto _ : state) {
+class BareCountryQuery {
+public:
+    explicit BareCountryQuery(const std::string& file) {
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    }
+    ~BareCountryQuery() { sqlite3_close_v2(db_); }
+    BareCountryQuery(const BareCountryQuery&) = delete;
+    BareCountryQuery& operator=(const BareCountryQuery&) = delete;
+
+    // False unless every country was read.
+    bool once() {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare16_v2(db, sql.data(), static_cast<int>(sql.size() * 2), &stmt, nullptr);
-        rows = 0;
+        sqlite3_prepare16_v2(db_, sql_.data(), static_cast<int>(sql_.size() * 2), &stmt, nullptr);
+        int rows = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             benchmark::DoNotOptimize(sqlite3_column_text16(stmt, 0));
             benchmark::DoNotOptimize(sqlite3_column_int(stmt, 1));
             ++rows;
         }
         sqlite3_finalize(stmt);
+        return rows == kCountries;
     }
-    if (rows != kCountries) state.SkipWithError("the bare query did not read every country");
-    state.counters["statements"] = 1;
-    sqlite3_close_v2(db);
-}
 
-BENCHMARK(BM_BuildAddressLabelsFromTable)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BuildAddressLabelsFromDictionary)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_BareCountryQuery)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+private:
+    sqlite3* db_ = nullptr;
+    const std::u16string sql_ =
+        u"SELECT ifnull(l.lookup_full_desc, '') AS lfd, l.lookup_ref AS lr FROM lookup l, lookup_type lt WHERE "
+        u"l.lookup_type_ref = lt.lookup_type_ref AND lt.lookup_type_code = 'CTRY' AND (l.valid_to is null OR "
+        u"l.valid_to > " +
+        std::u16string(db::tsql::kBuiltinNowExpression) + u") ORDER BY l.lookup_full_desc";
+};
+
+// The page's dictionaries for the calls of one entry only.
+struct Dictionaries {
+    automation::Object show_text, web_config;
+};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::TimesReporter reporter;
-    bench::run_all(argc, argv, reporter);
-    reporter.print_ratio("BM_BuildAddressLabelsFromTable", "BM_BareCountryQuery");
-    reporter.print_ratio("BM_BuildAddressLabelsFromDictionary", "BM_BareCountryQuery");
-    const double r = reporter.ratio("BM_BuildAddressLabelsFromDictionary", "BM_BareCountryQuery");
-    if (r > 0)
-        std::printf("ratio: BuildAddress with dictionary labels = %.2f x the bare country query (aim <= 1.2)\n", r);
+int main() {
+    constexpr int kRounds = 31, kCallsPerRound = 40;
+    bench::BenchDatabase database("addrbench");
+    fill(database);
+    shared::module_state().text_id = kTextId;
+    use_dictionaries();
+    const Dictionaries with{shared::module_state().show_text, shared::module_state().web_config};
+    BuildAddressCall from_table, from_dictionary;
+    BareCountryQuery bare(database.file());
+    auto using_dictionaries = [](const Dictionaries& d, BuildAddressCall& call) {
+        shared::module_state().show_text = d.show_text;
+        shared::module_state().web_config = d.web_config;
+        return call.once();
+    };
+    bench::AlternatingRounds rounds(kRounds, kCallsPerRound);
+    rounds.add("BuildAddress, labels from web_text", [&] { return using_dictionaries({}, from_table); });
+    rounds.add("BuildAddress, labels from the dictionary", [&] { return using_dictionaries(with, from_dictionary); });
+    rounds.add("the bare country query", [&] { return bare.once(); });
+    const bool ran = rounds.run();
+    shared::module_state().show_text = nullptr;
+    shared::module_state().web_config = nullptr;
+    shared::module_state().text_id = 0;
+    if (!ran) return 1;
+    rounds.print_times();
+    std::printf("statements per call: %llu with labels from web_text, %llu from the dictionary; %zu characters\n",
+                static_cast<unsigned long long>(from_table.statements),
+                static_cast<unsigned long long>(from_dictionary.statements), from_dictionary.characters);
+    const auto table = rounds.ratio("BuildAddress, labels from web_text", "the bare country query");
+    std::printf("ratio: BuildAddress with labels from web_text = %.2f x the bare country query (quartiles %.2f-%.2f)\n",
+                table.median, table.lower_quartile, table.upper_quartile);
+    const auto dictionary = rounds.ratio("BuildAddress, labels from the dictionary", "the bare country query");
+    std::printf(
+        "ratio: BuildAddress with dictionary labels = %.2f x the bare country query (quartiles %.2f-%.2f; aim <= "
+        "1.2)\n",
+        dictionary.median, dictionary.lower_quartile, dictionary.upper_quartile);
 }

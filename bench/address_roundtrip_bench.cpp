@@ -1,8 +1,11 @@
 // The address edit round trip of a page: BuildAddress with the page's FormValidator and Commit, then,
 // on the post-back, IsValid and AmmendLocation with one changed field (the town, which the demo
 // address type updates in place). The baseline runs the same SQL statements, captured from one
-// round trip in SQLite's form, bare through prepared sqlite3 statements in one transaction.
-// Prints microseconds per round trip, the ratio, and the statements per round trip.
+// round trip in SQLite's form, bare through prepared sqlite3 statements in one transaction, on a
+// database of its own. The two alternate in rounds of the same number of round trips (a round's
+// figure moves with the machine's load and the WAL's checkpoints, which fall on both alike);
+// prints microseconds per round trip, the median over the rounds of their ratio with its
+// quartiles, and the statements per round trip.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -13,12 +16,13 @@
 #include <vector>
 
 #include "address/address.h"
+#include "alternating_rounds.h"
 #include "automation/strings.h"
 #include "bench_database.h"
 #include "database/database.h"
+#include "database/tsql/dialect.h"
 #include "formvalidator/form_validator.h"
 #include "host/scripting_context.h"
-#include "ratio_reporter.h"
 
 namespace {
 
@@ -83,13 +87,6 @@ bool round_trip(const std::u16string& town) {
                                0, 0, 0, 0, u"", u"") == kLink;
 }
 
-void BM_AddressRoundTrip(benchmark::State& state) {
-    bench::BenchDatabase database("addrbench", true);
-    int i = 0;
-    for (auto _ : state)
-        if (!round_trip(kTowns[++i % 2])) state.SkipWithError("the round trip failed");
-}
-
 uint64_t contract_calls_per_round_trip = 0;
 
 // The statements of one round trip per town, captured from the library's own run.
@@ -138,54 +135,78 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
-size_t statements_per_round_trip = 0;
-
-void BM_BareSqlite(benchmark::State& state) {
-    bench::BenchDatabase database("addrbench", true);
-    // The form identifiers of the captured statements are unique keys: the baseline writes a fresh
-    // one each time, so those statements are prepared anew, as their texts differ.
-    // The stored town is kTowns[0]: the first round trip changes it to kTowns[1], the second back.
-    std::vector<std::string> trips[2];
-    trips[1] = captured_round_trip(kTowns[1]);
-    trips[0] = captured_round_trip(kTowns[0]);
-    if (trips[0].empty() || trips[1].empty()) {
-        state.SkipWithError("no statements captured");
-        return;
+// The baseline's round trips on its own database: the captured statements of the two towns in
+// turn, each time with a fresh form identifier.
+class BareRoundTrips {
+public:
+    // Captures the statements from the library's own round trips on database (which the library
+    // then leaves with its first town stored, as it found it).
+    explicit BareRoundTrips(const bench::BenchDatabase& database) {
+        // The stored town is kTowns[0]: the first round trip changes it to kTowns[1], the second back.
+        trips_[1] = captured_round_trip(kTowns[1]);
+        trips_[0] = captured_round_trip(kTowns[0]);
+        // The library's connections have a getdate() of their own; a bare program writes SQLite's.
+        const std::string now = automation::to_utf8(db::tsql::kNowExpression),
+                          builtin = automation::to_utf8(db::tsql::kBuiltinNowExpression);
+        for (int t = 0; t < 2; ++t)
+            for (std::string& sql : trips_[t]) {
+                for (size_t at = 0; (at = sql.find(now, at)) != std::string::npos; at += builtin.size())
+                    sql.replace(at, now.size(), builtin);
+                if (auto at = sql.find("INSERT INTO FormValidator (FormGuid"); at != std::string::npos)
+                    guids_[t] = sql.substr(sql.find('\'', at) + 1, 36);
+            }
+        connection_ = std::make_unique<BareConnection>(database.file());
     }
-    statements_per_round_trip = trips[0].size();
-    std::string guids[2];
-    for (int t = 0; t < 2; ++t)
-        for (const std::string& sql : trips[t])
-            if (auto at = sql.find("INSERT INTO FormValidator (FormGuid"); at != std::string::npos)
-                guids[t] = sql.substr(sql.find('\'', at) + 1, 36);
-    BareConnection connection(database.file());
-    int i = 0;
-    for (auto _ : state) {
-        const int t = ++i % 2;
-        std::vector<std::string> statements = trips[t];
+    bool captured() const { return !trips_[0].empty() && !trips_[1].empty() && !guids_[0].empty(); }
+    size_t statements() const { return trips_[0].size(); }
+
+    // The form identifiers of the captured statements are unique keys: each round trip writes a
+    // fresh one, so those statements are prepared anew, as their texts differ.
+    bool once() {
+        const int t = ++count_ % 2;
+        std::vector<std::string> statements = trips_[t];
         // A new identifier of the same shape, 36 characters.
-        std::string fresh = std::to_string(1000000000 + i) + "-0000-0000-0000-000000000000";
+        std::string fresh = std::to_string(1000000000 + count_) + "-0000-0000-0000-000000000000";
         fresh.resize(36);
         for (std::string& sql : statements)
-            for (size_t at = 0; !guids[t].empty() && (at = sql.find(guids[t], at)) != std::string::npos;)
-                sql.replace(at, guids[t].size(), fresh);
-        if (!connection.run_all(statements)) state.SkipWithError("the baseline statements failed");
+            for (size_t at = 0; (at = sql.find(guids_[t], at)) != std::string::npos;)
+                sql.replace(at, guids_[t].size(), fresh);
+        return connection_->run_all(statements);
     }
-}
 
-BENCHMARK(BM_AddressRoundTrip)->Unit(benchmark::kMicrosecond)->Iterations(400);
-BENCHMARK(BM_BareSqlite)->Unit(benchmark::kMicrosecond)->Iterations(400);
+private:
+    std::vector<std::string> trips_[2];
+    std::string guids_[2];
+    std::unique_ptr<BareConnection> connection_;
+    int count_ = 0;
+};
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(install_trace));
-    double ratio = bench::run_and_compare(argc, argv, "BM_AddressRoundTrip", "BM_BareSqlite");
+    constexpr int kRounds = 41, kRoundTripsPerRound = 40;
+    // The baseline's database first: its statements are captured from the library's round trips
+    // on it. The library's database, made second, is the thread's connection from then on.
+    bench::BenchDatabase bare_database("addrbench", true);
+    BareRoundTrips bare(bare_database);
+    if (!bare.captured()) {
+        std::fprintf(stderr, "no statements captured\n");
+        return 1;
+    }
+    bench::BenchDatabase database("addrbench", true);
+    int library_count = 0;
+    bench::AlternatingRounds rounds(kRounds, kRoundTripsPerRound);
+    rounds.add("BuildAddress+Commit+IsValid+AmmendLocation", [&] { return round_trip(kTowns[++library_count % 2]); });
+    rounds.add("the same statements bare", [&] { return bare.once(); });
+    if (!rounds.run()) return 1;
+    rounds.print_times();
+    const bench::AlternatingRounds::Ratio ratio =
+        rounds.ratio("BuildAddress+Commit+IsValid+AmmendLocation", "the same statements bare");
     std::printf("statements per round trip: %zu SQLite statements from %llu calls through the database contract\n",
-                statements_per_round_trip, static_cast<unsigned long long>(contract_calls_per_round_trip));
-    if (ratio > 0)
-        std::printf(
-            "ratio: BuildAddress + Commit + IsValid + AmmendLocation = %.2f x the bare SQLite statements "
-            "(aim <= 1.2)\n",
-            ratio);
+                bare.statements(), static_cast<unsigned long long>(contract_calls_per_round_trip));
+    std::printf(
+        "ratio: BuildAddress + Commit + IsValid + AmmendLocation = %.2f x the bare SQLite statements "
+        "(quartiles %.2f-%.2f; aim <= 1.2)\n",
+        ratio.median, ratio.lower_quartile, ratio.upper_quartile);
 }

@@ -11,19 +11,38 @@ foreach(file duktape.c duktape.h duk_config.h)
 endforeach()
 # Copied beside the configuration, so that their "duk_config.h" is the one written below.
 configure_file(${TAMBERLO257_DUKTAPE_SOURCE}/duktape.h ${duktape_dir}/duktape.h COPYONLY)
+file(READ ${TAMBERLO257_DUKTAPE_SOURCE}/duktape.c engine)
 # The regular-expression matcher never reaches the timeout check, so its own step limit bounds how
 # long one match may hold a page: 10 million steps (about 0.15 s) instead of a billion (15 s).
-file(READ ${TAMBERLO257_DUKTAPE_SOURCE}/duktape.c engine)
-set(steps_from "#define DUK_RE_EXECUTE_STEPS_LIMIT 1000000000L /* 1e9 */")
-string(FIND "${engine}" "${steps_from}" found)
-if(found EQUAL -1)
-  message(FATAL_ERROR "duktape.c has no '${steps_from}': the regular-expression step limit cannot be set")
-endif()
-string(REPLACE "${steps_from}" "#define DUK_RE_EXECUTE_STEPS_LIMIT 10000000L /* 1e7 */" engine "${engine}")
+# Each function a page declares is made again on every run; the engine then shrinks the function's
+# property table and its prototype's to their exact size, a reallocation each for objects that
+# mostly live for one page: they keep the table they were built in (a few unused slots) instead.
+foreach(pair
+    "#define DUK_RE_EXECUTE_STEPS_LIMIT 1000000000L /* 1e9 */|#define DUK_RE_EXECUTE_STEPS_LIMIT 10000000L /* 1e7 */"
+    "\t\tduk_compact(thr, -1)\; /* compact the prototype */\n|"
+    "\n\tduk_compact(thr, -2)\;\n|\n")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 from)
+  list(LENGTH pair parts)
+  set(to "")
+  if(parts GREATER 1)
+    list(GET pair 1 to)
+  endif()
+  string(FIND "${engine}" "${from}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "duktape.c has no '${from}': this Duktape cannot be built for the page host")
+  endif()
+  string(REPLACE "${from}" "${to}" engine "${engine}")
+endforeach()
 file(CONFIGURE OUTPUT ${duktape_dir}/duktape.c CONTENT "${engine}" @ONLY)
 
+# A new object's property table grows by (size + MINGROW_ADD) / 8 entries. Every page run makes
+# objects of a few properties by the dozen (each function a page declares, its prototype, the
+# page's scope), which grew 2 entries at a time, one reallocation each; a first step of 7 entries
+# (still below the size that adds a hash part) makes most of them once. Large objects grow as before.
 file(READ ${TAMBERLO257_DUKTAPE_SOURCE}/duk_config.h config)
 foreach(pair
+    "#define DUK_USE_HOBJECT_ENTRY_MINGROW_ADD 16|#define DUK_USE_HOBJECT_ENTRY_MINGROW_ADD 56"
     "#undef DUK_USE_EXEC_TIMEOUT_CHECK|#define DUK_USE_EXEC_TIMEOUT_CHECK(udata) tamberlo257_duk_timed_out(udata)"
     "#undef DUK_USE_INTERRUPT_COUNTER|#define DUK_USE_INTERRUPT_COUNTER"
     "#endif  /* DUK_CONFIG_H_INCLUDED */|#if defined(__cplusplus)\nextern \"C\"\n#endif\nint tamberlo257_duk_timed_out(void *udata)\;\n#endif  /* DUK_CONFIG_H_INCLUDED */")

@@ -27,7 +27,12 @@ size_t append_ascii_run(std::string& out, std::u16string_view text, size_t i) {
 
 std::string to_utf8(std::u16string_view text) {
     std::string out;
-    out.reserve(text.size());
+    append_utf8(out, text);
+    return out;
+}
+
+void append_utf8(std::string& out, std::u16string_view text) {
+    out.reserve(out.size() + text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         // A run of ASCII, the common case, is copied in one go.
         if (text[i] < 0x80) {
@@ -55,10 +60,9 @@ std::string to_utf8(std::u16string_view text) {
             out += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return out;
 }
 
-bool assign_if_ascii(std::u16string& out, std::string_view text) {
+bool is_ascii_bytes(std::string_view text) {
     // Eight bytes at a time: the top bit of any byte set is the end of ASCII.
     uint64_t high = 0;
     size_t i = 0;
@@ -68,7 +72,11 @@ bool assign_if_ascii(std::u16string& out, std::string_view text) {
         high |= word;
     }
     for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
-    if (high & 0x8080808080808080ULL) return false;
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+bool assign_if_ascii(std::u16string& out, std::string_view text) {
+    if (!is_ascii_bytes(text)) return false;
     out.resize(text.size());
     for (size_t k = 0; k < text.size(); ++k) out[k] = static_cast<char16_t>(text[k]);
     return true;

@@ -10,6 +10,8 @@
 namespace automation {
 
 std::string to_utf8(std::u16string_view text);
+// The same appended to out (a lone surrogate becomes U+FFFD, as in to_utf8).
+void append_utf8(std::string& out, std::u16string_view text);
 // Appends the run of ASCII units of text that starts at i to out, a byte each (what both UTF-8 and
 // the engine's CESU-8 make of them); returns where the run ends.
 size_t append_ascii_run(std::string& out, std::u16string_view text, size_t i);
@@ -17,6 +19,8 @@ size_t append_ascii_run(std::string& out, std::u16string_view text, size_t i);
 std::u16string from_utf8(std::string_view text);
 // For ASCII literals and numbers written by the program itself.
 std::u16string ascii(std::string_view text);
+// Whether every byte of text is below 0x80.
+bool is_ascii_bytes(std::string_view text);
 // Sets out to text widened when text is all ASCII, in out's own buffer; false, out unchanged, when
 // it is not.
 bool assign_if_ascii(std::u16string& out, std::string_view text);

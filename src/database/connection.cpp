@@ -69,7 +69,7 @@ Connection::~Connection() {
 }
 
 Connection Connection::Open(const std::u16string& connection_string) {
-    if (automation::Trim(connection_string).empty())
+    if (automation::ltrim_view(connection_string).empty())
         raise_provider(err::InvalidConnection, u"No connection string has been set for this thread", u"Database");
     // Outside units of work the map is empty, and looking costs no hashing.
     if (auto& shared = shared_sessions(); !shared.empty()) {

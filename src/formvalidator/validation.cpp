@@ -46,14 +46,16 @@ bool form_found(db::Connection& connection, const std::u16string& guid, int32_t 
 }
 
 // Whether a stored form was committed by another page than page_path: by a page, and not this one.
-// Forms committed without a page (no scripting context) belong to no page.
-bool committed_by_another_page(db::Connection& connection, const std::u16string& guid, int32_t securita,
+// Forms committed without a page (no scripting context) belong to no page. The identifier and the
+// security reference are bound values, so that the statement is prepared once for every form.
+bool committed_by_another_page(db::Connection& connection, const std::u16string& form_guid, int32_t securita,
                                const std::u16string& page_path) {
+    const Variant values[] = {Variant(form_guid), Variant(securita)};
     for (db::Recordset rows = connection.Execute(u"SELECT fv.PagePath "
                                                  u"FROM FormValidator fv "
-                                                 u"WHERE fv.FormGuid = " +
-                                                 guid + u" AND fv.Securita = " + sql::number(securita) +
-                                                 u" AND fv.PagePath IS NOT NULL");
+                                                 u"WHERE fv.FormGuid = ? AND fv.Securita = ? "
+                                                 u"AND fv.PagePath IS NOT NULL",
+                                                 values);
          !rows.EOF(); rows.MoveNext())
         if (text_or_empty(rows.Field(0)) != page_path) return true;
     return false;
@@ -135,7 +137,7 @@ bool FormValidator::IsValid(Variant& sName) {
             sName = u"FormGuid Not Found";
             return false;
         }
-        if (committed_by_another_page(connection, guid, securita_, page_path_)) {
+        if (committed_by_another_page(connection, sFormGuid, securita_, page_path_)) {
             sName = u"FormGuid Of Another Page";
             return false;
         }

@@ -35,6 +35,10 @@ inline constexpr const char* kEnd = DUK_HIDDEN_SYMBOL("end");          // global
 inline constexpr const char* kRef = DUK_HIDDEN_SYMBOL("ref");          // global stash
 inline constexpr const char* kToString = DUK_HIDDEN_SYMBOL("tostring");
 inline constexpr const char* kValueOf = DUK_HIDDEN_SYMBOL("valueof");
+// Global stash: the finalizers, one function each that every value of its kind shares.
+inline constexpr const char* kReleaseObject = DUK_HIDDEN_SYMBOL("releaseobject");
+inline constexpr const char* kReleaseMethodObject = DUK_HIDDEN_SYMBOL("releasemethod");
+inline constexpr const char* kReleaseEnumState = DUK_HIDDEN_SYMBOL("releaseenum");
 
 // The hidden properties under the keys above. The keys are literals, so the engine's literal cache
 // finds their interned strings instead of hashing the key on every access (a key built at run
@@ -70,7 +74,11 @@ duk_ret_t throwing_to_script(duk_context* ctx, Body body) {
     return duk_throw(ctx);
 }
 
+// The object a proxy or method function holds under key: its box, or the place of a page object.
 Object* object_pointer(duk_context* ctx, duk_idx_t index, const char* key);
+// What the proxy of a page object holds instead of a box: a token of a place of this thread that
+// holds object until end_page_objects; null when every place is taken.
+void* page_object_token(const Object& object);
 
 // The native values this thread's heap holds for the request that runs: the boxes of the objects
 // handed to the page and the enumerators' states. end_request_objects lets go of what they hold, so
@@ -106,6 +114,9 @@ duk_ret_t release(duk_context* ctx) {
 }
 
 void put_function(duk_context* ctx, duk_idx_t object, const char* name, duk_c_function fn, duk_idx_t nargs, int magic);
+
+// Gives the value at index the finalizer the stash holds under key (one of kRelease...).
+void set_release(duk_context* ctx, duk_idx_t index, const char* key);
 
 // js_values.cpp: a Ref(value) argument and its .value.
 bool is_ref(duk_context* ctx, duk_idx_t index);

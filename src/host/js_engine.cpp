@@ -152,8 +152,9 @@ void* counted_realloc(void* udata, void* ptr, duk_size_t size) {
 
 // The page running on this thread: its text runs and the response they go to.
 struct RunningPage {
-    const std::vector<std::u16string>* texts = nullptr;
+    const std::vector<PreparedText>* texts = nullptr;
     Response* writer = nullptr;
+    const automation::Object* response = nullptr;  // writer's object, as the page sees it
 };
 thread_local RunningPage running_page;
 
@@ -170,6 +171,8 @@ private:
 };
 
 constexpr const char* kPageTextKey = "pageText";
+constexpr const char* kPageWriteKey = "pageWrite";
+constexpr const char* kPageWriterKey = "pageWriter";
 
 // __pageText(k): writes the running page's text run k.
 duk_ret_t write_page_text(duk_context* ctx) {
@@ -178,12 +181,37 @@ duk_ret_t write_page_text(duk_context* ctx) {
     if (!page.texts || !page.writer || k < 0 || static_cast<size_t>(k) >= page.texts->size()) return 0;
     bool failed = false;
     try {
-        page.writer->WriteText((*page.texts)[static_cast<size_t>(k)]);
+        page.writer->WritePrepared((*page.texts)[static_cast<size_t>(k)]);
     } catch (...) {
         failed = true;  // out of memory; raised below, outside the handler
     }
     if (failed) return duk_error(ctx, DUK_ERR_ERROR, "out of memory writing the page");
     return 0;
+}
+
+// The function __pageWrite(Response) gives for <%= ... %>: Response.Write(...) straight into
+// the running page's response.
+duk_ret_t write_page_value(duk_context* ctx) {
+    const RunningPage& page = running_page;
+    if (!page.writer || !page.response) return 0;
+    return js::write_to_response(ctx, *page.writer, *page.response);
+}
+
+// __pageWrite(Response): the function <%= ... %> calls with its expression. For the page's own
+// Response that is write_page_value; for any other value of Response its Write bound to it, which
+// is what Response.Write(...) calls.
+duk_ret_t choose_page_writer(duk_context* ctx) {
+    const RunningPage& page = running_page;
+    if (page.writer && page.response && js::is_proxy_of(ctx, 0, *page.response)) {
+        js::push_stash_value(ctx, kPageWriterKey);
+        return 1;
+    }
+    duk_get_prop_string(ctx, 0, "Write");
+    if (!duk_is_callable(ctx, -1)) return 1;
+    duk_push_string(ctx, "bind");
+    duk_dup(ctx, 0);
+    duk_call_prop(ctx, -3, 1);
+    return 1;
 }
 
 }  // namespace
@@ -196,6 +224,10 @@ JsEngine::JsEngine()
     duk_push_global_stash(ctx_);
     duk_push_c_function(ctx_, write_page_text, 1);
     duk_put_prop_string(ctx_, -2, kPageTextKey);
+    duk_push_c_function(ctx_, choose_page_writer, 1);
+    duk_put_prop_string(ctx_, -2, kPageWriteKey);
+    duk_push_c_function(ctx_, write_page_value, DUK_VARARGS);
+    duk_put_prop_string(ctx_, -2, kPageWriterKey);
     duk_pop(ctx_);
 }
 
@@ -263,18 +295,20 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
     duk_push_global_stash(ctx_);
     duk_get_prop_string(ctx_, -1, entry.stash_key.c_str());
     duk_remove(ctx_, -2);
-    js::push_variant(ctx_, objects.server);
-    js::push_variant(ctx_, objects.request);
-    js::push_variant(ctx_, objects.response);
+    const size_t page_objects = js::page_objects_mark();
+    js::push_page_object(ctx_, objects.server);
+    js::push_page_object(ctx_, objects.request);
+    js::push_page_object(ctx_, objects.response);
     js::push_stash_value(ctx_, kPageTextKey);
-    js::push_variant(ctx_, objects.session);
-    js::push_variant(ctx_, objects.application);
-    RunningPageScope running({&entry.page.texts, objects.writer});
+    js::push_page_object(ctx_, objects.session);
+    js::push_page_object(ctx_, objects.application);
+    js::push_stash_value(ctx_, kPageWriteKey);
+    RunningPageScope running({&entry.page.texts, objects.writer, &objects.response});
     HeapAccount& account = *account_;
     const size_t memory_limit = default_page_limits().memory_bytes;
     account.cap = account.bytes + memory_limit;
     start_page_clock();
-    const bool threw = duk_pcall(ctx_, 6) != DUK_EXEC_SUCCESS;
+    const bool threw = duk_pcall(ctx_, 7) != DUK_EXEC_SUCCESS;
     const bool ended = threw && js::is_end_marker(ctx_, -1);
     const std::chrono::seconds time_limit = page_script_timeout();
     stop_page_clock();
@@ -292,6 +326,7 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
     // cannot free such cycles. The page's objects end here all the same; the JavaScript values
     // left in cycles go with the engine's own periodic collection, and with a full one here
     // should the heap ever grow well past its size after the last one, not after every page.
+    js::end_page_objects(page_objects);
     js::end_request_objects();
     if (account.bytes > std::max(kCollectFloor, 2 * bytes_after_collect_)) {
         duk_gc(ctx_, 0);

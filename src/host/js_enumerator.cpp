@@ -51,8 +51,7 @@ duk_ret_t enum_construct(duk_context* ctx) {
         held().walks.insert(state.get());
         duk_push_pointer(ctx, state.release());
         put_hidden(ctx, -2, kEnumState);
-        duk_push_c_function(ctx, (release<EnumState, kEnumState>), 1);
-        duk_set_finalizer(ctx, -2);
+        set_release(ctx, -1, kReleaseEnumState);
         duk_pop(ctx);
         return 0;
     });
@@ -82,6 +81,10 @@ duk_ret_t enum_method(duk_context* ctx) {
 }  // namespace
 
 void install_enumerator(duk_context* ctx) {
+    duk_push_global_stash(ctx);
+    duk_push_c_function(ctx, (release<EnumState, kEnumState>), 1);
+    put_hidden(ctx, -2, kReleaseEnumState);
+    duk_pop(ctx);
     duk_push_c_function(ctx, enum_construct, 1);
     duk_push_object(ctx);
     put_function(ctx, -1, "atEnd", enum_method, 0, 0);

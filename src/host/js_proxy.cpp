@@ -20,8 +20,17 @@ namespace {
 struct MemberName {
     automation::MemberFlags flags;
     std::u16string name;
-    std::string method_key;  // the hidden property caching the method function on a proxy's target
+    std::string method_key;         // the hidden property caching the method function on a proxy's target
+    mutable int method_index = -1;  // in method_members(), once a method function stands for it
 };
+
+// The members method functions stand for: a method function carries its member's index as its
+// magic (a 16-bit number), read at each call without a property lookup.
+std::vector<const MemberName*>& method_members() {
+    thread_local std::vector<const MemberName*> members;
+    return members;
+}
+constexpr size_t kMostMethodMembers = 32767;
 
 struct NameHash {
     using is_transparent = void;
@@ -87,9 +96,15 @@ duk_ret_t call_method(duk_context* ctx) {
     return throwing_to_script(ctx, [&] {
         duk_push_current_function(ctx);
         Object object = live_object(ctx, -1, kMethodObject);
-        get_hidden(ctx, -1, kMethodName);
-        const auto* member = static_cast<const MemberName*>(duk_get_pointer(ctx, -1));
-        duk_pop_2(ctx);
+        const MemberName* member = nullptr;
+        if (const duk_int_t index = duk_get_current_magic(ctx); index >= 0) {
+            member = method_members()[static_cast<size_t>(index)];
+        } else {
+            get_hidden(ctx, -1, kMethodName);
+            member = static_cast<const MemberName*>(duk_get_pointer(ctx, -1));
+            duk_pop(ctx);
+        }
+        duk_pop(ctx);
         return invoke_and_push(ctx, object, member->name);
     });
 }
@@ -112,13 +127,21 @@ void push_method(duk_context* ctx, duk_idx_t target, const Object& object, const
     const std::string& cache_key = member.method_key;
     if (duk_get_prop_lstring(ctx, target, cache_key.data(), cache_key.size())) return;
     duk_pop(ctx);
+    if (member.method_index < 0 && method_members().size() < kMostMethodMembers) {
+        member.method_index = static_cast<int>(method_members().size());
+        method_members().push_back(&member);
+    }
     duk_push_c_function(ctx, call_method, DUK_VARARGS);
     duk_push_pointer(ctx, new_box(object));
     put_hidden(ctx, -2, kMethodObject);
-    duk_push_pointer(ctx, const_cast<MemberName*>(&member));
-    put_hidden(ctx, -2, kMethodName);
-    duk_push_c_function(ctx, (release<Object, kMethodObject>), 1);
-    duk_set_finalizer(ctx, -2);
+    if (member.method_index >= 0) {
+        duk_set_magic(ctx, -1, member.method_index);
+    } else {
+        duk_set_magic(ctx, -1, -1);
+        duk_push_pointer(ctx, const_cast<MemberName*>(&member));
+        put_hidden(ctx, -2, kMethodName);
+    }
+    set_release(ctx, -1, kReleaseMethodObject);
     duk_dup(ctx, -1);
     duk_put_prop_lstring(ctx, target, cache_key.data(), cache_key.size());
 }
@@ -204,14 +227,59 @@ duk_ret_t object_to_primitive(duk_context* ctx) {
 
 }  // namespace
 
-void push_proxy(duk_context* ctx, const Object& object) {
+bool is_proxy_of(duk_context* ctx, duk_idx_t index, const Object& object) {
+    const Object* box = object_pointer(ctx, index, kObject);
+    return box && object && *box == object;
+}
+
+duk_ret_t write_to_response(duk_context* ctx, Response& writer, const Object& response) {
+    return throwing_to_script(ctx, [&] {
+        if (duk_get_top(ctx) == 1) {
+            switch (duk_get_type(ctx, 0)) {
+                case DUK_TYPE_UNDEFINED:
+                case DUK_TYPE_NULL: return 0;  // Write writes nothing for Missing and Null
+                case DUK_TYPE_STRING: {
+                    duk_size_t length = 0;
+                    const char* text = duk_get_lstring(ctx, 0, &length);
+                    const std::string_view bytes(text, length);
+                    if (automation::is_ascii_bytes(bytes))
+                        writer.WriteAscii(bytes);
+                    else
+                        writer.WriteText(from_engine(bytes));
+                    return 0;
+                }
+                case DUK_TYPE_BOOLEAN:
+                case DUK_TYPE_NUMBER: writer.Write(to_variant(ctx, 0)); return 0;
+                default: break;
+            }
+        }
+        return invoke_and_push(ctx, response, u"Write");
+    });
+}
+
+namespace {
+
+// A proxy whose target holds holder under kObject: a box, which its finalizer deletes, or the token
+// of a page object's place.
+void push_proxy_holding(duk_context* ctx, void* holder, bool box) {
     duk_push_c_function(ctx, call_default, DUK_VARARGS);  // the target: callable for obj(...)
-    duk_push_pointer(ctx, new_box(object));
+    duk_push_pointer(ctx, holder);
     put_hidden(ctx, -2, kObject);
-    duk_push_c_function(ctx, (release<Object, kObject>), 1);
-    duk_set_finalizer(ctx, -2);
+    if (box) set_release(ctx, -1, kReleaseObject);
     push_stash_value(ctx, kHandler);
     duk_push_proxy(ctx, 0);
+}
+
+}  // namespace
+
+void push_proxy(duk_context* ctx, const Object& object) {
+    push_proxy_holding(ctx, new_box(object), true);
+}
+
+void push_page_object(duk_context* ctx, const Object& object) {
+    void* token = object ? page_object_token(object) : nullptr;
+    if (!token) return push_variant(ctx, Variant(object));
+    push_proxy_holding(ctx, token, false);
 }
 
 void install_proxy_handler(duk_context* ctx, duk_idx_t stash) {

@@ -40,7 +40,7 @@ public:
     // A text run of the page: written by index from the texts kept beside the source.
     void text(std::string_view page_text) {
         out_ += "__pageText(" + std::to_string(texts_.size()) + ");";
-        texts_.push_back(from_engine(page_text));
+        texts_.emplace_back(from_engine(page_text));
     }
 
     CompiledPage finish() { return {std::move(out_), std::move(lines_), std::move(texts_)}; }
@@ -48,7 +48,7 @@ public:
 private:
     std::string out_;
     std::vector<int> lines_;
-    std::vector<std::u16string> texts_;
+    std::vector<PreparedText> texts_;
     int page_line_ = 1;
 };
 
@@ -71,7 +71,7 @@ int CompiledPage::page_line(int source_line) const {
 
 CompiledPage compile_page(std::string_view page) {
     Emitter e;
-    e.generated("function (Server, Request, Response, __pageText, Session, Application) {");
+    e.generated("function (Server, Request, Response, __pageText, Session, Application, __pageWrite) {");
     e.generated_break();
     size_t at = 0;
     while (at < page.size()) {
@@ -89,7 +89,7 @@ CompiledPage compile_page(std::string_view page) {
         std::string_view inner = page.substr(open + 2, close - open - 2);
         if (!inner.empty() && inner.front() == '=') {
             inner.remove_prefix(1);
-            e.generated("Response.Write(");
+            e.generated("__pageWrite(Response)(");
             e.page_code(expression_of(inner));
             e.generated(");");
             // Line breaks trimmed off the end of the expression still count on the page.

@@ -1,20 +1,25 @@
 // Turns a page (HTML with <% code %> and <%= expression %>) into the source of one JavaScript
-// function of (Server, Request, Response, __pageText, Session, Application). Text runs are kept beside the source,
-// already in the library's text form, and the function writes text run k with __pageText(k): what Response.Write of the
-// run as a string literal wrote, without the literal crossing from the engine on every request. "<%@ ... %>" directives
-// are accepted and ignored.
+// function of (Server, Request, Response, __pageText, Session, Application, __pageWrite). Text runs
+// are kept beside the source, already in UTF-8, and the function writes text run k with
+// __pageText(k): what Response.Write of the run as a string literal wrote, without the literal
+// crossing from the engine on every request. <%= expression %> is __pageWrite(Response)(expression):
+// Response.Write(expression), whose function is a direct writer into the page's own Response while
+// Response is the page's (no lookup of Write through the object). "<%@ ... %>" directives are
+// accepted and ignored.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/prepared_text.h"
+
 namespace host {
 
 struct CompiledPage {
-    std::string source;           // "function (Server, Request, Response, __pageText, Session, Application) {...}"
-    std::vector<int> page_lines;  // page line of each source line (index 0 is source line 1)
-    std::vector<std::u16string> texts;  // the page's text runs, in order
+    std::string source;  // "function (Server, Request, Response, __pageText, Session, Application, __pageWrite) {...}"
+    std::vector<int> page_lines;      // page line of each source line (index 0 is source line 1)
+    std::vector<PreparedText> texts;  // the page's text runs, in order
 
     // The page line of a line of the source (a line past the end gives the last page line).
     int page_line(int source_line) const;

@@ -54,7 +54,7 @@ PageResult run_with_objects(const std::filesystem::path& root, const std::string
         result.headers.emplace_back(automation::to_utf8(name), automation::to_utf8(value));
     for (const auto& cookie : response->cookies().all())
         result.headers.emplace_back("Set-Cookie", cookie->header_value());
-    result.body = response->body_bytes();
+    result.body = response->take_body_bytes();
     return result;
 }
 

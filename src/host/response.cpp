@@ -32,6 +32,43 @@ void Response::text_too_large() const {
                       u"Response");
 }
 
+void Response::settle_pending(char16_t next) {
+    if (!pending_high_) return;
+    const char16_t pair[] = {pending_high_, next};
+    pending_high_ = 0;
+    automation::append_utf8(body_, std::u16string_view(pair, is_low_surrogate(next) ? 2 : 1));
+}
+
+void Response::WriteText(std::u16string_view text) {
+    count_units(text.size());
+    if (text.empty()) return;
+    if (pending_high_) {
+        const bool paired = is_low_surrogate(text.front());
+        settle_pending(text.front());
+        if (paired) text.remove_prefix(1);
+    }
+    if (!text.empty() && is_high_surrogate(text.back())) {
+        pending_high_ = text.back();
+        text.remove_suffix(1);
+    }
+    automation::append_utf8(body_, text);
+}
+
+void Response::WritePrepared(const PreparedText& text) {
+    if (!text.odd_units().empty()) return WriteText(text.odd_units());
+    count_units(text.units());
+    if (text.units() == 0) return;
+    settle_pending(0);
+    body_ += text.utf8();
+}
+
+void Response::WriteAscii(std::string_view text) {
+    count_units(text.size());
+    if (text.empty()) return;
+    settle_pending(0);
+    body_ += text;
+}
+
 void Response::Write(const Variant& value) {
     // Null and Empty write nothing, as the platform's Response.Write does.
     if (value.is_absent()) return;
@@ -48,8 +85,12 @@ automation::Object Response::Cookies(const std::u16string& name) {
     return component::wrap(cookies_.get(name));
 }
 
-std::string Response::body_bytes() const {
-    return automation::to_utf8(body_) + file_bytes_;
+std::string Response::take_body_bytes() {
+    settle_pending(0);
+    body_ += file_bytes_;
+    std::string bytes = std::move(body_);
+    Clear();
+    return bytes;
 }
 
 void Response::Redirect(const std::u16string& url) {

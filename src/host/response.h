@@ -14,6 +14,7 @@
 #include "automation/variant.h"
 #include "host/cookies.h"
 #include "host/page_limits.h"
+#include "host/prepared_text.h"
 
 namespace host {
 
@@ -25,15 +26,17 @@ public:
     void Write(const automation::Variant& value);
     // Text of the page itself; Write writes its value's text through it. The text is held in
     // memory until the page ends, so it counts against the page's memory limit (error 7 past it).
-    void WriteText(std::u16string_view text) {
-        if (text.size() > max_text_ - std::min(max_text_, body_.size())) text_too_large();
-        body_ += text;
-    }
+    void WriteText(std::u16string_view text);
+    // The same for a prepared text, and for text of ASCII characters only (a byte each).
+    void WritePrepared(const PreparedText& text);
+    void WriteAscii(std::string_view text);
     // Error 5 for an empty location; stops the page.
     [[noreturn]] void Redirect(const std::u16string& url);
     [[noreturn]] void End() { throw ResponseEnd{}; }
     void Clear() {
         body_.clear();
+        units_ = 0;
+        pending_high_ = 0;
         file_bytes_.clear();
     }
     void AddHeader(const std::u16string& name, const std::u16string& value);
@@ -46,9 +49,10 @@ public:
     automation::Object Cookies(const std::u16string& name);
     ResponseCookies& cookies() { return cookies_; }
 
-    const std::u16string& body() const { return body_; }
-    // The body as sent: the text in UTF-8, then the bytes of transmitted files.
-    std::string body_bytes() const;
+    // The body as sent, taken out of the response at the page's end: the text in UTF-8, then the
+    // bytes of transmitted files. The text is converted as one: the halves of a surrogate pair
+    // written apart still make one character.
+    std::string take_body_bytes();
     int status_code() const { return status_code_; }
     const std::u16string& status_text() const { return status_text_; }
     const std::u16string& content_type() const { return content_type_; }
@@ -56,7 +60,15 @@ public:
 
 private:
     [[noreturn]] void text_too_large() const;
-    std::u16string body_;
+    void count_units(size_t units) {
+        if (units > max_text_ - std::min(max_text_, units_)) text_too_large();
+        units_ += units;
+    }
+    // The high surrogate the text ended with waits for the unit after it.
+    void settle_pending(char16_t next);
+    std::string body_;  // the text written so far in UTF-8, but for a pending high surrogate
+    size_t units_ = 0;  // UTF-16 units written, which the memory limit counts
+    char16_t pending_high_ = 0;
     size_t max_text_ = default_page_limits().memory_bytes / sizeof(char16_t);
     std::string file_bytes_;
     int status_code_ = 200;

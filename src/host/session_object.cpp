@@ -63,8 +63,12 @@ void SessionObject::load() {
             stored_ = true;
         }
     }
-    if (id_.empty()) id_ = new_session_id();
     loaded_ = true;
+}
+
+const std::u16string& SessionObject::id() {
+    if (id_.empty()) id_ = new_session_id();
+    return id_;
 }
 
 NamedValues& SessionObject::values() {
@@ -82,7 +86,7 @@ automation::Object SessionObject::Contents() {
 
 std::u16string SessionObject::SessionID() {
     load();
-    return id_;
+    return id();
 }
 
 int32_t SessionObject::Timeout() {
@@ -141,7 +145,7 @@ void SessionObject::finish(Response& response) {
             if (!cookie_id_.empty()) send_cookie(response, true);
             return;
         }
-        save_session(id_, {values_, timeout_, expires_at});
+        save_session(id(), {values_, timeout_, expires_at});
         if (id_ != cookie_id_) send_cookie(response, false);
         return;
     }

@@ -51,6 +51,9 @@ public:
 
 private:
     void load();
+    // The session's id; a new session gets its random id when something first needs it (most
+    // pages only read a value, which a new session does not have).
+    const std::u16string& id();
     void send_cookie(Response& response, bool expire) const;
 
     std::u16string cookie_id_;  // as the request brought it (checked in form)

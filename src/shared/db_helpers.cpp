@@ -88,16 +88,21 @@ db::Connection OpenConnection() {
     return db::Connection::Open(GetConnectionString());
 }
 
-DictionaryItem dictionary_entry(const automation::Object& dictionary, std::u16string_view key) {
-    if (!dictionary) return {};
-    // The platform's own dictionary is read directly: labels and settings are read this way once
-    // per label, hundreds of times per form. Any other object through its late-bound members.
-    if (const auto* d = dynamic_cast<const automation::Dictionary*>(dictionary.get()))
-        return DictionaryItem(d->FindText(key));
-    if (automation::CLng(automation::call(dictionary, u"Count", {}, automation::CallKind::PropertyGet)) <= 0) return {};
+DictionaryReader::DictionaryReader(automation::Object dictionary)
+    : dictionary_(std::move(dictionary)), platform_(dynamic_cast<const automation::Dictionary*>(dictionary_.get())) {}
+
+DictionaryItem DictionaryReader::find(std::u16string_view key) const {
+    if (platform_) return DictionaryItem(platform_->FindText(key));
+    if (!dictionary_) return {};
+    if (automation::CLng(automation::call(dictionary_, u"Count", {}, automation::CallKind::PropertyGet)) <= 0)
+        return {};
     std::array<Variant, 1> args{Variant(key)};
-    if (!automation::CBool(automation::call(dictionary, u"Exists", args))) return {};
-    return DictionaryItem(automation::call(dictionary, u"Item", args, automation::CallKind::PropertyGet));
+    if (!automation::CBool(automation::call(dictionary_, u"Exists", args))) return {};
+    return DictionaryItem(automation::call(dictionary_, u"Item", args, automation::CallKind::PropertyGet));
+}
+
+DictionaryItem dictionary_entry(const automation::Object& dictionary, std::u16string_view key) {
+    return DictionaryReader(dictionary).find(key);
 }
 
 }  // namespace shared

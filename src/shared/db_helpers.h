@@ -10,6 +10,10 @@
 #include "database/database.h"
 #include "shared/module_state.h"
 
+namespace automation {
+class Dictionary;
+}
+
 namespace shared {
 
 using automation::Variant;
@@ -51,9 +55,21 @@ private:
     const Variant* in_place_ = nullptr;
 };
 
-// The page-supplied dictionaries through their three operations (absent behaves as empty).
-// The item of key in a page-supplied dictionary (Count, Exists, Item) that holds it; nothing when
-// the dictionary is absent, empty or without the key.
+// A page-supplied dictionary read through its three operations (Count, Exists, Item; absent
+// behaves as empty). The platform's own Dictionary is recognised once, when the reader is made, and
+// read in place: a long list looks up hundreds of keys in one dictionary.
+class DictionaryReader {
+public:
+    explicit DictionaryReader(automation::Object dictionary);
+    // The item of key; nothing when the dictionary is absent, empty or without the key.
+    DictionaryItem find(std::u16string_view key) const;
+
+private:
+    automation::Object dictionary_;
+    const automation::Dictionary* platform_ = nullptr;
+};
+
+// The item of key in a page-supplied dictionary, as DictionaryReader(dictionary).find(key).
 DictionaryItem dictionary_entry(const automation::Object& dictionary, std::u16string_view key);
 
 }  // namespace shared

@@ -59,17 +59,23 @@ void append_wording(std::u16string& out, const Variant& wording, std::u16string_
     }
 }
 
+// The wording of a label in the text table, added to out.
+void append_table_wording(std::u16string& out, std::u16string_view area, std::u16string_view label, int32_t text_id,
+                          std::u16string_view default_text) {
+    append_wording(out,
+                   GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_area = " + sql::text(area) +
+                                  u" AND web_text_label = " + sql::text(label) + u" AND text_id = " +
+                                  automation::decimal(text_id)),
+                   default_text);
+}
+
 // The wording of a label, added to out: the page's dictionary first, then the text table.
 void append_stored_wording(std::u16string& out, std::u16string_view area, std::u16string_view label,
                            std::u16string_view default_text) {
     ModuleState& state = module_state();
     if (const DictionaryItem entry = dictionary_entry(state.show_text, dictionary_key(area, label, state.text_id)))
         return append_wording(out, *entry, default_text);
-    append_wording(out,
-                   GetSingleValue(u"SELECT web_text FROM web_text WHERE web_text_area = " + sql::text(area) +
-                                  u" AND web_text_label = " + sql::text(label) + u" AND text_id = " +
-                                  automation::decimal(state.text_id)),
-                   default_text);
+    append_table_wording(out, area, label, state.text_id, default_text);
 }
 
 void register_missing_label(const std::u16string& area, const std::u16string& label) {
@@ -115,6 +121,23 @@ void append_web_text(std::u16string& out, std::u16string_view area, std::u16stri
     w = automation::Replace(w, u"[/VAR1]", u"<i>(var1)</i><u>[/VAR1]</u>");
     w = automation::Replace(w, u"[/VAR2]", u"<i>(var2)</i><u>[/VAR2]</u>");
     out.append(w);
+}
+
+WebTextList::WebTextList(std::u16string_view area)
+    : area_(area),
+      label_mode_(label_mode()),
+      text_id_(module_state().text_id),
+      show_text_(module_state().show_text),
+      key_(area) {
+    automation::append_decimal(text_id_digits_, text_id_);
+}
+
+void WebTextList::append(std::u16string& out, std::u16string_view label, std::u16string_view default_text) {
+    if (label_mode_) return append_web_text(out, area_, label, default_text);
+    key_.resize(area_.size());
+    key_.append(label).append(text_id_digits_);
+    if (const DictionaryItem entry = show_text_.find(key_)) return append_wording(out, *entry, default_text);
+    append_table_wording(out, area_, label, text_id_, default_text);
 }
 
 }  // namespace shared

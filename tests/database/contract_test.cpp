@@ -6,6 +6,7 @@
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "automation/convert.h"
@@ -206,6 +207,30 @@ TEST_P(Contract, GetdateIsLocalTime) {
     EXPECT_NEAR(read, automation::Now().serial, 2.0 / 1440);
 }
 
+// One statement reads the clock once: its rows, read one by one with time passing between them,
+// and its several calls all give the same time; the next run reads it again.
+TEST_P(Contract, GetdateIsOneTimeForAWholeStatement) {
+    if (GetParam() == Backend::Odbc)
+        GTEST_SKIP() << "the driver's connection has only SQLite's own functions, which read the clock per row";
+    for (int k = 0; k < 3; ++k) open().Execute(u"INSERT INTO typed (i) VALUES (" + automation::decimal(k) + u")");
+    db::Connection c = open();
+    const std::u16string query =
+        u"SELECT convert(varchar(23), getdate(), 121), convert(varchar(23), getdate(), 121) FROM typed";
+    db::Recordset rows = c.Execute(query);
+    std::vector<std::u16string> times;
+    for (; !rows.EOF(); rows.MoveNext()) {
+        EXPECT_EQ(automation::CStr(rows.Field(0)), automation::CStr(rows.Field(1)));
+        times.push_back(automation::CStr(rows.Field(0)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    rows.Close();
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_EQ(times[0], times[1]);
+    EXPECT_EQ(times[0], times[2]);
+    db::Recordset again = c.Execute(query);
+    EXPECT_GT(automation::CStr(again.Field(0)), times[0]);
+}
+
 TEST_P(Contract, ClientCursorCountsRows) {
     auto c = open();
     c.Execute(
@@ -283,6 +308,8 @@ TEST_P(Contract, ErrorsCarryTheProvidersNumberAndMessage) {
         EXPECT_NE(e.description().find(u"nosuchcolumn"), std::u16string::npos);
     }
     EXPECT_NE(error_number(u"INSERT INTO typed (k) VALUES (1)\r\nINSERT INTO typed (k) VALUES (1)"), 0);
+    // An unterminated literal fails as written, also when it ends in a doubled quote.
+    EXPECT_NE(error_number(u"SELECT 1, 'abc''"), 0);
     db::Connection c = open();
     db::Recordset rs = c.Execute(u"SELECT i FROM typed");
     EXPECT_THROW(rs.Field(u"missing"), automation::Error);

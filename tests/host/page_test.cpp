@@ -71,6 +71,33 @@ TEST(PageTemplate, TextCodeAndExpressions) {
     EXPECT_EQ(body("dropped<% Response.Clear(); Response.Write('w'); %>\u2028kept<%= 1 %>"), "w\u2028kept1");
 }
 
+TEST(PageTemplate, ExpressionsWriteWhatResponseWriteWrites) {
+    struct Case {
+        const char* page;
+        const char* written;
+    } cases[] = {
+        {"<%= undefined %><%= null %>|", "|"},
+        {"<%= 'a' + 1 %>|<%= -2.5 %>|<%= false %>|<%= Ref('in a ref') %>|<%= new Date(2004, 2, 5) %>",
+         "a1|-2.5|False|in a ref|05/03/2004"},
+        // An object writes its default member's value.
+        {"<% var p = Server.CreateObject('tamberlo257.HostProbe'); %><%= p %>", "start"},
+        // The halves of a pair written apart make one character; a half alone is U+FFFD.
+        {"<% Response.Write('\\ud83d'); %><%= '\\ude00' %>|<%= '\\ud83d' %>|\xF0\x9F\x98\x80<%= '\\ud83d' %>",
+         "\xF0\x9F\x98\x80|\xEF\xBF\xBD|\xF0\x9F\x98\x80\xEF\xBF\xBD"},
+        // Another Response in the page's scope is the one written to, as Response.Write would.
+        {"<% var page = Response; Response = {seen: '', Write: function (v) { this.seen += v; }}; %><%= 'x' %>"
+         "<%= 'y' %><% page.Write(Response.seen) %>",
+         "xy"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(body(c.page), c.written) << c.page;
+    // Two values are two arguments and none is none, which Write refuses as such calls of it are.
+    for (const char* page : {"<%= 1, 2 %>", "<%= %>", "<%= /* nothing */ %>"}) {
+        host::PageResult r = render(page);
+        ASSERT_TRUE(r.failure) << page;
+        EXPECT_EQ(r.failure->number, err::WrongArgumentCount) << page;
+    }
+}
+
 TEST(PageTemplate, ErrorsNameThePageLine) {
     struct Case {
         const char* page;
@@ -207,10 +234,13 @@ TEST(PageObjects, ObjectKeptPastItsRequestIsRefusedLater) {
     // them ended (424) rather than alive or dangling.
     EXPECT_EQ(
         body(std::string(kProbe) + "<% kept = p; var d = Server.CreateObject('Scripting.Dictionary'); d.Add('k', 1);"
-                                   " keptWalk = new Enumerator(d); %>ok"),
+                                   " keptWalk = new Enumerator(d); keptRequest = Request; keptResponse = Response;"
+                                   " keptWrite = Response.Write; %>ok"),
         "ok");
     EXPECT_EQ(HostProbe::live, 0);
-    for (const char* use : {"kept.sLabel", "kept.Kind(1)", "keptWalk.item()"}) {
+    // The page's own objects too: a later page does not reach them, nor its own through them.
+    for (const char* use : {"kept.sLabel", "kept.Kind(1)", "keptWalk.item()", "keptRequest.Form('a')",
+                            "keptResponse.Write('x')", "keptWrite('x')"}) {
         std::string page = std::string("<% try { ") + use + "; %>used<% } catch (e) { %><%= e.number %><% } %>";
         EXPECT_EQ(body(page), "424") << use;
     }

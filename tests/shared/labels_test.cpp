@@ -101,6 +101,39 @@ TEST_F(WebText, DictionaryItemsOfEveryKindReadTheSameThroughEitherDictionary) {
     module_state().show_text = nullptr;
 }
 
+// A list of labels reads each wording as a single label would, whichever dictionary the page
+// gave, with none, and in label mode.
+TEST_F(WebText, ListOfLabelsReadsEachAsASingleLabel) {
+    const char16_t* labels[] = {u"Name", u"O'Neil", u"FromPage", u"Blank", u"Missing", u"Name"};
+    auto platform = std::make_shared<automation::Dictionary>();
+    auto script = std::make_shared<ScriptDictionary>();
+    for (const char16_t* key : {u"LookupFromPage1", u"GeneralFromPage1"}) {
+        platform->Add(Variant(key), Variant(u"Page's"));
+        script->items.Add(Variant(key), Variant(u"Page's"));
+    }
+    platform->Add(Variant(u"LookupName2"), Variant(u"Other text set"));
+    const std::pair<const char*, automation::Object> dictionaries[] = {
+        {"none", nullptr}, {"platform", platform}, {"script", script}};
+    for (bool labels_shown : {false, true}) {
+        if (labels_shown) label_mode();
+        for (const auto& [kind, dictionary] : dictionaries) {
+            SCOPED_TRACE(std::string(kind) + (labels_shown ? " in label mode" : ""));
+            module_state().show_text = dictionary;
+            for (const char16_t* area : {u"General", u"Lookup"}) {
+                std::u16string expected, listed = u"<";
+                for (const char16_t* key : labels) expected += automation::CStr(GetWebText(area, key, u"d")) + u"|";
+                WebTextList list(area);
+                for (const char16_t* key : labels) {
+                    list.append(listed, key, u"d");
+                    listed += u"|";
+                }
+                EXPECT_EQ(listed, u"<" + expected);
+            }
+        }
+    }
+    module_state().show_text = nullptr;
+}
+
 TEST_F(WebText, LabelModeShowsKeysAndRegistersMissingLabelsOnce) {
     label_mode();
     EXPECT_EQ(GetWebText(u"General", u"Missing", u"d"), Variant(u"(General/Missing)d"));

@@ -85,6 +85,15 @@ std::u16string paf_script(const AddressContext& c, const std::u16string& prefix)
     return out;
 }
 
+// A key field as text into out, without a new string for the whole numbers keys are.
+void key_text(const automation::Variant& field, std::u16string& out) {
+    out.clear();
+    if (field.type() == automation::VarType::Long)
+        automation::append_decimal(out, field.as_long());
+    else
+        out = automation::CStr(field);
+}
+
 // The form's state while its rows are written, one method per step of the form.
 class AddressForm {
 public:
@@ -216,15 +225,17 @@ private:
         // The pieces of an option as views: their lengths are not counted again for every row.
         constexpr std::u16string_view option = u"<option value=\"", selected = u"\" selected>", plain = u"\">",
                                       option_end = u"</option>\r\n";
+        shared::WebTextList names(u"Lookup");
+        std::u16string key, converted;  // reused from row to row
         for (; !countries.EOF(); countries.MoveNext()) {
-            const std::u16string key = automation::CStr(countries.Field(1));
+            key_text(countries.Field(1), key);
             html_.append(option).append(key).append(key == country_ref ? selected : plain);
             const automation::Variant& description = countries.Field(0);
-            std::u16string converted;  // a description that is not text, as text
-            shared::append_web_text(html_, u"Lookup", key,
-                                    description.is_string()
-                                        ? std::u16string_view(description.as_string())
-                                        : std::u16string_view(converted = automation::text_or_empty(description)));
+            // A description that is not text is converted.
+            names.append(html_, key,
+                         description.is_string()
+                             ? std::u16string_view(description.as_string())
+                             : std::u16string_view(converted = automation::text_or_empty(description)));
             html_.append(option_end);
         }
         html_.append(u"     </select>");

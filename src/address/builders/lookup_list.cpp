@@ -99,11 +99,15 @@ Variant AddressDropDownList(const AddressContext& c, const std::u16string& Addre
         if (!rows.EOF()) {
             const std::u16string name = shared::HTMLEncode(SelectID);
             html = u"<select class=\"AnswerText\" id=\"" + name + u"\" name=\"" + name + u"\">\r\n";
+            shared::WebTextList names(u"Lookup");
+            std::u16string value;  // reused from row to row
             for (; !rows.EOF(); rows.MoveNext()) {
                 const int32_t key = automation::CLng(rows.Field(0));
-                const std::u16string value = automation::decimal(key);
-                html += u"\t<option value=\"" + value + u"\"" + (key == DefaultID ? u" selected" : u"") + u">" +
-                        label(u"Lookup", value, automation::text_or_empty(rows.Field(1))) + u"</option>\r\n";
+                value.clear();
+                automation::append_decimal(value, key);
+                html.append(u"\t<option value=\"").append(value).append(key == DefaultID ? u"\" selected>" : u"\">");
+                names.append(html, value, automation::text_or_empty(rows.Field(1)));
+                html.append(u"</option>\r\n");
             }
             html += u"</select>";
         }

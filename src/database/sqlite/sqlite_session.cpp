@@ -20,6 +20,7 @@
 #include "database/sqlite/process_settings.h"
 #include "database/sqlite/shaped_binding.h"
 #include "database/sqlite/sqlite_values.h"
+#include "database/sqlite/statement_clock.h"
 #include "database/sqlite/writer_turns.h"
 #include "database/text_map.h"
 #include "database/tsql/literal_shapes.h"
@@ -229,6 +230,7 @@ public:
             return encoding && std::string_view(encoding) == "UTF-8";
         });
         if (int r = sqlite::register_nocase_collation(db); r != SQLITE_OK) core_->fail(r);
+        if (int r = sqlite::register_statement_clock(db); r != SQLITE_OK) core_->fail(r);
         if (int r = sqlite3_create_function_v2(db, "scope_identity", 0, SQLITE_UTF8, core_.get(),
                                                scope_identity_function, nullptr, nullptr, nullptr);
             r != SQLITE_OK)
@@ -241,9 +243,11 @@ public:
 
     std::unique_ptr<Cursor> Execute(std::u16string_view sql) override {
         if (parameterize_) {
-            const Lifted& lifted = lifted_batch(sql);
-            if (std::shared_ptr<const std::vector<Shaped>> shaped = lifted.shaped) {
-                const std::vector<tsql::Literal>& literals = lifted.literals;
+            // Each text the components compose is new (its values are in it): one scan finds its
+            // shape's key and its literals, and the shape's translation is looked up by that key.
+            const tsql::RawShape raw = tsql::raw_shape(sql);
+            if (std::shared_ptr<const std::vector<Shaped>> shaped = shaped_batch(raw)) {
+                const std::vector<tsql::Literal>& literals = raw.literals;
                 return run_batch(shaped->size(), [&](size_t k) {
                     const Shaped& statement = (*shaped)[k];
                     Planned planned{statement.control, {}, {}, &statement.statement, &literals};
@@ -399,12 +403,7 @@ private:
     tsql::Dialect dialect_;
     bool parameterize_ = true;  // literals lifted into parameters ("Parameterization=None" turns it off)
     TextMap<std::vector<Translated>> translations_;
-    struct Lifted {
-        std::shared_ptr<const std::vector<Shaped>> shaped;  // null: the batch runs as it is
-        std::vector<tsql::Literal> literals;
-    };
     TextMap<std::shared_ptr<const std::vector<Shaped>>> shapes_;  // by RawShape key; null: runs as it is
-    TextMap<Lifted> recent_;                                      // by the batch's own text
     int savepoints_ = 0;                                          // of procedures running inside a transaction
     bool schema_changed_ = false;                                 // by a statement of the batch running now
     TextMap<TextMap<std::u16string>> declared_types_;             // lower-case table, then column
@@ -480,16 +479,6 @@ private:
         return result;
     }
 
-    // A batch's literals and its shape translated: a text run again is found as it is, any other
-    // is split into shape and literals and the shape found or translated now.
-    const Lifted& lifted_batch(std::u16string_view sql) {
-        if (auto it = recent_.find(sql); it != recent_.end()) return it->second;
-        tsql::RawShape raw = tsql::raw_shape(sql);
-        Lifted lifted{shaped_batch(raw), std::move(raw.literals)};
-        if (recent_.size() >= sqlite::kTranslationCacheSize) recent_.clear();
-        return recent_.emplace(std::u16string(sql), std::move(lifted)).first->second;
-    }
-
     // The shape translated, from the cache or now; null when batches of this shape run as they are.
     std::shared_ptr<const std::vector<Shaped>> shaped_batch(const tsql::RawShape& raw) {
         if (raw.literals.empty()) return nullptr;  // nothing to lift: the text is its own shape
@@ -549,7 +538,6 @@ private:
         schema_changed_ = false;
         translations_.clear();
         shapes_.clear();
-        recent_.clear();
         declared_types_.clear();
         core_->statements.clear();
     }

@@ -12,8 +12,8 @@ enum class Target { Sqlite, Postgresql };
 
 struct Dialect {
     Target target = Target::Sqlite;
-    // True on this library's own SQLite connections, which register scope_identity(); false for a
-    // SQLite database reached through its ODBC driver, where only built-in functions exist.
+    // True on this library's own SQLite connections, which register scope_identity() and getdate();
+    // false for a SQLite database reached through its ODBC driver, where only built-in functions exist.
     bool native = true;
     // The declared type of table.column in SQL Server's words, lower case without its length
     // ("datetime", "varchar", "int"), or empty when unknown. May be empty, then no literal is
@@ -26,7 +26,11 @@ struct Dialect {
     bool literals_are_stand_ins = false;
 };
 
-// The SQLite expression for SQL Server's getdate(): local time as "yyyy-mm-dd hh:nn:ss.fff".
-inline constexpr std::u16string_view kNowExpression = u"strftime('%Y-%m-%d %H:%M:%f','now','localtime')";
+// The SQLite expression for SQL Server's getdate(): local time as "yyyy-mm-dd hh:nn:ss.fff". On
+// this library's own connections the statements that read and write rows call its getdate(), read
+// once for a whole run of the statement (database/sqlite/statement_clock.h); elsewhere, and in a
+// statement that may store it in the schema (a column's default, a view), SQLite's own functions.
+inline constexpr std::u16string_view kNowExpression = u"getdate()";
+inline constexpr std::u16string_view kBuiltinNowExpression = u"strftime('%Y-%m-%d %H:%M:%f','now','localtime')";
 
 }  // namespace db::tsql

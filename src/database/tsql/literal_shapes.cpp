@@ -84,8 +84,7 @@ class Bindability {
 public:
     explicit Bindability(const std::vector<Token>& tokens) : t_(tokens) {
         size_t first = next(0);
-        dml_ = first < t_.size() &&
-               is_any_word(t_[first], {u"select", u"insert", u"update", u"delete", u"with", u"replace", u"values"});
+        dml_ = first < t_.size() && begins_row_statement(t_[first]);
         levels_.push_back({});
     }
 
@@ -158,60 +157,121 @@ private:
 
 }  // namespace
 
-RawShape raw_shape(std::u16string_view sql) {
-    RawShape shape;
-    shape.key.reserve(sql.size());
-    // A text holding a marker character outside its literals has no shape; most texts hold none
-    // at all, and need not be looked at token by token.
-    const bool holds_markers = holds_marker(sql);
-    // The key is the text with each lifted literal replaced by its marker: the text between two
-    // literals is copied in one piece.
-    size_t copied = 0;
-    auto lift = [&](const Token& tok, char16_t marker) {
-        const size_t at = static_cast<size_t>(tok.text.data() - sql.data());
-        shape.key.append(sql.substr(copied, at - copied));
-        shape.key += marker;
-        copied = at + tok.text.size();
-    };
-    int convert_depth = 0;  // inside convert(...), whose style number chooses the translation
-    int depth = 0;
-    // One pass over the tokens, each read with the one after it (no list of them is made).
-    const Token none{TokenKind::Space, {}, false};
-    Token tok = sql.empty() ? none : tsql::token_at(sql, 0);
-    for (size_t at = 0; at < sql.size();) {
-        const size_t next_at = at + tok.text.size();
-        const Token next = next_at < sql.size() ? tsql::token_at(sql, next_at) : none;
-        if (holds_markers && tok.kind != TokenKind::String && holds_marker(tok.text)) return {};
-        const bool lifting = shape.literals.size() < kMostLiterals;
-        if (!lifting && !holds_markers) break;
-        if (lifting && tok.kind != TokenKind::Comment && tok.kind != TokenKind::Space) {
-            if (is_symbol(tok, u"(")) ++depth;
-            if (is_symbol(tok, u")") && depth-- == convert_depth) convert_depth = 0;
-            if (is_word(tok, u"convert") && convert_depth == 0) convert_depth = depth + 1;
-            if (tok.kind == TokenKind::String) {
-                if (auto content = literal_content(tok.text)) {
-                    shape.literals.push_back({Literal::Text, std::move(*content)});
-                    lift(tok, kTextMarker);
-                } else if (holds_marker(tok.text)) {
-                    return {};  // an unterminated literal stays in the key, markers and all
-                }
-            } else if (tok.kind == TokenKind::Number && convert_depth == 0 && all_digits(tok.text)) {
-                // "0x1F" reads as the number 0 and the word x1F; "12.5" is one token.
-                const bool joined = next_at < sql.size() && (next.kind == TokenKind::Word || is_symbol(next, u"."));
-                if (auto value = integer_value(tok.text); value && !joined) {
-                    shape.literals.push_back({Literal::Integer, std::u16string(tok.text), *value});
-                    lift(tok, kIntegerMarker);
-                }
+namespace {
+
+// One pass over a batch's characters that lifts its literals, as the tokenizer would split it but
+// without making its tokens: a batch of a known shape costs this scan and a lookup of its key.
+class LiteralLifter {
+public:
+    explicit LiteralLifter(std::u16string_view sql) : sql_(sql) {
+        shape_.key.reserve(sql.size());
+        shape_.literals.reserve(8);
+    }
+
+    // The shape, or an empty key when the batch has none.
+    RawShape lift() {
+        const size_t n = sql_.size();
+        size_t i = 0;
+        while (i < n && shape_.literals.size() < kMostLiterals) {
+            const char16_t c = sql_[i];
+            const unsigned char kind = chars::class_of(c);
+            if (kind & chars::kSpace) {
+                ++i;
+            } else if (starts_text_literal(sql_, i)) {
+                if (!text_literal(i)) return {};
+            } else if ((kind & chars::kDigit) || (c == u'.' && i + 1 < n && is_digit(sql_[i + 1]))) {
+                i = number(i);
+            } else if (kind & chars::kWordStart) {
+                i = word(i);
+            } else if (const size_t comment = c == u'-' || c == u'/' ? comment_end(sql_, i) : i; comment != i) {
+                if (!no_marker_in(i, comment)) return {};
+                i = comment;
+            } else if (c == u'[' || c == u'"') {
+                const size_t end = closing_quote_end(sql_, i, c == u'[' ? u']' : u'"');
+                const size_t name_end = end == std::u16string_view::npos ? n : end;
+                if (!no_marker_in(i, name_end)) return {};
+                i = name_end;
+            } else {
+                if (c == kTextMarker || c == kIntegerMarker) return {};
+                if (c == u'(') ++depth_;
+                if (c == u')' && depth_-- == convert_depth_) convert_depth_ = 0;
+                ++i;
             }
         }
-        tok = next;
-        at = next_at;
+        // Past the most literals the rest of the text stays as it is; a marker there makes the key
+        // ambiguous.
+        const std::u16string_view rest = sql_.substr(copied_);
+        if (shape_.literals.size() >= kMostLiterals && holds_marker(rest)) return {};
+        shape_.key.append(rest);
+        return std::move(shape_);
     }
-    // Past the most literals the rest of the text stays as it is; a string literal there that
-    // holds a marker makes the key ambiguous.
-    shape.key.append(sql.substr(copied));
-    if (shape.literals.size() >= kMostLiterals && holds_marker(sql.substr(copied))) return {};
-    return shape;
+
+private:
+    std::u16string_view sql_;
+    RawShape shape_;
+    size_t copied_ = 0;      // the key holds the text up to here
+    int depth_ = 0;          // of parentheses
+    int convert_depth_ = 0;  // inside convert(...), whose style number chooses the translation
+
+    // A marker outside a lifted literal makes the key ambiguous: a marker character found between
+    // tokens ends the scan, and the tokens that may hold one (comments, quoted names, an
+    // unterminated literal) are looked into.
+    bool no_marker_in(size_t begin, size_t end) const { return !holds_marker(sql_.substr(begin, end - begin)); }
+
+    // The literal [at, end) replaced by its marker in the key; the text between two literals is
+    // copied in one piece.
+    void replace(size_t at, size_t end, char16_t marker) {
+        shape_.key.append(sql_.substr(copied_, at - copied_));
+        shape_.key += marker;
+        copied_ = end;
+    }
+
+    // A text literal at i: lifted when it is closed; an unterminated one stays in the key as the
+    // rest of the text (the batch then fails as written). False when a marker makes the key
+    // ambiguous.
+    bool text_literal(size_t& i) {
+        const size_t open = sql_[i] == u'\'' ? i : i + 1;
+        const size_t end = closing_quote_end(sql_, open, u'\'');
+        if (end == std::u16string_view::npos) {
+            if (!no_marker_in(i, sql_.size())) return false;
+            i = sql_.size();
+            return true;
+        }
+        std::optional<std::u16string> content = literal_content(sql_.substr(i, end - i));
+        shape_.literals.push_back({Literal::Text, std::move(*content)});
+        replace(i, end, kTextMarker);
+        i = end;
+        return true;
+    }
+
+    // A number at i: lifted when it is a whole number outside convert(...) that is not joined to
+    // a word after it ("0x1F" reads as the number 0 and the word x1F).
+    size_t number(size_t i) {
+        const size_t end = number_end(sql_, i);
+        const std::u16string_view digits = sql_.substr(i, end - i);
+        const bool joined = end < sql_.size() && is_word_start(sql_[end]) && !starts_text_literal(sql_, end);
+        if (convert_depth_ == 0 && !joined && all_digits(digits)) {
+            if (auto value = integer_value(digits)) {
+                shape_.literals.push_back({Literal::Integer, std::u16string(digits), *value});
+                replace(i, end, kIntegerMarker);
+            }
+        }
+        return end;
+    }
+
+    size_t word(size_t i) {
+        size_t end = i + 1;
+        while (end < sql_.size() && is_word_char(sql_[end])) ++end;
+        if (convert_depth_ == 0 && automation::ascii_equals_ignore_case(sql_.substr(i, end - i), u"convert"))
+            convert_depth_ = depth_ + 1;
+        return end;
+    }
+};
+
+}  // namespace
+
+RawShape raw_shape(std::u16string_view sql) {
+    return LiteralLifter(sql).lift();
 }
 
 // NOLINTNEXTLINE(readability-function-size): one pass whose steps share the shape's markers and places.

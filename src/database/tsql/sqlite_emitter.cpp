@@ -26,6 +26,11 @@ std::u16string columns_view() {
 
 }  // namespace
 
+void SqliteEmitter::starting_statement(size_t begin, size_t end) {
+    const size_t first = next_significant(begin, end);
+    row_statement_ = first < end && begins_row_statement(t_[first]);
+}
+
 std::u16string SqliteEmitter::information_schema_columns() const {
     return columns_view();
 }
@@ -50,7 +55,7 @@ std::u16string SqliteEmitter::call_text(const Item& c) {
     auto arity = [&](size_t n) { require_arguments(name, args, n); };
     if (name == u"getdate" || name == u"sysdatetime") {
         arity(0);
-        return std::u16string(kNowExpression);
+        return std::u16string(now_expression());
     }
     if (name == u"isnull") {
         arity(2);

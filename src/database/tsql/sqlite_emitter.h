@@ -10,7 +10,10 @@ public:
     using StatementTranslator::StatementTranslator;
 
 private:
-    std::u16string_view now_expression() const override { return kNowExpression; }
+    std::u16string_view now_expression() const override {
+        return dialect_.native && row_statement_ ? kNowExpression : kBuiltinNowExpression;
+    }
+    void starting_statement(size_t begin, size_t end) override;
     // The function this library's connections register, or the built-in one elsewhere.
     std::u16string_view identity_call() const override {
         return dialect_.native ? u"scope_identity()" : u"last_insert_rowid()";
@@ -19,6 +22,8 @@ private:
     std::u16string call_text(const Item& c) override;
     std::u16string information_schema_columns() const override;
     bool allows_quick_translation() const override { return true; }
+
+    bool row_statement_ = false;  // the statement being translated reads or writes rows
 
     std::u16string datediff(const Arguments& args);
     std::u16string convert(const Arguments& args);

@@ -22,6 +22,10 @@ bool is_clause_word(const Token& t) {
                         u"or",    u"limit", u"as",     u"with",  u"except", u"intersect", u"into",   u"output"});
 }
 
+bool begins_row_statement(const Token& first) {
+    return is_any_word(first, {u"select", u"insert", u"update", u"delete", u"with", u"replace", u"values"});
+}
+
 size_t TokenWalk::matching_close(size_t open, size_t end) const {
     int depth = 0;
     for (size_t i = open; i < end; ++i) {

@@ -30,6 +30,8 @@ inline bool is_name(const Token& t) {
 
 // Words that end a name list or cannot be an alias.
 bool is_clause_word(const Token& t);
+// Whether a statement beginning with this word reads or writes rows (and changes no schema).
+bool begins_row_statement(const Token& first);
 
 // One element of an expression level: a token, a call name(...) or a parenthesised group.
 struct Item {

@@ -4,20 +4,7 @@
 
 namespace db::tsql {
 
-namespace {
-
-bool is_word_start(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'@' || c == u'#' || c >= 0x80;
-}
-bool is_word_char(char16_t c) {
-    return is_word_start(c) || (c >= u'0' && c <= u'9') || c == u'$';
-}
-bool is_digit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-
-// End of a quoted run starting at i (the opening quote); a doubled closing quote stays inside.
-size_t quoted_end(std::u16string_view s, size_t i, char16_t close) {
+size_t closing_quote_end(std::u16string_view s, size_t i, char16_t close) {
     size_t j = i + 1;
     while (j < s.size()) {
         if (s[j] == close) {
@@ -29,7 +16,43 @@ size_t quoted_end(std::u16string_view s, size_t i, char16_t close) {
         }
         ++j;
     }
-    return s.size();  // unterminated: the rest is the literal, and the engine reports it
+    return std::u16string_view::npos;
+}
+
+size_t number_end(std::u16string_view s, size_t i) {
+    size_t j = i;
+    while (j < s.size() && (is_digit(s[j]) || s[j] == u'.')) ++j;
+    if (j < s.size() && (s[j] == u'e' || s[j] == u'E')) {
+        size_t k = j + 1;
+        if (k < s.size() && (s[k] == u'+' || s[k] == u'-')) ++k;
+        if (k < s.size() && is_digit(s[k])) {
+            j = k;
+            while (j < s.size() && is_digit(s[j])) ++j;
+        }
+    }
+    return j;
+}
+
+size_t comment_end(std::u16string_view s, size_t i) {
+    if (i + 1 >= s.size()) return i;
+    if (s[i] == u'-' && s[i + 1] == u'-') {
+        const size_t end = s.find_first_of(u"\r\n", i);
+        return end == std::u16string_view::npos ? s.size() : end;
+    }
+    if (s[i] == u'/' && s[i + 1] == u'*') {
+        const size_t end = s.find(u"*/", i + 2);
+        return end == std::u16string_view::npos ? s.size() : end + 2;
+    }
+    return i;
+}
+
+namespace {
+
+// End of a quoted run starting at i (the opening quote); unterminated, the rest is the literal,
+// and the engine reports it.
+size_t quoted_end(std::u16string_view s, size_t i, char16_t close) {
+    const size_t end = closing_quote_end(s, i, close);
+    return end == std::u16string_view::npos ? s.size() : end;
 }
 
 }  // namespace
@@ -39,21 +62,15 @@ Token token_at(std::u16string_view s, size_t i) {
     size_t j = i + 1;
     TokenKind kind;
     bool line_break = false;
-    if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v') {
+    if (is_space_char(c)) {
         j = i;
-        while (j < s.size() &&
-               (s[j] == u' ' || s[j] == u'\t' || s[j] == u'\r' || s[j] == u'\n' || s[j] == u'\f' || s[j] == u'\v')) {
+        while (j < s.size() && is_space_char(s[j])) {
             if (s[j] == u'\r' || s[j] == u'\n') line_break = true;
             ++j;
         }
         kind = TokenKind::Space;
-    } else if (c == u'-' && i + 1 < s.size() && s[i + 1] == u'-') {
-        j = s.find_first_of(u"\r\n", i);
-        if (j == std::u16string_view::npos) j = s.size();
-        kind = TokenKind::Comment;
-    } else if (c == u'/' && i + 1 < s.size() && s[i + 1] == u'*') {
-        j = s.find(u"*/", i + 2);
-        j = j == std::u16string_view::npos ? s.size() : j + 2;
+    } else if (const size_t comment = comment_end(s, i); comment != i) {
+        j = comment;
         kind = TokenKind::Comment;
     } else if (c == u'\'') {
         j = quoted_end(s, i, u'\'');
@@ -68,16 +85,7 @@ Token token_at(std::u16string_view s, size_t i) {
         j = quoted_end(s, i, u'"');
         kind = TokenKind::QuotedName;
     } else if (is_digit(c) || (c == u'.' && i + 1 < s.size() && is_digit(s[i + 1]))) {
-        j = i;
-        while (j < s.size() && (is_digit(s[j]) || s[j] == u'.')) ++j;
-        if (j < s.size() && (s[j] == u'e' || s[j] == u'E')) {
-            size_t k = j + 1;
-            if (k < s.size() && (s[k] == u'+' || s[k] == u'-')) ++k;
-            if (k < s.size() && is_digit(s[k])) {
-                j = k;
-                while (j < s.size() && is_digit(s[j])) ++j;
-            }
-        }
+        j = number_end(s, i);
         kind = TokenKind::Number;
     } else if (is_word_start(c)) {
         while (j < s.size() && is_word_char(s[j])) ++j;

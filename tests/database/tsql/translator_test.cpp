@@ -134,6 +134,17 @@ INSTANTIATE_TEST_SUITE_P(Constructs, Translation, ::testing::ValuesIn(kCases),
 TEST(Translation, OdbcDialectUsesBuiltInFunctionsOnly) {
     EXPECT_EQ(translate_batch(u"SELECT SCOPE_IDENTITY()", schema_dialect(false)),
               std::vector<std::u16string>{u"SELECT last_insert_rowid()"});
+    const std::u16string builtin_now(db::tsql::kBuiltinNowExpression);
+    EXPECT_EQ(translate_batch(u"SELECT GETDATE(), CURRENT_TIMESTAMP", schema_dialect(false)),
+              std::vector<std::u16string>{u"SELECT " + builtin_now + u", " + builtin_now});
+}
+
+// What the schema keeps (a view, a column's default) is read by every connection to the file, also
+// by those without this library's functions: there the current time is SQLite's own expression.
+TEST(Translation, SchemaStatementsUseTheBuiltInClock) {
+    const std::u16string builtin_now(db::tsql::kBuiltinNowExpression);
+    EXPECT_EQ(translate_batch(u"CREATE VIEW v AS SELECT GETDATE() AS d; SELECT GETDATE()", schema_dialect()),
+              (std::vector<std::u16string>{u"CREATE VIEW v AS SELECT " + builtin_now + u" AS d", u"SELECT " + kNow}));
 }
 
 TEST(Translation, InformationSchemaColumnsBecomesACatalogueQuery) {

@@ -225,11 +225,6 @@ duk_ret_t object_to_primitive(duk_context* ctx) {
 
 }  // namespace
 
-bool is_proxy_of(duk_context* ctx, duk_idx_t index, const Object& object) {
-    const Object* box = object_pointer(ctx, index, kObject);
-    return box && object && *box == object;
-}
-
 duk_ret_t write_to_response(duk_context* ctx, Response& writer, const Object& response) {
     return throwing_to_script(ctx, [&] {
         if (duk_get_top(ctx) == 1) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <unordered_map>
@@ -16,12 +17,27 @@
 namespace automation {
 
 size_t append_ascii_run(std::string& out, std::u16string_view text, size_t i) {
+    // Four units at a time (eight bytes): a unit of 0x80 or more ends the run.
+    const char16_t* units = text.data();
     size_t end = i;
-    while (end < text.size() && text[end] < 0x80) ++end;
+    for (uint64_t word; end + 4 <= text.size(); end += 4) {
+        std::memcpy(&word, units + end, sizeof word);
+        if (word & 0xFF80FF80FF80FF80ULL) break;
+    }
+    while (end < text.size() && units[end] < 0x80) ++end;
     const size_t at = out.size();
     out.resize(at + (end - i));
     char* o = out.data() + at;
-    for (const char16_t *c = text.data() + i, *stop = text.data() + end; c != stop;) *o++ = static_cast<char>(*c++);
+    size_t k = i;
+    for (uint64_t word; std::endian::native == std::endian::little && k + 4 <= end; k += 4, o += 4) {
+        // The low bytes of four units, packed together.
+        std::memcpy(&word, units + k, sizeof word);
+        word = (word | (word >> 8)) & 0x0000FFFF0000FFFFULL;
+        word = (word | (word >> 16)) & 0x00000000FFFFFFFFULL;
+        const auto packed = static_cast<uint32_t>(word);
+        std::memcpy(o, &packed, sizeof packed);
+    }
+    for (; k < end; ++k) *o++ = static_cast<char>(units[k]);
     return end;
 }
 
@@ -62,7 +78,7 @@ void append_utf8(std::string& out, std::u16string_view text) {
     }
 }
 
-bool assign_if_ascii(std::u16string& out, std::string_view text) {
+bool is_ascii_bytes(std::string_view text) {
     // Eight bytes at a time: the top bit of any byte set is the end of ASCII.
     uint64_t high = 0;
     size_t i = 0;
@@ -72,7 +88,11 @@ bool assign_if_ascii(std::u16string& out, std::string_view text) {
         high |= word;
     }
     for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
-    if (high & 0x8080808080808080ULL) return false;
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+bool assign_if_ascii(std::u16string& out, std::string_view text) {
+    if (!is_ascii_bytes(text)) return false;
     out.resize(text.size());
     for (size_t k = 0; k < text.size(); ++k) out[k] = static_cast<char16_t>(text[k]);
     return true;

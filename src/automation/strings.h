@@ -19,6 +19,8 @@ size_t append_ascii_run(std::string& out, std::u16string_view text, size_t i);
 std::u16string from_utf8(std::string_view text);
 // For ASCII literals and numbers written by the program itself.
 std::u16string ascii(std::string_view text);
+// Whether every byte of text is below 0x80.
+bool is_ascii_bytes(std::string_view text);
 // Sets out to text widened when text is all ASCII, in out's own buffer; false, out unchanged, when
 // it is not.
 bool assign_if_ascii(std::u16string& out, std::string_view text);

@@ -2,7 +2,10 @@
 // errors native functions throw. The rest is in js_values.cpp, js_proxy.cpp and js_enumerator.cpp.
 #include "host/js_bridge.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
+#include <vector>
 
 #include "host/js_bridge_parts.h"
 #include "host/js_strings.h"
@@ -33,12 +36,76 @@ void push_automation_error(duk_context* ctx, const automation::Error& e) {
     duk_put_prop_string(ctx, -2, "source");
 }
 
+namespace {
+
+// A place of this thread for one of a running page's own objects. A proxy of it holds a token of
+// the place and its generation (odd, unlike the address of a box); the generation changes when the
+// page ends, so a proxy kept past its page finds no object there.
+struct PageSlot {
+    Object object;
+    uint64_t generation = 0;
+};
+struct PageSlots {
+    std::vector<PageSlot> slots;
+    size_t in_use = 0;
+};
+PageSlots& page_slots() {
+    thread_local PageSlots places;
+    return places;
+}
+constexpr uintptr_t kSlotTag = 1;
+constexpr unsigned kSlotIndexBits = 16;
+constexpr uint64_t kGenerationMask = (uint64_t{1} << (63 - kSlotIndexBits)) - 1;
+
+uintptr_t slot_token(size_t index, uint64_t generation) {
+    return static_cast<uintptr_t>(((generation & kGenerationMask) << (kSlotIndexBits + 1)) | (index << 1) | kSlotTag);
+}
+
+// What a proxy of an ended page's object stands for: no object (error 424 on use).
+Object* ended_object() {
+    thread_local Object none;
+    none.reset();
+    return &none;
+}
+
+Object* slot_object(uintptr_t token) {
+    PageSlots& places = page_slots();
+    const size_t index = (token >> 1) & ((size_t{1} << kSlotIndexBits) - 1);
+    if (index >= places.in_use || slot_token(index, places.slots[index].generation) != token) return ended_object();
+    return &places.slots[index].object;
+}
+
+}  // namespace
+
+void* page_object_token(const Object& object) {
+    PageSlots& places = page_slots();
+    if (places.in_use >= (size_t{1} << kSlotIndexBits)) return nullptr;
+    if (places.in_use == places.slots.size()) places.slots.emplace_back();
+    PageSlot& slot = places.slots[places.in_use];
+    slot.object = object;
+    return reinterpret_cast<void*>(slot_token(places.in_use++, slot.generation));
+}
+
+size_t page_objects_mark() {
+    return page_slots().in_use;
+}
+
+void end_page_objects(size_t mark) {
+    PageSlots& places = page_slots();
+    for (size_t i = mark; i < places.in_use; ++i) {
+        places.slots[i].object.reset();
+        ++places.slots[i].generation;
+    }
+    places.in_use = std::min(mark, places.in_use);
+}
+
 Object* object_pointer(duk_context* ctx, duk_idx_t index, const char* key) {
     if (!duk_is_object(ctx, index)) return nullptr;
     get_hidden(ctx, index, key);
-    auto* p = static_cast<Object*>(duk_get_pointer(ctx, -1));
+    void* p = duk_get_pointer(ctx, -1);
     duk_pop(ctx);
-    return p;
+    const auto bits = reinterpret_cast<uintptr_t>(p);
+    return (bits & kSlotTag) ? slot_object(bits) : static_cast<Object*>(p);
 }
 
 HeldByHeap& held() {
@@ -87,8 +154,6 @@ void install(duk_context* ctx) {
     duk_push_global_stash(ctx);
     duk_push_c_function(ctx, (release<Object, kObject>), 1);
     put_hidden(ctx, -2, kReleaseObject);
-    duk_push_c_function(ctx, (release<Object, kMethodObject>), 1);
-    put_hidden(ctx, -2, kReleaseMethodObject);
     install_proxy_handler(ctx, -1);
     duk_push_object(ctx);
     put_hidden(ctx, -2, kEnd);

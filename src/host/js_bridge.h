@@ -24,6 +24,13 @@ void install(duk_context* ctx);
 automation::Variant to_variant(duk_context* ctx, duk_idx_t index);
 void push_variant(duk_context* ctx, const automation::Variant& value);
 
+// Pushes the proxy of one of the running page's own objects (Server, Request, ...), which the host
+// holds for the page's whole run, so the proxy needs no finalizer to let go of it. end_page_objects
+// ends those pushed since page_objects_mark(): their proxies then stand for an ended object.
+void push_page_object(duk_context* ctx, const automation::Object& object);
+size_t page_objects_mark();
+void end_page_objects(size_t mark);
+
 // Lets go of every object this thread's heap was given since the last call (the page's objects);
 // their JavaScript values then raise 424 "Object required" if used again.
 void end_request_objects();
@@ -31,9 +38,6 @@ void end_request_objects();
 // Pushes the value the heap's stash holds under key, a string literal (found through the engine's
 // literal cache).
 void push_stash_value(duk_context* ctx, const char* key);
-
-// Whether the value at index is the proxy of object (a live one).
-bool is_proxy_of(duk_context* ctx, duk_idx_t index, const automation::Object& object);
 
 // The body of a native function called as response.Write(...), where writer is the C++ object of
 // response: a single string, number, boolean, null or undefined goes straight to writer, as

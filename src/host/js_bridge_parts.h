@@ -27,7 +27,7 @@ using automation::Variant;
 
 // Hidden properties (never seen by page code nor by proxy traps).
 inline constexpr const char* kObject = DUK_HIDDEN_SYMBOL("object");         // on a proxy's target: Object*
-inline constexpr const char* kMethodObject = DUK_HIDDEN_SYMBOL("mobject");  // on a method function: Object*
+inline constexpr const char* kMethodTarget = DUK_HIDDEN_SYMBOL("mtarget");  // on a method function: its proxy's target
 inline constexpr const char* kMethodName = DUK_HIDDEN_SYMBOL("mname");
 inline constexpr const char* kEnumState = DUK_HIDDEN_SYMBOL("enum");
 inline constexpr const char* kHandler = DUK_HIDDEN_SYMBOL("handler");  // global stash
@@ -37,7 +37,6 @@ inline constexpr const char* kToString = DUK_HIDDEN_SYMBOL("tostring");
 inline constexpr const char* kValueOf = DUK_HIDDEN_SYMBOL("valueof");
 // Global stash: the finalizers, one function each that every value of its kind shares.
 inline constexpr const char* kReleaseObject = DUK_HIDDEN_SYMBOL("releaseobject");
-inline constexpr const char* kReleaseMethodObject = DUK_HIDDEN_SYMBOL("releasemethod");
 inline constexpr const char* kReleaseEnumState = DUK_HIDDEN_SYMBOL("releaseenum");
 
 // The hidden properties under the keys above. The keys are literals, so the engine's literal cache
@@ -74,7 +73,11 @@ duk_ret_t throwing_to_script(duk_context* ctx, Body body) {
     return duk_throw(ctx);
 }
 
+// The object a proxy or method function holds under key: its box, or the place of a page object.
 Object* object_pointer(duk_context* ctx, duk_idx_t index, const char* key);
+// What the proxy of a page object holds instead of a box: a token of a place of this thread that
+// holds object until end_page_objects; null when every place is taken.
+void* page_object_token(const Object& object);
 
 // The native values this thread's heap holds for the request that runs: the boxes of the objects
 // handed to the page and the enumerators' states. end_request_objects lets go of what they hold, so

@@ -16,8 +16,10 @@ size_t ascii_run_end(std::string_view text, size_t i) {
 }  // namespace
 
 std::u16string from_engine(std::string_view text) {
+    std::u16string out;
+    if (automation::assign_if_ascii(out, text)) return out;
     // Never more units than bytes: one per ASCII byte, one per 2 or 3 bytes, two per 4.
-    std::u16string out(text.size(), u'\0');
+    out.assign(text.size(), u'\0');
     char16_t* o = out.data();
     const size_t size = text.size();
     size_t i = 0;

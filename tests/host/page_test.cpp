@@ -79,6 +79,11 @@ TEST(PageTemplate, ExpressionsWriteWhatResponseWriteWrites) {
         {"<%= undefined %><%= null %>|", "|"},
         {"<%= 'a' + 1 %>|<%= -2.5 %>|<%= false %>|<%= Ref('in a ref') %>|<%= new Date(2004, 2, 5) %>",
          "a1|-2.5|False|in a ref|05/03/2004"},
+        // An expression is one statement, as the call of Response.Write it stands for: it ends a
+        // statement left without a semicolon and is the body of an if or a loop left without one.
+        {"<% var a = [1]; a.push(2) %><%= a.length %>|<% if (false) %><%= 'hidden' %>shown|"
+         "<% for (var i = 0; i < 3; i++) %><%= i %>",
+         "2|shown|012"},
         // An object writes its default member's value.
         {"<% var p = Server.CreateObject('tamberlo257.HostProbe'); %><%= p %>", "start"},
         // The halves of a pair written apart make one character; a half alone is U+FFFD.
@@ -234,10 +239,13 @@ TEST(PageObjects, ObjectKeptPastItsRequestIsRefusedLater) {
     // them ended (424) rather than alive or dangling.
     EXPECT_EQ(
         body(std::string(kProbe) + "<% kept = p; var d = Server.CreateObject('Scripting.Dictionary'); d.Add('k', 1);"
-                                   " keptWalk = new Enumerator(d); %>ok"),
+                                   " keptWalk = new Enumerator(d); keptRequest = Request; keptResponse = Response;"
+                                   " keptWrite = Response.Write; %>ok"),
         "ok");
     EXPECT_EQ(HostProbe::live, 0);
-    for (const char* use : {"kept.sLabel", "kept.Kind(1)", "keptWalk.item()"}) {
+    // The page's own objects too: a later page does not reach them, nor its own through them.
+    for (const char* use : {"kept.sLabel", "kept.Kind(1)", "keptWalk.item()", "keptRequest.Form('a')",
+                            "keptResponse.Write('x')", "keptWrite('x')"}) {
         std::string page = std::string("<% try { ") + use + "; %>used<% } catch (e) { %><%= e.number %><% } %>";
         EXPECT_EQ(body(page), "424") << use;
     }

@@ -20,6 +20,7 @@
 #include "automation/strings.h"
 #include "bench_database.h"
 #include "database/database.h"
+#include "database/tsql/dialect.h"
 #include "formvalidator/form_validator.h"
 #include "host/scripting_context.h"
 
@@ -144,10 +145,16 @@ public:
         // The stored town is kTowns[0]: the first round trip changes it to kTowns[1], the second back.
         trips_[1] = captured_round_trip(kTowns[1]);
         trips_[0] = captured_round_trip(kTowns[0]);
+        // The library's connections have a getdate() of their own; a bare program writes SQLite's.
+        const std::string now = automation::to_utf8(db::tsql::kNowExpression),
+                          builtin = automation::to_utf8(db::tsql::kBuiltinNowExpression);
         for (int t = 0; t < 2; ++t)
-            for (const std::string& sql : trips_[t])
+            for (std::string& sql : trips_[t]) {
+                for (size_t at = 0; (at = sql.find(now, at)) != std::string::npos; at += builtin.size())
+                    sql.replace(at, now.size(), builtin);
                 if (auto at = sql.find("INSERT INTO FormValidator (FormGuid"); at != std::string::npos)
                     guids_[t] = sql.substr(sql.find('\'', at) + 1, 36);
+            }
         connection_ = std::make_unique<BareConnection>(database.file());
     }
     bool captured() const { return !trips_[0].empty() && !trips_[1].empty() && !guids_[0].empty(); }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -47,12 +48,18 @@ public:
     struct Ratio {
         double median, lower_quartile, upper_quartile;
     };
-    // subject / baseline per round: the median and quartiles over the rounds.
-    Ratio ratio(const std::string& subject, const std::string& baseline) const {
+    // subject / baseline per round: the median and quartiles over the rounds. Each (entry, weight)
+    // of adjust adds weight times that entry's time of the round to the subject's, so that a part
+    // measured on its own can be taken out (weight -1) or put in.
+    Ratio ratio(const std::string& subject, const std::string& baseline,
+                const std::vector<std::pair<std::string, double>>& adjust = {}) const {
         const Entry &s = find(subject), &b = find(baseline);
         std::vector<double> ratios;
-        for (size_t r = 0; r < s.us_per_iteration.size(); ++r)
-            ratios.push_back(s.us_per_iteration[r] / b.us_per_iteration[r]);
+        for (size_t r = 0; r < s.us_per_iteration.size(); ++r) {
+            double time = s.us_per_iteration[r];
+            for (const auto& [name, weight] : adjust) time += weight * find(name).us_per_iteration[r];
+            ratios.push_back(time / b.us_per_iteration[r]);
+        }
         return {median(ratios), quantile(ratios, 0.25), quantile(ratios, 0.75)};
     }
 

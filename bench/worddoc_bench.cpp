@@ -1,10 +1,13 @@
 // GenerateCPDDocument for a programme of 10 periods of 20 courses on the sample template, against
 // the floor of any engine working on the file: copying the template plus one pugixml parse and
 // save of its document part. Also times the save's durable write alone (the statement's bytes to a
-// temporary file, synced and renamed into place), which the floor does not do. Prints the ratios
-// at the end, with and without that write, and against a floor that also reads the statement's
-// rows: the SELECTs the call runs, captured from it in SQLite's form and run bare, prepared once.
+// temporary file, synced and renamed into place), which the floor does not do, and the same write
+// without the sync, so that the sync's own share is measured; and a floor that also reads the
+// statement's rows: the SELECTs the call runs, captured from it in SQLite's form and run bare,
+// prepared once. The entries alternate in rounds; prints the medians and the ratios with and
+// without the durable write and the sync.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <zip.h>
@@ -15,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "alternating_rounds.h"
 #include "automation/strings.h"
 #include "base/file_contents.h"
 #include "database/database.h"
 #include "database/database_setup.h"
 #include "docx/atomic_file.h"
-#include "ratio_reporter.h"
 #include "worddoc/word_doc.h"
 
 namespace {
@@ -78,35 +81,38 @@ Database& database() {
     return *the_database;
 }
 
-void BM_GenerateCPDDocument(benchmark::State& state) {
-    Database& d = database();
-    worddoc::WordDoc doc;
-    doc.DNSConnectionString = d.cs;
-    doc.IndProgrammeRef = kProgramme;
-    doc.LetWordTableFormat(1);
-    doc.AddSqlBookMark(u"SELECT label_name AS member_name, 1 AS HomeAddress FROM individual WHERE individual_ref = 1");
-    const std::u16string templ = automation::from_utf8(kTemplate.string());
-    const std::u16string out = automation::from_utf8((d.folder / "statement.docx").string());
-    for (auto _ : state) {
-        if (!doc.GenerateCPDDocument(templ, out, u"", automation::Variant::missing()))
-            state.SkipWithError(automation::to_utf8(doc.ErrDesc).c_str());
+// The statement as a page makes it, written over the same file each time.
+class CpdDocument {
+public:
+    explicit CpdDocument(Database& d)
+        : template_(automation::from_utf8(kTemplate.string())),
+          out_(automation::from_utf8((d.folder / "statement.docx").string())) {
+        doc_.DNSConnectionString = d.cs;
+        doc_.IndProgrammeRef = kProgramme;
+        doc_.LetWordTableFormat(1);
+        doc_.AddSqlBookMark(
+            u"SELECT label_name AS member_name, 1 AS HomeAddress FROM individual WHERE individual_ref = 1");
     }
-}
-BENCHMARK(BM_GenerateCPDDocument)->Unit(benchmark::kMillisecond);
+    bool once() {
+        if (doc_.GenerateCPDDocument(template_, out_, u"", automation::Variant::missing())) return true;
+        std::fprintf(stderr, "%s\n", automation::to_utf8(doc_.ErrDesc).c_str());
+        return false;
+    }
 
-// The save's durable write of a statement as the one above makes it.
-void BM_DurableWriteOfTheStatement(benchmark::State& state) {
-    Database& d = database();
-    const auto bytes = base::read_file_contents(d.folder / "statement.docx");
-    if (!bytes) {
-        state.SkipWithError("no statement: BM_GenerateCPDDocument runs first");
-        return;
-    }
-    const fs::path out = d.folder / "durable.docx";
-    for (auto _ : state) docx::write_file_atomically(out, *bytes);
-    state.counters["bytes"] = static_cast<double>(bytes->size());
+private:
+    worddoc::WordDoc doc_;
+    const std::u16string template_, out_;
+};
+
+// The bytes to a temporary file beside target, renamed into place, without the sync of the
+// durable write: what the sync adds is the difference.
+bool write_and_rename(const fs::path& target, const std::string& bytes) {
+    const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".unsynced");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return ::close(fd) == 0 && written && ::rename(temp.c_str(), target.c_str()) == 0;
 }
-BENCHMARK(BM_DurableWriteOfTheStatement)->Unit(benchmark::kMillisecond);
 
 // The SELECTs SQLite runs while capturing is on, as run (their values in the text).
 bool capturing = false;
@@ -140,28 +146,33 @@ std::vector<std::string> statement_queries() {
 }
 
 // The floor: copy the template, read its document part from the zip, parse it and write it out;
-// with read_rows, also run the statement's queries bare, reading every row.
-void copy_and_parse(benchmark::State& state, bool read_rows) {
-    Database& d = database();
-    const fs::path out = d.folder / "copy.docx";
-    sqlite3* db = nullptr;
-    std::vector<sqlite3_stmt*> queries;
-    if (read_rows) {
-        sqlite3_open_v2(d.file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+// with rows, also run the statement's queries bare, reading every row.
+class Floor {
+public:
+    Floor(Database& d, bool read_rows) : out_(d.folder / "copy.docx") {
+        if (!read_rows) return;
+        sqlite3_open_v2(d.file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         for (const std::string& sql : statement_queries()) {
             sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) == SQLITE_OK)
-                queries.push_back(s);
+            if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) == SQLITE_OK)
+                queries_.push_back(s);
         }
-        state.counters["queries"] = static_cast<double>(queries.size());
     }
-    for (auto _ : state) {
-        for (sqlite3_stmt* s : queries) {
+    ~Floor() {
+        for (sqlite3_stmt* s : queries_) sqlite3_finalize(s);
+        if (db_) sqlite3_close_v2(db_);
+    }
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
+    size_t queries() const { return queries_.size(); }
+
+    bool once() {
+        for (sqlite3_stmt* s : queries_) {
             while (sqlite3_step(s) == SQLITE_ROW)
                 for (int c = 0; c < sqlite3_column_count(s); ++c) benchmark::DoNotOptimize(sqlite3_column_text(s, c));
             sqlite3_reset(s);
         }
-        fs::copy_file(kTemplate, out, fs::copy_options::overwrite_existing);
+        fs::copy_file(kTemplate, out_, fs::copy_options::overwrite_existing);
         std::string bytes = *base::read_file_contents(kTemplate);
         zip_error_t error;
         zip_error_init(&error);
@@ -176,44 +187,61 @@ void copy_and_parse(benchmark::State& state, bool read_rows) {
         zip_discard(archive);
         zip_error_fini(&error);
         pugi::xml_document document;
-        document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+        const bool parsed =
+            document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata).status ==
+            pugi::status_ok;
         std::ostringstream saved;
         document.save(saved, "", pugi::format_raw);
         benchmark::DoNotOptimize(saved.str());
+        return parsed;
     }
-    for (sqlite3_stmt* s : queries) sqlite3_finalize(s);
-    if (db) sqlite3_close_v2(db);
-}
 
-void BM_CopyAndParseTemplate(benchmark::State& state) {
-    copy_and_parse(state, false);
-}
-BENCHMARK(BM_CopyAndParseTemplate)->Unit(benchmark::kMillisecond);
-
-void BM_CopyParseAndReadRows(benchmark::State& state) {
-    copy_and_parse(state, true);
-}
-BENCHMARK(BM_CopyParseAndReadRows)->Unit(benchmark::kMillisecond);
+private:
+    fs::path out_;
+    sqlite3* db_ = nullptr;
+    std::vector<sqlite3_stmt*> queries_;
+};
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(install_trace));
+    constexpr int kRounds = 21, kCallsPerRound = 10;
     Database database;
     the_database = &database;
-    bench::TimesReporter reporter;
-    bench::run_all(argc, argv, reporter);
-    reporter.print_ratio("BM_GenerateCPDDocument", "BM_CopyAndParseTemplate");
-    const double ours = reporter.time("BM_GenerateCPDDocument"), floor = reporter.time("BM_CopyAndParseTemplate"),
-                 durable = reporter.time("BM_DurableWriteOfTheStatement");
-    if (ours > 0 && floor > 0 && durable > 0)
+    CpdDocument cpd(database);
+    if (!cpd.once()) return 1;
+    const std::string statement = *base::read_file_contents(database.folder / "statement.docx");
+    const fs::path durable = database.folder / "durable.docx", unsynced = database.folder / "unsynced.docx";
+    Floor floor(database, false), floor_with_rows(database, true);
+    constexpr const char *kCpd = "GenerateCPDDocument", *kDurable = "the statement's durable write",
+                         *kUnsynced = "the same write without the sync", *kFloor = "copy + one parse/save",
+                         *kFloorRows = "copy + one parse/save + its rows";
+    bench::AlternatingRounds rounds(kRounds, kCallsPerRound);
+    rounds.add(kCpd, [&] { return cpd.once(); });
+    rounds.add(kDurable, [&] {
+        docx::write_file_atomically(durable, statement);
+        return true;
+    });
+    rounds.add(kUnsynced, [&] { return write_and_rename(unsynced, statement); });
+    rounds.add(kFloor, [&] { return floor.once(); });
+    rounds.add(kFloorRows, [&] { return floor_with_rows.once(); });
+    if (!rounds.run()) return 1;
+    rounds.print_times();
+    const double ours = rounds.median_us(kCpd) / 1000, write = rounds.median_us(kDurable) / 1000,
+                 sync = write - rounds.median_us(kUnsynced) / 1000;
+    std::printf("the statement: %zu bytes; the floor with rows runs %zu queries\n", statement.size(),
+                floor_with_rows.queries());
+    std::printf("of a CPD document's %.2f ms the durable write takes %.2f ms, its sync %.2f ms\n", ours, write, sync);
+    const std::vector<std::pair<std::string, double>> no_sync{{kDurable, -1}, {kUnsynced, 1}}, no_write{{kDurable, -1}};
+    for (const char* baseline : {kFloor, kFloorRows}) {
+        const auto all = rounds.ratio(kCpd, baseline), unsynced_ratio = rounds.ratio(kCpd, baseline, no_sync),
+                   unwritten = rounds.ratio(kCpd, baseline, no_write);
         std::printf(
-            "ratio: a CPD document = %.2f x its floor; the save's durable write takes %.2f ms of its %.2f ms, "
-            "without it %.2f x the floor (aim <= 3)\n",
-            ours / floor, durable, ours, (ours - durable) / floor);
-    reporter.print_ratio("BM_GenerateCPDDocument", "BM_CopyParseAndReadRows");
-    if (const double rows = reporter.time("BM_CopyParseAndReadRows"); ours > 0 && rows > 0 && durable > 0)
-        std::printf("ratio: a CPD document without the durable write = %.2f x the floor that also reads its rows\n",
-                    (ours - durable) / rows);
+            "ratio: a CPD document / %s = %.2f (quartiles %.2f-%.2f); without the sync %.2f; without the durable "
+            "write %.2f%s\n",
+            baseline, all.median, all.lower_quartile, all.upper_quartile, unsynced_ratio.median, unwritten.median,
+            baseline == kFloor ? " (aim <= 3)" : "");
+    }
     return 0;
 }

@@ -3,20 +3,26 @@
 // connections of their own sleeping in SQLite's busy handler (deferred BEGIN), connections of their
 // own taking turns on an in-process lock (BEGIN IMMEDIATE), and one writer connection shared by the
 // threads under the lock -- and FormValidator.Commit through the library, which takes turns on its
-// threads' own connections. Prints forms per second and the ratios at 1, 2, 4 and 8 threads.
+// threads' own connections. Prints forms per second and the ratios at 1, 2, 4 and 8 threads, and how
+// long a form took from the writer's first wait to its commit (median, 99th percentile, longest).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "automation/strings.h"
 #include "database/database.h"
 #include "database/database_setup.h"
+#include "database/sqlite/writer_turns.h"
 #include "formvalidator/form_validator.h"
 #include "shared/module_state.h"
 
@@ -100,15 +106,76 @@ std::string guid_of(const benchmark::State& state, int64_t n) {
 
 std::mutex writer_lock;
 
+// How long each form took, waiting included, by benchmark and thread count; of the longest run only
+// (google benchmark runs each a few times to find its iteration count).
+struct FormTimes {
+    std::mutex mutex;
+    struct Run {
+        int64_t iterations = 0;
+        std::vector<double> us;
+    };
+    std::map<std::string, Run> runs;
+
+    void add(const benchmark::State& state, const std::string& name, const std::vector<double>& us) {
+        std::lock_guard lock(mutex);
+        Run& run = runs[name + "/" + std::to_string(state.threads())];
+        if (static_cast<int64_t>(state.max_iterations) > run.iterations) {
+            run.iterations = static_cast<int64_t>(state.max_iterations);
+            run.us.clear();
+        }
+        if (static_cast<int64_t>(state.max_iterations) == run.iterations)
+            run.us.insert(run.us.end(), us.begin(), us.end());
+    }
+    // The q-th quantile in microseconds, 0 when nothing was measured.
+    double quantile(const std::string& name, int threads, double q) {
+        std::lock_guard lock(mutex);
+        std::vector<double>& us = runs[name + "/" + std::to_string(threads)].us;
+        if (us.empty()) return 0;
+        const size_t k = std::min(us.size() - 1, static_cast<size_t>(q * static_cast<double>(us.size())));
+        std::nth_element(us.begin(), us.begin() + static_cast<std::ptrdiff_t>(k), us.end());
+        return us[k];
+    }
+} form_times;
+
+// The work of a page beside its form, outside the writers' turn: none, or with
+// WRITERS_BENCH_PAGE_US=N about N microseconds of computing before each form (as the page host's
+// workers run a page's script between their forms, so that the next turn seldom goes to the writer
+// that just had one).
+const std::chrono::microseconds page_work{[] {
+    const char* us = std::getenv("WRITERS_BENCH_PAGE_US");
+    return us ? std::atoi(us) : 0;
+}()};
+void do_page_work() {
+    if (page_work.count() == 0) return;
+    const auto until = std::chrono::steady_clock::now() + page_work;
+    uint64_t x = 1;
+    while (std::chrono::steady_clock::now() < until)
+        for (int k = 0; k < 100; ++k) x = x * 6364136223846793005u + 1442695040888963407u;
+    benchmark::DoNotOptimize(x);
+}
+
+// Runs one form (after the page's other work) and notes how long the form took.
+template <class Form>
+void timed(std::vector<double>& us, Form&& form) {
+    do_page_work();
+    const auto start = std::chrono::steady_clock::now();
+    form();
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+}
+
 void BM_OwnConnectionsBusyHandler(benchmark::State& state) {
     start_empty(state);
     sqlite3* db = open_bare();
     {
         FormWriter writer(db);
         int64_t n = 0;
+        std::vector<double> us;
         for (auto _ : state)
-            if (!writer.write(guid_of(state, n++), "BEGIN")) state.SkipWithError("a form was refused");
+            timed(us, [&] {
+                if (!writer.write(guid_of(state, n++), "BEGIN")) state.SkipWithError("a form was refused");
+            });
         state.SetItemsProcessed(n);
+        form_times.add(state, "BM_OwnConnectionsBusyHandler", us);
     }
     sqlite3_close_v2(db);
 }
@@ -119,11 +186,34 @@ void BM_OwnConnectionsTakingTurns(benchmark::State& state) {
     {
         FormWriter writer(db);
         int64_t n = 0;
-        for (auto _ : state) {
-            std::lock_guard turn(writer_lock);
-            if (!writer.write(guid_of(state, n++), "BEGIN IMMEDIATE")) state.SkipWithError("a form was refused");
-        }
+        std::vector<double> us;
+        for (auto _ : state)
+            timed(us, [&] {
+                std::lock_guard turn(writer_lock);
+                if (!writer.write(guid_of(state, n++), "BEGIN IMMEDIATE")) state.SkipWithError("a form was refused");
+            });
         state.SetItemsProcessed(n);
+        form_times.add(state, "BM_OwnConnectionsTakingTurns", us);
+    }
+    sqlite3_close_v2(db);
+}
+
+// As above, the turns taken on the library's writers' turns instead of a plain mutex.
+void BM_OwnConnectionsLibraryTurns(benchmark::State& state) {
+    start_empty(state);
+    sqlite3* db = open_bare();
+    const std::shared_ptr<db::sqlite::WriterTurns> turns = db::sqlite::WriterTurns::of_file("bench:" + database().file);
+    {
+        FormWriter writer(db);
+        int64_t n = 0;
+        std::vector<double> us;
+        for (auto _ : state)
+            timed(us, [&] {
+                db::sqlite::WriterTurn turn(*turns, std::chrono::seconds(10));
+                if (!writer.write(guid_of(state, n++), "BEGIN IMMEDIATE")) state.SkipWithError("a form was refused");
+            });
+        state.SetItemsProcessed(n);
+        form_times.add(state, "BM_OwnConnectionsLibraryTurns", us);
     }
     sqlite3_close_v2(db);
 }
@@ -139,6 +229,7 @@ void BM_OneSharedWriterConnection(benchmark::State& state) {
     }
     int64_t n = 0;
     for (auto _ : state) {
+        do_page_work();
         std::lock_guard turn(writer_lock);
         if (!shared_writer->write(guid_of(state, n++), "BEGIN IMMEDIATE")) state.SkipWithError("a form was refused");
     }
@@ -154,19 +245,22 @@ void BM_FormValidatorCommit(benchmark::State& state) {
     start_empty(state);
     shared::SetSharedConnectionString(database().cs);
     int64_t n = 0;
+    std::vector<double> us;
     for (auto _ : state) {
         formvalidator::FormValidator fv;
         for (int f = 0; f < kFields; ++f) fv.Readonly(u"field" + automation::decimal(f), u"value", true);
-        fv.Commit();
+        timed(us, [&] { fv.Commit(); });
         ++n;
     }
     state.SetItemsProcessed(n);
+    form_times.add(state, "BM_FormValidatorCommit", us);
     db::Connection::CloseIdle();
 }
 
 #define WRITERS(fn) BENCHMARK(fn)->ThreadRange(1, 8)->UseRealTime()->MinTime(0.5)
 WRITERS(BM_OwnConnectionsBusyHandler);
 WRITERS(BM_OwnConnectionsTakingTurns);
+WRITERS(BM_OwnConnectionsLibraryTurns);
 WRITERS(BM_OneSharedWriterConnection);
 WRITERS(BM_FormValidatorCommit);
 
@@ -202,11 +296,22 @@ int main(int argc, char** argv) {
         const double busy = reporter.rate("BM_OwnConnectionsBusyHandler", threads),
                      turns = reporter.rate("BM_OwnConnectionsTakingTurns", threads),
                      shared = reporter.rate("BM_OneSharedWriterConnection", threads),
+                     library = reporter.rate("BM_OwnConnectionsLibraryTurns", threads),
                      ours = reporter.rate("BM_FormValidatorCommit", threads);
         std::printf(
-            "%d threads, forms/s: busy handler %.0f, own connections taking turns %.0f, one shared writer "
-            "%.0f (shared / own %.2f); FormValidator.Commit %.0f (/ bare own connections %.2f)\n",
-            threads, busy, turns, shared, turns > 0 ? shared / turns : 0, ours, turns > 0 ? ours / turns : 0);
+            "%d threads, forms/s: busy handler %.0f, own connections taking turns %.0f (on the library's turns "
+            "%.0f), one shared writer %.0f (shared / own %.2f); FormValidator.Commit %.0f (/ bare own connections "
+            "%.2f, / bare on the library's turns %.2f)\n",
+            threads, busy, turns, library, shared, turns > 0 ? shared / turns : 0, ours, turns > 0 ? ours / turns : 0,
+            library > 0 ? ours / library : 0);
+    }
+    for (const char* name : {"BM_OwnConnectionsBusyHandler", "BM_OwnConnectionsTakingTurns",
+                             "BM_OwnConnectionsLibraryTurns", "BM_FormValidatorCommit"}) {
+        std::printf(
+            "%s, us a form at 1 / 8 threads: median %.0f / %.0f, 99th percentile %.0f / %.0f, longest %.0f / %.0f\n",
+            name, form_times.quantile(name, 1, 0.5), form_times.quantile(name, 8, 0.5),
+            form_times.quantile(name, 1, 0.99), form_times.quantile(name, 8, 0.99), form_times.quantile(name, 1, 1),
+            form_times.quantile(name, 8, 1));
     }
     // With eight writers the turn is hardly ever free, so the time a form takes is the time the
     // turn is held for it.

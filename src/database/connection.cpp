@@ -69,7 +69,7 @@ Connection::~Connection() {
 }
 
 Connection Connection::Open(const std::u16string& connection_string) {
-    if (automation::Trim(connection_string).empty())
+    if (automation::ltrim_view(connection_string).empty())
         raise_provider(err::InvalidConnection, u"No connection string has been set for this thread", u"Database");
     // Outside units of work the map is empty, and looking costs no hashing.
     if (auto& shared = shared_sessions(); !shared.empty()) {
@@ -117,15 +117,9 @@ auto Connection::noting_failure(Run&& run) {
     base::ScopeExit doom([this] {
         if (link_->in_transaction) link_->failed = true;
     });
-    try {
-        auto result = run();
-        doom.dismiss();
-        return result;
-    } catch (const automation::Error& e) {
-        // A transaction that lost to a concurrent one may be run again as a whole.
-        if (link_->in_transaction && is_transaction_conflict(e)) link_->conflicted = true;
-        throw;
-    }
+    auto result = run();
+    doom.dismiss();
+    return result;
 }
 
 Recordset Connection::Execute(std::u16string_view sql, CursorLocation location) {
@@ -148,7 +142,6 @@ void Connection::BeginTrans(bool after_conflict) {
         s.Begin();
     link_->in_transaction = true;
     link_->failed = false;
-    link_->conflicted = false;
 }
 
 void Connection::CommitTrans() {
@@ -186,7 +179,7 @@ bool Connection::TransactionFailed() const {
     return link_->failed;
 }
 bool Connection::TransactionConflicted() const {
-    return link_->conflicted;
+    return session_ != nullptr && session_->TransactionConflicted();
 }
 void Connection::MarkTransactionFailed() {
     link_->failed = true;

@@ -77,6 +77,10 @@ public:
     // alone among the units of work of the database, so that it cannot lose again. Back ends
     // without such conflicts begin as usual.
     virtual void BeginAfterConflict() { Begin(); }
+    // Whether the open transaction, or the last one, lost to a concurrent one (a serialisation
+    // failure or a deadlock), whatever error the caller made of it; only a back end with such
+    // conflicts says yes.
+    virtual bool TransactionConflicted() const { return false; }
     // Rolls back anything left open; the session may then be handed out again.
     virtual void Reset() = 0;
 };
@@ -149,8 +153,8 @@ public:
     // unit of work then rolls back instead of committing).
     bool TransactionFailed() const;
     void MarkTransactionFailed();
-    // Whether the failure was a conflict with a concurrent transaction (is_transaction_conflict),
-    // after which the whole transaction may be run again.
+    // Whether the transaction lost to a concurrent one (Session::TransactionConflicted), after which
+    // it may be run again as a whole.
     bool TransactionConflicted() const;
     // Rolls back anything left open and returns the connection to its thread's pool; a joined
     // connection only lets go of the shared one.
@@ -163,7 +167,6 @@ public:
         bool open = true;
         bool in_transaction = false;
         bool failed = false;
-        bool conflicted = false;
     };
 
 private:

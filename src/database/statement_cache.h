@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -90,9 +91,12 @@ private:
     void take_back(Node node, uint64_t epoch) {
         if (lent_ > 0) --lent_;
         node.mapped().recycle();
-        if (epoch != epoch_ || map_.count(node.key())) return;  // dropped with the node
-        if (map_.size() >= capacity_) map_.erase(map_.begin());
-        map_.insert(std::move(node));
+        if (epoch != epoch_) return;  // dropped with the node
+        // One lookup: a statement of the same text already back stays, this one is dropped with
+        // the insert's result.
+        auto [placed, inserted, dropped] = map_.insert(std::move(node));
+        if (!inserted || map_.size() <= capacity_) return;
+        map_.erase(placed == map_.begin() ? std::next(map_.begin()) : map_.begin());
     }
 
     Map map_;

@@ -6,6 +6,7 @@
 #include "automation/dictionary.h"
 #include "automation/error.h"
 #include "automation/platform_members.h"
+#include "base/scope_exit.h"
 #include "database/database.h"
 #include "shared/db_helpers.h"
 #include "shared/unit_of_work.h"
@@ -91,8 +92,9 @@ public:
                                   u"Connection.BeginTrans: a transaction is already open");
             // The unit of work makes the components' own connections on this connection string join
             // the page's transaction; the page's connection is opened again to join it too.
+            // After the page's last transaction lost to a concurrent one, the next runs alone.
             connection_.reset();
-            unit_ = std::make_unique<shared::UnitOfWork>(connection_string_);
+            unit_ = std::make_unique<shared::UnitOfWork>(connection_string_, lost_last_ ? 2 : 1);
             connection_ = std::make_shared<db::Connection>(db::Connection::Open(connection_string_));
             return Variant();
         }
@@ -100,9 +102,13 @@ public:
             automation::check_arguments(u"Connection.CommitTrans", args, 0, 0);
             if (!unit_) automation::raise(automation::err::InvalidCall, u"Connection: no transaction is open");
             connection_.reset();  // the joined connection lets go before its transaction ends
+            // Whether the commit succeeds or raises, the transaction is over and the connection open again.
+            base::ScopeExit reopen([this] {
+                lost_last_ = unit_->conflicted();
+                unit_.reset();  // without complete() the unit rolls back
+                connection_ = std::make_shared<db::Connection>(db::Connection::Open(connection_string_));
+            });
             if (is_member(m, u"CommitTrans")) unit_->complete();
-            unit_.reset();  // without complete() the unit rolls back
-            connection_ = std::make_shared<db::Connection>(db::Connection::Open(connection_string_));
             return Variant();
         }
         if (is_member(m, u"Close")) {
@@ -132,6 +138,7 @@ private:
 
     std::u16string connection_string_;
     std::unique_ptr<shared::UnitOfWork> unit_;  // declared before the connection: it ends after it
+    bool lost_last_ = false;                    // the last transaction lost to a concurrent one
     std::shared_ptr<db::Connection> connection_;
 };
 

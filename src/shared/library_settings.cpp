@@ -1,6 +1,8 @@
 #include "shared/library_settings.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <cstdlib>
 #include <vector>
@@ -18,15 +20,62 @@ constexpr const char* kConfigVariable = "TAMBERLO257_CONFIG";
 constexpr const char* kRelativePath = "etc/tamberlo257.ini";
 constexpr const char* kInstalledPath = "etc/tamberlo257/tamberlo257.ini";
 
-std::vector<fs::path> candidate_paths() {
-    std::vector<fs::path> paths{fs::path(kRelativePath)};
-    for (const fs::path& file : {program_file(), library_file()})
-        if (!file.empty())
-            for (const char* relative : {kRelativePath, kInstalledPath})
-                paths.push_back(file.parent_path().parent_path() / relative);
-    paths.emplace_back("/etc/tamberlo257/tamberlo257.ini");
-    paths.emplace_back("/etc/tamberlo257.ini");
+// The places looked at, found once: the program's and this library's files stay where they are
+// while the process runs (the first place is relative to the current directory when looked at).
+const std::vector<fs::path>& candidate_paths() {
+    static const std::vector<fs::path> paths = [] {
+        std::vector<fs::path> found{fs::path(kRelativePath)};
+        for (const fs::path& file : {program_file(), library_file()})
+            if (!file.empty())
+                for (const char* relative : {kRelativePath, kInstalledPath})
+                    found.push_back(file.parent_path().parent_path() / relative);
+        found.emplace_back("/etc/tamberlo257/tamberlo257.ini");
+        found.emplace_back("/etc/tamberlo257.ini");
+        return found;
+    }();
     return paths;
+}
+
+// The settings file as this thread last read it, with what tells a later version of the file
+// apart: its device and inode (a file replaced by a rename), size and modification and change
+// times (a file edited in place; the change time cannot be set back).
+struct ReadSettings {
+    std::string path;
+    struct stat version {};
+    std::optional<SettingsFile> file;
+};
+thread_local ReadSettings read_settings;
+
+bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool same_version(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && same_time(a.st_mtim, b.st_mtim) &&
+           same_time(a.st_ctim, b.st_ctim);
+}
+
+// A file changed in the last two seconds may change again within the same tick of the file
+// system's clock, leaving its times as they were: such a file is read again on every use.
+bool settled(const struct stat& version) {
+    constexpr time_t kSettledSeconds = 2;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return version.st_ctim.tv_sec + kSettledSeconds < now.tv_sec;
+}
+
+// The settings file at path: the one read before while the file is unchanged, else read anew;
+// nothing when it cannot be read.
+const SettingsFile* settings_file_at(const std::string& path) {
+    struct stat version {};
+    if (::stat(path.c_str(), &version) != 0) {
+        read_settings = {};
+        return nullptr;
+    }
+    const bool unchanged = read_settings.file && read_settings.path == path &&
+                           same_version(read_settings.version, version) && settled(version);
+    if (!unchanged) read_settings = {path, version, SettingsFile::load(path)};
+    return read_settings.file ? &*read_settings.file : nullptr;
 }
 
 // The installation a settings file belongs to: the folder holding its etc/.
@@ -63,9 +112,9 @@ std::string settings_path() {
 }
 
 std::optional<std::u16string> library_setting(std::u16string_view key) {
-    std::string path = settings_path();
+    const std::string path = settings_path();
     if (path.empty()) return std::nullopt;
-    auto file = SettingsFile::load(path);
+    const SettingsFile* file = settings_file_at(path);
     if (!file) return std::nullopt;
     return file->get(u"", key);
 }

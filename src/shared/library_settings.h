@@ -18,7 +18,8 @@ std::string settings_path();
 std::filesystem::path library_file();
 std::filesystem::path program_file();
 
-// An entry of the settings file; nothing when there is no file or no such entry.
+// An entry of the settings file; nothing when there is no file or no such entry. The file is read
+// once per thread and again whenever it has changed since.
 std::optional<std::u16string> library_setting(std::u16string_view key);
 
 // A folder or file of the installation: the setting key when present, else fallback; a relative

@@ -31,14 +31,21 @@ UnitOfWork::~UnitOfWork() {
     }
 }
 
+namespace {
+
+[[noreturn]] void raise_conflict() {
+    db::raise_provider(db::kTransactionConflict,
+                       u"The transaction was rolled back: it conflicted with a concurrent one", u"PostgreSQL");
+}
+
+}  // namespace
+
 void UnitOfWork::complete() {
     completed_ = true;
     if (!outermost()) return;
     if (!connection_.TransactionFailed()) return connection_.CommitTrans();
     connection_.RollbackTrans();
-    if (connection_.TransactionConflicted())
-        db::raise_provider(db::kTransactionConflict,
-                           u"The transaction was rolled back: it conflicted with a concurrent one", u"PostgreSQL");
+    if (connection_.TransactionConflicted()) raise_conflict();
 }
 
 void UnitOfWork::roll_back() {
@@ -48,8 +55,15 @@ void UnitOfWork::roll_back() {
 }
 
 bool run_again_after(const automation::Error& error, UnitOfWork& unit, int runs) {
-    if (!unit.outermost() || runs >= kMostRuns) return false;
-    if (!db::is_transaction_conflict(error) && !unit.conflicted()) return false;
+    const bool conflict = db::is_transaction_conflict(error);
+    if (!conflict && !unit.conflicted()) return false;
+    // A joined call leaves the run again to the outermost one, which may be a page's own
+    // transaction: that hears of the conflict, whatever error this body made of it.
+    if (!unit.outermost()) {
+        if (!conflict) raise_conflict();
+        return false;
+    }
+    if (runs >= kMostRuns) return false;
     unit.roll_back();
     // Apart from the transaction that won, at a random point of a window that grows with each run.
     thread_local std::minstd_rand random(

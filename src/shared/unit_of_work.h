@@ -58,7 +58,9 @@ inline constexpr int kMostRuns = 16;
 
 // Whether a run of the body that ended with this error runs again: the outermost unit's transaction
 // lost to a concurrent one, and it has not run kMostRuns times. Then the unit is rolled back, and
-// after a short pause that grows with the runs so far the caller runs the body again.
+// after a short pause that grows with the runs so far the caller runs the body again. A joined
+// unit whose transaction lost raises the conflict (error 1205) in place of the body's own error, so
+// that the outermost caller, a page's transaction too, knows to run its work again.
 bool run_again_after(const automation::Error& error, UnitOfWork& unit, int runs);
 
 // Runs body in one database transaction on connection_string (empty = the thread's shared one).

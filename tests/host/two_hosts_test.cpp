@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -30,9 +31,9 @@ std::string cookie_of(const test_http::Reply& reply) {
     return set.substr(0, set.find(';'));
 }
 
-// The fields a browser posts back from the page's form: hidden and text inputs, and the checked
-// radio buttons and boxes, with one text replaced when asked.
-std::string posted_fields(const std::string& page, const std::string& text_field, const std::string& text) {
+// The fields a browser posts back from the page's form: hidden and text inputs, the checked radio
+// buttons and boxes, and the chosen option of each list, with the values of some replaced.
+std::string posted_fields(const std::string& page, const std::map<std::string, std::string>& replaced) {
     auto attribute = [](const std::string& tag, const std::string& name) {
         std::smatch m;
         return std::regex_search(tag, m, std::regex(" " + name + "=\"([^\"]*)\"")) ? m[1].str() : std::string();
@@ -57,13 +58,23 @@ std::string posted_fields(const std::string& page, const std::string& text_field
         return v;
     };
     std::string body;
+    auto add = [&](const std::string& name, const std::string& value) {
+        auto it = replaced.find(name);
+        body += (body.empty() ? "" : "&") + encoded(name) + "=" + encoded(it != replaced.end() ? it->second : value);
+    };
     const std::regex input("<input[^>]*>");
     for (auto it = std::sregex_iterator(page.begin(), page.end(), input); it != std::sregex_iterator(); ++it) {
         const std::string tag = it->str(), type = attribute(tag, "type"), name = attribute(tag, "name");
         if (name.empty() || type == "submit") continue;
         if ((type == "radio" || type == "checkbox") && tag.find(" checked") == std::string::npos) continue;
-        const std::string value = name == text_field ? text : unescaped(attribute(tag, "value"));
-        body += (body.empty() ? "" : "&") + encoded(name) + "=" + encoded(value);
+        add(name, unescaped(attribute(tag, "value")));
+    }
+    const std::regex list("<select[^>]*>[\\s\\S]*?</select>"), chosen("<option[^>]* selected[^>]*>");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), list); it != std::sregex_iterator(); ++it) {
+        const std::string block = it->str(), name = attribute(block.substr(0, block.find('>')), "name");
+        std::smatch option;
+        if (!name.empty() && std::regex_search(block, option, chosen))
+            add(name, unescaped(attribute(option.str(), "value")));
     }
     return body;
 }
@@ -127,7 +138,7 @@ TEST_F(TwoHosts, SignInFormsAndAHostKilledUnderLoad) {
     // A form rendered by one host is checked by the other; a changed read-only value is refused there.
     auto form = request(hosts_[0]->port(), "GET", "/forms/protected.page", "");
     ASSERT_TRUE(form);
-    const std::string fields = posted_fields(form->body, "Comment", "from the other host");
+    const std::string fields = posted_fields(form->body, {{"Comment", "from the other host"}});
     ASSERT_NE(fields.find("FormGuid="), std::string::npos) << form->body;
     auto accepted = request(hosts_[1]->port(), "POST", "/forms/protected.page", "", fields);
     ASSERT_TRUE(accepted);
@@ -172,4 +183,104 @@ TEST_F(TwoHosts, SignInFormsAndAHostKilledUnderLoad) {
                   .as_long(),
               0);
     EXPECT_GT(db_->value(u"SELECT count(*) FROM FormValidator").as_long(), 50);
+}
+
+// Eight clients of the office amend the main addresses of the same two members through the
+// balancer, each save replacing the address (a new location, the old link ended), as the address
+// page does it. A client whose form shows a link another client has just ended gets "No such
+// address" and opens the form again. Afterwards each member has one current main link, every save
+// a client was told of is stored, and no link lacks its location.
+TEST_F(TwoHosts, EightClientsAmendingTheSameMembersAddressesThroughBothHosts) {
+    constexpr int kClients = 8, kRounds = 5;
+    const int members[] = {2, 4};  // individuals 2 and 4, each with one current main address
+    std::vector<std::string> cookies;
+    for (int c = 0; c < kClients; ++c) {
+        auto signin = request(nginx_->port(), "POST", "/signin.page", "",
+                              "Email=office%40example.com&Password=office-demo-2027&next=%2Findex.page");
+        ASSERT_TRUE(signin);
+        ASSERT_EQ(signin->status, 303) << signin->body;
+        cookies.push_back(cookie_of(*signin));
+    }
+    std::vector<std::string> failures(kClients);
+    std::vector<std::vector<std::string>> saved(kClients);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&, c] {
+            try {
+                for (int round = 0; round < kRounds && failures[c].empty(); ++round) {
+                    const int member = members[(c + round) % 2];
+                    const std::string line = "Client " + std::to_string(c) + " round " + std::to_string(round);
+                    for (int attempt = 0;; ++attempt) {
+                        if (attempt == 100) {
+                            failures[c] = line + ": never saved";
+                            break;
+                        }
+                        auto form = request(nginx_->port(), "GET",
+                                            "/address/edit.page?member=" + std::to_string(member), cookies[c]);
+                        if (!form || form->status != 200) {
+                            failures[c] = line + ": the form: " + (form ? form->body : "no answer");
+                            break;
+                        }
+                        std::smatch action;
+                        if (!std::regex_search(form->body, action, std::regex("action=\"([^\"]*)\" id=\"address\""))) {
+                            failures[c] = line + ": no form in " + form->body;
+                            break;
+                        }
+                        // A home address of type 22: the site's policy stores a new address for it.
+                        const std::string fields = posted_fields(
+                            form->body, {{"Add1", line}, {"Town", "Town " + std::to_string(round)}, {"LocType", "22"}});
+                        auto post = request(nginx_->port(), "POST", "/address/" + action[1].str(), cookies[c], fields);
+                        if (post && post->status == 404 && post->body.find("No such address") != std::string::npos)
+                            continue;  // another client ended the link this form showed
+                        if (!post || post->status != 200 ||
+                            post->body.find("The address was saved: <span id=\"saved-address\">" + line) ==
+                                std::string::npos) {
+                            failures[c] =
+                                line + ": " + (post ? std::to_string(post->status) + " " + post->body : "no answer");
+                            break;
+                        }
+                        saved[c].push_back(line);
+                        break;
+                    }
+                }
+            } catch (const std::exception& e) {
+                failures[c] = e.what();
+            }
+        });
+    for (auto& client : clients) client.join();
+    for (int c = 0; c < kClients; ++c) EXPECT_EQ(failures[c], "") << "client " << c;
+
+    for (int member : members) {
+        const std::u16string owner = automation::from_utf8(std::to_string(member));
+        EXPECT_EQ(db_->value(u"SELECT count(*) FROM individual_loc WHERE valid_to IS NULL AND main_location = 'Y' AND "
+                             u"individual_ref = " +
+                             owner)
+                      .as_long(),
+                  1)
+            << "member " << member;
+        EXPECT_EQ(
+            db_->value(u"SELECT count(*) FROM individual_loc WHERE valid_to IS NULL AND individual_ref = " + owner)
+                .as_long(),
+            1)
+            << "member " << member;
+    }
+    int total = 0;
+    for (int c = 0; c < kClients; ++c)
+        for (const std::string& line : saved[c]) {
+            ++total;
+            EXPECT_EQ(db_->value(u"SELECT count(*) FROM location l JOIN individual_loc ll ON ll.location_ref = "
+                                 u"l.location_ref WHERE l.address1 = '" +
+                                 automation::from_utf8(line) + u"'")
+                          .as_long(),
+                      1)
+                << line;
+        }
+    EXPECT_EQ(total, kClients * kRounds);
+    // Each save ended one link and added one: the links of the two members are the seed's two and one per save.
+    EXPECT_EQ(db_->value(u"SELECT count(*) FROM individual_loc WHERE individual_ref IN (2, 4)").as_long(),
+              2 + kClients * kRounds);
+    EXPECT_EQ(db_->value(u"SELECT count(*) FROM individual_loc WHERE location_ref NOT IN (SELECT location_ref FROM "
+                         u"location)")
+                  .as_long(),
+              0);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -153,6 +155,90 @@ TEST_F(UnitOfWorkTest, IdentityIsTheComponentsOwnRowDespiteAnAuditTrigger) {
         }
     }
     EXPECT_EQ(db_.value(u"SELECT count(*) FROM audit"), Variant(int32_t{5}));
+}
+
+// On PostgreSQL a unit that loses to a concurrent transaction runs again, whatever its body made of
+// the failure, and the run again overlaps no other unit: one begun meanwhile waits for its end and
+// then sees what it wrote.
+TEST_F(UnitOfWorkTest, AUnitThatLostRunsAgainAloneWhateverItsBodyMadeOfTheFailure) {
+    if (!test_support::on_postgresql()) GTEST_SKIP() << "only PostgreSQL's units conflict";
+    // A statement on a connection of another thread, outside any unit.
+    auto elsewhere = [&](const std::u16string& sql) {
+        std::u16string value;
+        std::thread([&] {
+            db::Connection c = db::Connection::Open(db_.connection_string());
+            db::Recordset rs = c.Execute(sql);
+            if (!rs.EOF() && rs.FieldCount() > 0) value = automation::text_or_empty(rs.Field(0));
+            rs.Close();
+            c.Close();
+            db::Connection::CloseIdle();
+        }).join();
+        return value;
+    };
+    const std::u16string read = u"SELECT setting FROM web_config WHERE global_config = 'existing'";
+    struct Case {
+        const char* name;
+        std::function<void(const std::function<void()>&)> on_first_run;  // given the losing statement
+    };
+    const Case cases[] = {
+        {"the conflict propagates", [](const std::function<void()>& lose) { lose(); }},
+        {"the body traps it and goes on",
+         [](const std::function<void()>& lose) {
+             try {
+                 lose();
+             } catch (const automation::Error&) {
+             }
+         }},
+        {"the body raises an error of its own instead",
+         [](const std::function<void()>& lose) {
+             try {
+                 lose();
+             } catch (const automation::Error&) {
+                 automation::raise(5, u"the component's own error");
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        elsewhere(u"UPDATE web_config SET setting = '1' WHERE global_config = 'existing'");
+        int runs = 0;
+        std::u16string seen_after;
+        std::atomic<bool> later_ran{false};
+        std::thread later;
+        in_one_transaction(u"", [&] {
+            ++runs;
+            LookupValue(read);  // the snapshot
+            const std::u16string update =
+                u"UPDATE web_config SET setting = setting || 'B' WHERE global_config = 'existing'";
+            if (runs == 1) {
+                // A concurrent writer changes the row first: this run's update loses.
+                elsewhere(u"UPDATE web_config SET setting = setting || 'A' WHERE global_config = 'existing'");
+                c.on_first_run([&] { ExecuteSql(update); });
+                return;
+            }
+            ExecuteSql(update);
+            // A unit begun now waits until this one has ended.
+            later = std::thread([&] {
+                SetSharedConnectionString(db_.connection_string());
+                in_one_transaction(u"", [&] {
+                    seen_after = automation::text_or_empty(LookupValue(read));
+                    later_ran = true;
+                });
+                db::Connection::CloseIdle();
+            });
+            const std::u16string waiting =
+                u"SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event = "
+                u"'advisory'";
+            for (int i = 0; i < 10000 && elsewhere(waiting) != u"1"; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_EQ(elsewhere(waiting), u"1");
+            EXPECT_FALSE(later_ran);
+        });
+        later.join();
+        EXPECT_EQ(runs, 2);
+        EXPECT_EQ(elsewhere(read), u"1AB");
+        EXPECT_EQ(seen_after, u"1AB");
+    }
 }
 
 }  // namespace

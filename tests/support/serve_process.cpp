@@ -1,6 +1,5 @@
 #include "support/serve_process.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,15 +40,28 @@ ServeProcess::ServeProcess(const std::vector<std::string>& args) {
         if (n <= 0) throw std::runtime_error("serve did not start: " + log_);
         log_.append(chunk, static_cast<size_t>(n));
     }
-    ::fcntl(err_, F_SETFL, ::fcntl(err_, F_GETFL) | O_NONBLOCK);
+    reader_ = std::thread([this] {
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(err_, chunk, sizeof chunk)) > 0;) {
+            std::lock_guard lock(mutex_);
+            log_.append(chunk, static_cast<size_t>(n));
+        }
+    });
 }
 
 ServeProcess::~ServeProcess() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
+    if (pid_ > 0) ::kill(pid_, SIGKILL);
+    ended();
     if (err_ >= 0) ::close(err_);
+}
+
+int ServeProcess::ended() {
+    int status = -1;
+    if (pid_ > 0) ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    // The program's end closes the pipe: the reader has the whole log then.
+    if (reader_.joinable()) reader_.join();
+    return status;
 }
 
 int ServeProcess::stop(int signal, int wait_seconds) {
@@ -58,27 +70,20 @@ int ServeProcess::stop(int signal, int wait_seconds) {
     int status = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(wait_seconds);
     pid_t done = 0;
-    while ((done = ::waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until) {
-        log();
+    while ((done = ::waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
         ::usleep(20'000);
-    }
     if (done == 0) {
         ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
         status = -1;
+    } else {
+        pid_ = -1;
     }
-    pid_ = -1;
-    log();
+    ended();
     return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string ServeProcess::log() {
-    char chunk[4096];
-    for (;;) {
-        ssize_t n = ::read(err_, chunk, sizeof chunk);
-        if (n <= 0) break;
-        log_.append(chunk, static_cast<size_t>(n));
-    }
+    std::lock_guard lock(mutex_);
     return log_;
 }
 

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-
 #include "automation/strings.h"
 #include "support/late_bound.h"
+#include "support/scoped_env.h"
 
 using namespace test_support;
 using automation::err::InvalidCall;
@@ -18,20 +16,6 @@ Variant encrypt(const std::u16string& text) {
 Variant decrypt(const std::u16string& text) {
     return call_member(u"decrypt", u"fDecryptString", {Variant(text)});
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 }  // namespace
 

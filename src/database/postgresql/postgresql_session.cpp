@@ -13,6 +13,8 @@
 #include "database/postgresql/connection_parameters.h"
 #include "database/postgresql/postgresql_errors.h"
 #include "database/postgresql/postgresql_values.h"
+#include "database/postgresql/result.h"
+#include "database/postgresql/transactions.h"
 #include "database/provider_error.h"
 #include "database/tsql/literal_shapes.h"
 #include "database/tsql/tokenizer.h"
@@ -23,13 +25,9 @@ namespace db {
 namespace {
 
 using postgresql::Parameter;
+using postgresql::Result;
 
 constexpr size_t kTranslationCacheSize = 256;
-// The gate: an advisory lock that units of work hold shared and a unit run again holds alone.
-constexpr const char* kBeginSharingTheGate =
-    "BEGIN ISOLATION LEVEL SERIALIZABLE; SELECT pg_advisory_xact_lock_shared(2571257001)";
-constexpr const char* kTakeTheGate = "SELECT pg_advisory_lock(2571257001)";
-constexpr const char* kReleaseTheGate = "SELECT pg_advisory_unlock(2571257001)";
 // Prepared statements kept per connection; past this they are all let go at the next reset.
 constexpr size_t kPreparedLimit = 512;
 
@@ -39,11 +37,6 @@ struct TextHash {
 };
 template <class T>
 using TextMap = std::unordered_map<std::u16string, T, TextHash, std::equal_to<>>;
-
-struct ResultDeleter {
-    void operator()(PGresult* r) const { PQclear(r); }
-};
-using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
 // Transaction statements in SQL text work as the contract's own calls.
 enum class Control { None, Begin, Commit, Rollback };
@@ -103,6 +96,7 @@ public:
         // The server's notices (NOTICE, WARNING) are not the caller's business.
         PQsetNoticeProcessor(
             conn_, [](void*, const char*) {}, nullptr);
+        transactions_ = postgresql::Transactions(conn_);
         dialect_.target = tsql::Target::Postgresql;
         dialect_.column_type = [this](std::u16string_view table, std::u16string_view column) {
             return catalogue().column_type(table, column);
@@ -179,44 +173,12 @@ public:
         forget_schema();
     }
 
-    void Begin() override { begin(kBeginSharingTheGate); }
-
-    void Commit() override {
-        if (PQtransactionStatus(conn_) == PQTRANS_IDLE)
-            raise_provider(err::ErrorsInCommand, u"No transaction is open on this connection", u"PostgreSQL");
-        struct ReleaseGate {
-            PostgresqlSession& s;
-            ~ReleaseGate() { s.release_gate(); }
-        } release{*this};
-        Result r = simple("COMMIT");
-        // COMMIT of a transaction that a failed statement ended rolls it back instead.
-        if (std::string_view(PQcmdStatus(r.get())) == "ROLLBACK")
-            raise_provider(err::ErrorsInCommand,
-                           u"The transaction was rolled back: a statement in it failed, and PostgreSQL ends a "
-                           u"transaction at its first failed statement",
-                           u"PostgreSQL");
-    }
-
-    // Every transaction holds one lock of the database (the gate) shared to its end. One run again
-    // after a conflict takes the gate alone before it begins, so its snapshot is taken once the
-    // others have ended, and it runs while no other unit of work does.
-    void BeginAfterConflict() override {
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
-            raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"PostgreSQL");
-        simple(kTakeTheGate);
-        holding_gate_ = true;
-        try {
-            simple("BEGIN ISOLATION LEVEL SERIALIZABLE");
-        } catch (...) {
-            release_gate();
-            throw;
-        }
-    }
-
-    void Rollback() override {
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) simple("ROLLBACK");
-        release_gate();
-    }
+    void Begin() override { transactions_.begin(); }
+    void Commit() override { transactions_.commit(); }
+    // Alone among the units of work of the database, so that it cannot lose again.
+    void BeginAfterConflict() override { transactions_.begin_alone(); }
+    void Rollback() override { transactions_.rollback(); }
+    bool TransactionConflicted() const override { return transactions_.conflicted(); }
 
     void Reset() override {
         if (PQstatus(conn_) != CONNECTION_OK)
@@ -225,8 +187,7 @@ public:
         const PGTransactionStatusType status = PQtransactionStatus(conn_);
         if (status == PQTRANS_ACTIVE || status == PQTRANS_UNKNOWN)
             raise_provider(postgresql::kConnectionFailure, u"The connection is in an unknown state", u"PostgreSQL");
-        if (status != PQTRANS_IDLE) simple("ROLLBACK");
-        release_gate();
+        transactions_.rollback();
         if (prepared_.size() > kPreparedLimit) {
             simple("DEALLOCATE ALL");
             prepared_.clear();
@@ -236,9 +197,8 @@ public:
 private:
     PGconn* conn_ = nullptr;
     tsql::Dialect dialect_;
-    bool parameterize_ = true;
-    bool holding_gate_ = false;  // the gate taken alone, at session level, by a transaction run again  // literals
-                                 // lifted into parameters ("Parameterization=None" turns it off)
+    bool parameterize_ = true;  // literals lifted into parameters ("Parameterization=None" turns it off)
+    postgresql::Transactions transactions_;
     std::optional<postgresql::Catalogue> catalogue_;
     TextMap<std::string> prepared_;  // statement text and parameter types, to the prepared name
     size_t next_name_ = 0;
@@ -264,24 +224,10 @@ private:
         }
     }
 
-    void release_gate() {
-        if (!holding_gate_) return;
-        holding_gate_ = false;
-        Result r(PQexec(conn_, kReleaseTheGate));
-    }
-
-    // One round trip: the transaction and its lock.
-    void begin(const char* statements) {
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
-            raise_provider(err::ErrorsInCommand, u"A transaction is already open on this connection", u"PostgreSQL");
-        Result r = simple(statements);
-    }
-
     Result simple(const char* sql) {
         Result r(PQexec(conn_, sql));
         const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            postgresql::raise_result_error(conn_, r.get(), false);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(r.get());
         return r;
     }
 
@@ -370,7 +316,9 @@ private:
     }
 
     [[noreturn]] void fail(const PGresult* r) {
-        postgresql::raise_result_error(conn_, r, PQtransactionStatus(conn_) == PQTRANS_INERROR);
+        const bool ended = PQtransactionStatus(conn_) == PQTRANS_INERROR;
+        if (ended) transactions_.note_failure(r);
+        postgresql::raise_result_error(conn_, r, ended);
     }
 
     // Runs one statement; its rows (with their columns) when it returns rows, null otherwise.

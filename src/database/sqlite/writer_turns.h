@@ -1,11 +1,13 @@
 // Writers of one SQLite file inside this process take turns on a lock of their own instead of
 // sleeping in SQLite's busy handler: a writer waits until the one before it ends and goes on at
-// once. The busy handler stays for writers in other processes. A turn is taken and given back on
-// the same thread (a connection is used by one thread).
+// once, and none waits much longer than a few milliseconds beyond the turns before it (how the
+// turn goes round: writer_turns.cpp). The busy handler stays for writers in other processes. A
+// turn is taken and given back on the same thread (a connection is used by one thread).
 #pragma once
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,9 @@ private:
     struct State;
     std::shared_ptr<State> state_;
     WriterTurns();
+    // With the turns' lock held: waits until the turn is this thread's, or raises at the deadline.
+    void wait_for_turn(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point started,
+                       std::chrono::steady_clock::time_point deadline);
 };
 
 // Holds a turn for its lifetime when asked to.

@@ -172,8 +172,10 @@ int main() {
         rounds.ratio("BuildAddress+Commit+IsValid+AmmendLocation", "the same statements bare");
     std::printf("statements per round trip: %zu SQLite statements from %llu calls through the database contract\n",
                 bare.statements(), static_cast<unsigned long long>(contract_calls_per_round_trip));
+    // The ratio of the two median times too: far from the median ratio, it says the run was disturbed.
     std::printf(
         "ratio: BuildAddress + Commit + IsValid + AmmendLocation = %.2f x the bare SQLite statements "
-        "(quartiles %.2f-%.2f; aim <= 1.2)\n",
-        ratio.median, ratio.lower_quartile, ratio.upper_quartile);
+        "(quartiles %.2f-%.2f, ratio of the median times %.2f; aim <= 1.2)\n",
+        ratio.median, ratio.lower_quartile, ratio.upper_quartile,
+        rounds.median_us("BuildAddress+Commit+IsValid+AmmendLocation") / rounds.median_us("the same statements bare"));
 }

@@ -64,4 +64,7 @@ target_include_directories(tamberlo257_duktape PUBLIC ${duktape_dir})
 # checks of the sanitizer build, which report the engine's own deliberate tricks (the packaged
 # library was never built with them either); AddressSanitizer still sees its memory.
 target_compile_options(tamberlo257_duktape PRIVATE -w $<$<BOOL:${TAMBERLO257_SANITIZE}>:-fno-sanitize=undefined>)
+# The interpreter's loop and its property tables run through every page: the optimised builds
+# compile it at -O3 (measured by bench/page_profile.sh: about 6 % fewer instructions in the engine).
+target_compile_options(tamberlo257_duktape PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O3>)
 target_link_libraries(tamberlo257_duktape PUBLIC m)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <unordered_map>
@@ -16,12 +17,27 @@
 namespace automation {
 
 size_t append_ascii_run(std::string& out, std::u16string_view text, size_t i) {
+    // Four units at a time (eight bytes): a unit of 0x80 or more ends the run.
+    const char16_t* units = text.data();
     size_t end = i;
-    while (end < text.size() && text[end] < 0x80) ++end;
+    for (uint64_t word; end + 4 <= text.size(); end += 4) {
+        std::memcpy(&word, units + end, sizeof word);
+        if (word & 0xFF80FF80FF80FF80ULL) break;
+    }
+    while (end < text.size() && units[end] < 0x80) ++end;
     const size_t at = out.size();
     out.resize(at + (end - i));
     char* o = out.data() + at;
-    for (const char16_t *c = text.data() + i, *stop = text.data() + end; c != stop;) *o++ = static_cast<char>(*c++);
+    size_t k = i;
+    for (uint64_t word; std::endian::native == std::endian::little && k + 4 <= end; k += 4, o += 4) {
+        // The low bytes of four units, packed together.
+        std::memcpy(&word, units + k, sizeof word);
+        word = (word | (word >> 8)) & 0x0000FFFF0000FFFFULL;
+        word = (word | (word >> 16)) & 0x00000000FFFFFFFFULL;
+        const auto packed = static_cast<uint32_t>(word);
+        std::memcpy(o, &packed, sizeof packed);
+    }
+    for (; k < end; ++k) *o++ = static_cast<char>(units[k]);
     return end;
 }
 

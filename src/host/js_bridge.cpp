@@ -154,8 +154,6 @@ void install(duk_context* ctx) {
     duk_push_global_stash(ctx);
     duk_push_c_function(ctx, (release<Object, kObject>), 1);
     put_hidden(ctx, -2, kReleaseObject);
-    duk_push_c_function(ctx, (release<Object, kMethodObject>), 1);
-    put_hidden(ctx, -2, kReleaseMethodObject);
     install_proxy_handler(ctx, -1);
     duk_push_object(ctx);
     put_hidden(ctx, -2, kEnd);

@@ -39,9 +39,6 @@ void end_request_objects();
 // literal cache).
 void push_stash_value(duk_context* ctx, const char* key);
 
-// Whether the value at index is the proxy of object (a live one).
-bool is_proxy_of(duk_context* ctx, duk_idx_t index, const automation::Object& object);
-
 // The body of a native function called as response.Write(...), where writer is the C++ object of
 // response: a single string, number, boolean, null or undefined goes straight to writer, as
 // Write's conversion of it would write it; other arguments take the member call of obj.Write.

@@ -27,7 +27,7 @@ using automation::Variant;
 
 // Hidden properties (never seen by page code nor by proxy traps).
 inline constexpr const char* kObject = DUK_HIDDEN_SYMBOL("object");         // on a proxy's target: Object*
-inline constexpr const char* kMethodObject = DUK_HIDDEN_SYMBOL("mobject");  // on a method function: Object*
+inline constexpr const char* kMethodTarget = DUK_HIDDEN_SYMBOL("mtarget");  // on a method function: its proxy's target
 inline constexpr const char* kMethodName = DUK_HIDDEN_SYMBOL("mname");
 inline constexpr const char* kEnumState = DUK_HIDDEN_SYMBOL("enum");
 inline constexpr const char* kHandler = DUK_HIDDEN_SYMBOL("handler");  // global stash
@@ -37,7 +37,6 @@ inline constexpr const char* kToString = DUK_HIDDEN_SYMBOL("tostring");
 inline constexpr const char* kValueOf = DUK_HIDDEN_SYMBOL("valueof");
 // Global stash: the finalizers, one function each that every value of its kind shares.
 inline constexpr const char* kReleaseObject = DUK_HIDDEN_SYMBOL("releaseobject");
-inline constexpr const char* kReleaseMethodObject = DUK_HIDDEN_SYMBOL("releasemethod");
 inline constexpr const char* kReleaseEnumState = DUK_HIDDEN_SYMBOL("releaseenum");
 
 // The hidden properties under the keys above. The keys are literals, so the engine's literal cache

@@ -172,7 +172,7 @@ private:
 
 constexpr const char* kPageTextKey = "pageText";
 constexpr const char* kPageWriteKey = "pageWrite";
-constexpr const char* kPageWriterKey = "pageWriter";
+constexpr const char* kPageWriteOfKey = "pageWriteOf";
 
 // __pageText(k): writes the running page's text run k.
 duk_ret_t write_page_text(duk_context* ctx) {
@@ -189,23 +189,17 @@ duk_ret_t write_page_text(duk_context* ctx) {
     return 0;
 }
 
-// The function __pageWrite(Response) gives for <%= ... %>: Response.Write(...) straight into
-// the running page's response.
+// __pageWrite(...): what <%= ... %> calls while Response is the page's own: Response.Write(...)
+// straight into the running page's response.
 duk_ret_t write_page_value(duk_context* ctx) {
     const RunningPage& page = running_page;
     if (!page.writer || !page.response) return 0;
     return js::write_to_response(ctx, *page.writer, *page.response);
 }
 
-// __pageWrite(Response): the function <%= ... %> calls with its expression. For the page's own
-// Response that is write_page_value; for any other value of Response its Write bound to it, which
-// is what Response.Write(...) calls.
-duk_ret_t choose_page_writer(duk_context* ctx) {
-    const RunningPage& page = running_page;
-    if (page.writer && page.response && js::is_proxy_of(ctx, 0, *page.response)) {
-        js::push_stash_value(ctx, kPageWriterKey);
-        return 1;
-    }
+// __pageWriteOf(Response): what <%= ... %> calls once the page has given Response another value:
+// its Write bound to it, which is what Response.Write(...) calls.
+duk_ret_t write_function_of(duk_context* ctx) {
     duk_get_prop_string(ctx, 0, "Write");
     if (!duk_is_callable(ctx, -1)) return 1;
     duk_push_string(ctx, "bind");
@@ -224,10 +218,10 @@ JsEngine::JsEngine()
     duk_push_global_stash(ctx_);
     duk_push_c_function(ctx_, write_page_text, 1);
     duk_put_prop_string(ctx_, -2, kPageTextKey);
-    duk_push_c_function(ctx_, choose_page_writer, 1);
-    duk_put_prop_string(ctx_, -2, kPageWriteKey);
     duk_push_c_function(ctx_, write_page_value, DUK_VARARGS);
-    duk_put_prop_string(ctx_, -2, kPageWriterKey);
+    duk_put_prop_string(ctx_, -2, kPageWriteKey);
+    duk_push_c_function(ctx_, write_function_of, 1);
+    duk_put_prop_string(ctx_, -2, kPageWriteOfKey);
     duk_pop(ctx_);
 }
 
@@ -299,16 +293,19 @@ void JsEngine::run(const Compiled& entry, const std::string& label, const PageOb
     js::push_page_object(ctx_, objects.server);
     js::push_page_object(ctx_, objects.request);
     js::push_page_object(ctx_, objects.response);
+    const duk_idx_t response = duk_get_top_index(ctx_);
     js::push_stash_value(ctx_, kPageTextKey);
     js::push_page_object(ctx_, objects.session);
     js::push_page_object(ctx_, objects.application);
     js::push_stash_value(ctx_, kPageWriteKey);
+    duk_dup(ctx_, response);  // __pageResponse: the value Response starts with
+    js::push_stash_value(ctx_, kPageWriteOfKey);
     RunningPageScope running({&entry.page.texts, objects.writer, &objects.response});
     HeapAccount& account = *account_;
     const size_t memory_limit = default_page_limits().memory_bytes;
     account.cap = account.bytes + memory_limit;
     start_page_clock();
-    const bool threw = duk_pcall(ctx_, 7) != DUK_EXEC_SUCCESS;
+    const bool threw = duk_pcall(ctx_, 9) != DUK_EXEC_SUCCESS;
     const bool ended = threw && js::is_end_marker(ctx_, -1);
     const std::chrono::seconds time_limit = page_script_timeout();
     stop_page_clock();

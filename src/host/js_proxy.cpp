@@ -20,7 +20,6 @@ namespace {
 struct MemberName {
     automation::MemberFlags flags;
     std::u16string name;
-    std::string method_key;         // the hidden property caching the method function on a proxy's target
     mutable int method_index = -1;  // in method_members(), once a method function stands for it
 };
 
@@ -49,7 +48,6 @@ const MemberName& member_name(duk_context* ctx, const automation::Dispatch& obje
     MemberName entry;
     entry.name = from_engine(engine_name);
     entry.flags = object.Member(entry.name);
-    entry.method_key = std::string(DUK_HIDDEN_SYMBOL("m:")).append(engine_name);
     return names.emplace(std::string(engine_name), std::move(entry)).first->second;
 }
 
@@ -95,7 +93,9 @@ duk_ret_t invoke_and_push(duk_context* ctx, const Object& object, std::u16string
 duk_ret_t call_method(duk_context* ctx) {
     return throwing_to_script(ctx, [&] {
         duk_push_current_function(ctx);
-        Object object = live_object(ctx, -1, kMethodObject);
+        get_hidden(ctx, -1, kMethodTarget);
+        Object object = live_object(ctx, -1, kObject);
+        duk_pop(ctx);
         const MemberName* member = nullptr;
         if (const duk_int_t index = duk_get_current_magic(ctx); index >= 0) {
             member = method_members()[static_cast<size_t>(index)];
@@ -123,17 +123,18 @@ duk_ret_t call_default(duk_context* ctx) {
     });
 }
 
-void push_method(duk_context* ctx, duk_idx_t target, const Object& object, const MemberName& member) {
-    const std::string& cache_key = member.method_key;
-    if (duk_get_prop_lstring(ctx, target, cache_key.data(), cache_key.size())) return;
-    duk_pop(ctx);
+// A method function, made at each read of the method: it holds the proxy's target, whose box keeps
+// the object, so it needs no finalizer of its own, and the target holds nothing of it (no cycle for
+// reference counting to miss). Reading it again is cheaper than a cache kept on the target would be.
+void push_method(duk_context* ctx, duk_idx_t target, const MemberName& member) {
+    target = duk_normalize_index(ctx, target);
     if (member.method_index < 0 && method_members().size() < kMostMethodMembers) {
         member.method_index = static_cast<int>(method_members().size());
         method_members().push_back(&member);
     }
     duk_push_c_function(ctx, call_method, DUK_VARARGS);
-    duk_push_pointer(ctx, new_box(object));
-    put_hidden(ctx, -2, kMethodObject);
+    duk_dup(ctx, target);
+    put_hidden(ctx, -2, kMethodTarget);
     if (member.method_index >= 0) {
         duk_set_magic(ctx, -1, member.method_index);
     } else {
@@ -141,9 +142,6 @@ void push_method(duk_context* ctx, duk_idx_t target, const Object& object, const
         duk_push_pointer(ctx, const_cast<MemberName*>(&member));
         put_hidden(ctx, -2, kMethodName);
     }
-    set_release(ctx, -1, kReleaseMethodObject);
-    duk_dup(ctx, -1);
-    duk_put_prop_lstring(ctx, target, cache_key.data(), cache_key.size());
 }
 
 bool needs_arguments(const automation::Error& e) {
@@ -177,7 +175,7 @@ duk_ret_t trap_get(duk_context* ctx) {
                 if (!needs_arguments(e)) throw;
             }
         }
-        push_method(ctx, 0, object, member);
+        push_method(ctx, 0, member);
         return 1;
     });
 }
@@ -226,11 +224,6 @@ duk_ret_t object_to_primitive(duk_context* ctx) {
 }
 
 }  // namespace
-
-bool is_proxy_of(duk_context* ctx, duk_idx_t index, const Object& object) {
-    const Object* box = object_pointer(ctx, index, kObject);
-    return box && object && *box == object;
-}
 
 duk_ret_t write_to_response(duk_context* ctx, Response& writer, const Object& response) {
     return throwing_to_script(ctx, [&] {

@@ -71,7 +71,9 @@ int CompiledPage::page_line(int source_line) const {
 
 CompiledPage compile_page(std::string_view page) {
     Emitter e;
-    e.generated("function (Server, Request, Response, __pageText, Session, Application, __pageWrite) {");
+    e.generated(
+        "function (Server, Request, Response, __pageText, Session, Application, __pageWrite, __pageResponse, "
+        "__pageWriteOf) {");
     e.generated_break();
     size_t at = 0;
     while (at < page.size()) {
@@ -89,7 +91,9 @@ CompiledPage compile_page(std::string_view page) {
         std::string_view inner = page.substr(open + 2, close - open - 2);
         if (!inner.empty() && inner.front() == '=') {
             inner.remove_prefix(1);
-            e.generated("__pageWrite(Response)(");
+            // Led by a word, as Response.Write(...) was: a statement before it that ends without a
+            // semicolon still ends there, and it still is the body of an if or a loop before it.
+            e.generated("void (Response === __pageResponse ? __pageWrite : __pageWriteOf(Response))(");
             e.page_code(expression_of(inner));
             e.generated(");");
             // Line breaks trimmed off the end of the expression still count on the page.

@@ -1,11 +1,12 @@
 // Turns a page (HTML with <% code %> and <%= expression %>) into the source of one JavaScript
-// function of (Server, Request, Response, __pageText, Session, Application, __pageWrite). Text runs
-// are kept beside the source, already in UTF-8, and the function writes text run k with
-// __pageText(k): what Response.Write of the run as a string literal wrote, without the literal
-// crossing from the engine on every request. <%= expression %> is __pageWrite(Response)(expression):
-// Response.Write(expression), whose function is a direct writer into the page's own Response while
-// Response is the page's (no lookup of Write through the object). "<%@ ... %>" directives are
-// accepted and ignored.
+// function of (Server, Request, Response, __pageText, Session, Application, __pageWrite,
+// __pageResponse, __pageWriteOf). Text runs are kept beside the source, already in UTF-8, and the
+// function writes text run k with __pageText(k): what Response.Write of the run as a string literal
+// wrote, without the literal crossing from the engine on every request. <%= expression %> is
+// void (Response === __pageResponse ? __pageWrite : __pageWriteOf(Response))(expression): while Response
+// is the page's own, a direct writer into it (no lookup of Write through the object); otherwise
+// the Write of whatever Response now is, bound to it, as Response.Write(expression) would call.
+// "<%@ ... %>" directives are accepted and ignored.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@
 namespace host {
 
 struct CompiledPage {
-    std::string source;  // "function (Server, Request, Response, __pageText, Session, Application, __pageWrite) {...}"
+    std::string source;               // "function (Server, Request, ...) {...}"
     std::vector<int> page_lines;      // page line of each source line (index 0 is source line 1)
     std::vector<PreparedText> texts;  // the page's text runs, in order
 

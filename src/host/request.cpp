@@ -11,25 +11,32 @@
 
 namespace host {
 
-namespace {
-
-RequestData::Pairs to_pairs(const std::map<std::u16string, std::u16string>& map) {
-    return RequestData::Pairs(map.begin(), map.end());
+RequestCollection::RequestCollection(std::u16string name, const RequestData::Pairs& pairs) : name_(std::move(name)) {
+    add_all(pairs);
 }
 
-}  // namespace
+RequestCollection::RequestCollection(std::u16string name, const std::map<std::u16string, std::u16string>& pairs)
+    : name_(std::move(name)) {
+    add_all(pairs);
+}
 
-RequestCollection::RequestCollection(std::u16string name, const RequestData::Pairs& pairs) : name_(std::move(name)) {
-    for (const auto& [key, value] : pairs) {
-        std::u16string folded = automation::fold_case(key);
-        auto at = std::find(keys_.begin(), keys_.end(), folded);
-        if (at == keys_.end()) {
-            keys_.push_back(std::move(folded));
-            names_.push_back(key);
-            values_.push_back(value);
-        } else {
-            values_[static_cast<size_t>(at - keys_.begin())] += u", " + value;
-        }
+template <class Pairs>
+void RequestCollection::add_all(const Pairs& pairs) {
+    keys_.reserve(pairs.size());
+    names_.reserve(pairs.size());
+    values_.reserve(pairs.size());
+    for (const auto& [key, value] : pairs) add(key, value);
+}
+
+void RequestCollection::add(const std::u16string& key, const std::u16string& value) {
+    std::u16string folded = automation::fold_case(key);
+    auto at = std::find(keys_.begin(), keys_.end(), folded);
+    if (at == keys_.end()) {
+        keys_.push_back(std::move(folded));
+        names_.push_back(key);
+        values_.push_back(value);
+    } else {
+        values_[static_cast<size_t>(at - keys_.begin())] += u", " + value;
     }
 }
 
@@ -63,7 +70,7 @@ std::unique_ptr<automation::Enumerator> RequestCollection::Names() const {
 Request::Request(const RequestData& data)
     : form_(std::make_shared<RequestCollection>(u"Form", data.form)),
       query_(std::make_shared<RequestCollection>(u"QueryString", data.query)),
-      server_variables_(std::make_shared<RequestCollection>(u"ServerVariables", to_pairs(data.server_variables))) {}
+      server_variables_(std::make_shared<RequestCollection>(u"ServerVariables", data.server_variables)) {}
 
 Variant Request::collection_or_item(const std::shared_ptr<RequestCollection>& c, const Variant& index) {
     if (index.is_missing()) return Variant(component::wrap(c));

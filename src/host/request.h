@@ -41,6 +41,7 @@ struct RequestData {
 class RequestCollection {
 public:
     RequestCollection(std::u16string name, const RequestData::Pairs& pairs);
+    RequestCollection(std::u16string name, const std::map<std::u16string, std::u16string>& pairs);
 
     // The joined value of a name, or Empty when the name was not given.
     Variant Item(std::u16string_view name) const;
@@ -56,6 +57,9 @@ public:
     std::u16string ClassName() const { return name_; }
 
 private:
+    template <class Pairs>
+    void add_all(const Pairs& pairs);
+    void add(const std::u16string& key, const std::u16string& value);
     size_t position_of(int32_t position) const;
     std::u16string name_;
     std::vector<std::u16string> names_;   // as first given

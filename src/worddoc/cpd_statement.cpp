@@ -1,5 +1,7 @@
 // The CPD statement: bookmarks filled from queries, and the period and course tables written at
 // the "CPDStatement" bookmark.
+#include <optional>
+
 #include "automation/convert.h"
 #include "automation/error.h"
 #include "automation/strings.h"
@@ -39,6 +41,34 @@ const std::u16string kCoursesOrder =
 
 // Heading-row formatting on; last-row, first-column and last-column formatting off.
 const docx::TableLook kCourseLook{.heading_row = true, .last_row = false, .first_column = false, .last_column = false};
+
+// The position of a column, found by name as the recordset's Field finds it; a name the query lacks
+// fails as Field does.
+int32_t position(const db::Recordset& rows, std::u16string_view name) {
+    for (int32_t i = 0, count = rows.FieldCount(); i < count; ++i)
+        if (automation::equals_ignore_case(rows.FieldName(i), name)) return i;
+    rows.Field(name);
+    return -1;
+}
+
+// The columns of the courses query by position, found once for all its rows.
+struct CourseColumns {
+    explicit CourseColumns(const db::Recordset& rows)
+        : period_ref(position(rows, u"periodRef")),
+          period_desc(position(rows, u"periodDesc")),
+          period_start(position(rows, u"periodStart")),
+          period_end(position(rows, u"periodEnd")),
+          period_value(position(rows, u"periodValue")),
+          period_grade(position(rows, u"periodGrade")),
+          object(position(rows, u"obj_desc")),
+          course_desc(position(rows, u"courseDesc")),
+          course_value(position(rows, u"courseValue")),
+          course_start(position(rows, u"courseStart")),
+          course_end(position(rows, u"courseEnd")),
+          course_description(position(rows, u"courseDescription")) {}
+    int32_t period_ref, period_desc, period_start, period_end, period_value, period_grade, object, course_desc,
+        course_value, course_start, course_end, course_description;
+};
 
 }  // namespace
 
@@ -84,22 +114,24 @@ bool WordDoc::BuildCpdStatement() {
     insertion_ = doc.insertion_at_bookmark(kStatementBookmark);
     std::u16string course_rows;
     int16_t previous_period = 0;
+    std::optional<CourseColumns> at;
     for (; !rows.EOF(); rows.MoveNext()) {
-        const Variant& period = rows.Field(u"periodRef");
+        if (!at) at.emplace(rows);
+        const Variant& period = rows.Field(at->period_ref);
         if (automation::CDbl(period) != previous_period) {
             if (!course_rows.empty()) AddCourseTable(course_rows);
-            AddPeriodHeader(text_or_empty(rows.Field(u"periodDesc")), text_or_empty(rows.Field(u"periodStart")),
-                            text_or_empty(rows.Field(u"periodEnd")), text_or_empty(rows.Field(u"periodValue")),
-                            text_or_empty(rows.Field(u"periodGrade")));
+            AddPeriodHeader(text_or_empty(rows.Field(at->period_desc)), text_or_empty(rows.Field(at->period_start)),
+                            text_or_empty(rows.Field(at->period_end)), text_or_empty(rows.Field(at->period_value)),
+                            text_or_empty(rows.Field(at->period_grade)));
             course_rows.clear();
         }
-        std::u16string object = text_or_empty(rows.Field(u"obj_desc"));
+        std::u16string object = text_or_empty(rows.Field(at->object));
         if (!object.empty()) object += u" - ";
         previous_period = automation::CInt(period);
-        course_rows += object + text_or_empty(rows.Field(u"courseDesc")) + u"|" +
-                       text_or_empty(rows.Field(u"courseValue")) + u"|" + text_or_empty(rows.Field(u"courseStart")) +
-                       u"|" + text_or_empty(rows.Field(u"courseEnd")) + u"|" +
-                       text_or_empty(rows.Field(u"courseDescription")) + u"\r\n";
+        course_rows += object + text_or_empty(rows.Field(at->course_desc)) + u"|" +
+                       text_or_empty(rows.Field(at->course_value)) + u"|" +
+                       text_or_empty(rows.Field(at->course_start)) + u"|" + text_or_empty(rows.Field(at->course_end)) +
+                       u"|" + text_or_empty(rows.Field(at->course_description)) + u"\r\n";
     }
     AddCourseTable(course_rows);
     rows.Close();

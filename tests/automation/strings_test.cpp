@@ -64,6 +64,29 @@ TEST(Strings, Utf8RoundTrip) {
               u"a");
 }
 
+// ASCII is copied four units at a time: runs of every length up to past two words, with one
+// character beyond ASCII at each place (or none), come out as a unit-by-unit conversion gives.
+TEST(Strings, Utf8OfAsciiRunsOfEveryLengthAndBreak) {
+    for (size_t length = 0; length <= 11; ++length) {
+        for (size_t place = 0; place <= length; ++place) {
+            std::u16string text;
+            std::string expected;
+            for (size_t k = 0; k < length; ++k) {
+                const bool breaks = k == place;
+                text += breaks ? u'\u00E9' : static_cast<char16_t>(u'a' + k);
+                expected += breaks ? std::string("\xC3\xA9") : std::string(1, static_cast<char>('a' + k));
+            }
+            EXPECT_EQ(to_utf8(text), expected) << length << " " << place;
+            std::string appended = "x";
+            append_utf8(appended, text);
+            EXPECT_EQ(appended, "x" + expected) << length << " " << place;
+        }
+    }
+    EXPECT_EQ(to_utf8(u"\u007F\u0080\u00FF\u0100abc"),
+              "\x7F\xC2\x80\xC3\xBF\xC4\x80"
+              "abc");
+}
+
 // Widening in place: ASCII of any length into a buffer that held longer text; a byte beyond ASCII
 // in the first eight, in a later eight or in the tail leaves the buffer as it was.
 TEST(Strings, AssignIfAsciiWidensOnlyAscii) {

@@ -79,6 +79,11 @@ TEST(PageTemplate, ExpressionsWriteWhatResponseWriteWrites) {
         {"<%= undefined %><%= null %>|", "|"},
         {"<%= 'a' + 1 %>|<%= -2.5 %>|<%= false %>|<%= Ref('in a ref') %>|<%= new Date(2004, 2, 5) %>",
          "a1|-2.5|False|in a ref|05/03/2004"},
+        // An expression is one statement, as the call of Response.Write it stands for: it ends a
+        // statement left without a semicolon and is the body of an if or a loop left without one.
+        {"<% var a = [1]; a.push(2) %><%= a.length %>|<% if (false) %><%= 'hidden' %>shown|"
+         "<% for (var i = 0; i < 3; i++) %><%= i %>",
+         "2|shown|012"},
         // An object writes its default member's value.
         {"<% var p = Server.CreateObject('tamberlo257.HostProbe'); %><%= p %>", "start"},
         // The halves of a pair written apart make one character; a half alone is U+FFFD.

@@ -123,3 +123,27 @@ TEST_F(Reliability, AwkwardTextsRoundTripThroughEveryHelper) {
 }
 
 }  // namespace
+
+// A closed connection's session goes back to its thread's pool and is the next one opened; a
+// connection open while its pool is dropped (CloseIdle) closes its session instead of pooling it.
+TEST_F(Reliability, SessionsComeBackToThePoolUnlessItWasDropped) {
+    if (test_support::on_postgresql()) GTEST_SKIP() << "a temporary table marks a SQLite session";
+    auto marked = [&](db::Connection& c) {
+        try {
+            c.Execute(u"SELECT count(*) FROM temp.session_mark");
+            return true;
+        } catch (const automation::Error&) {
+            return false;
+        }
+    };
+    {
+        db::Connection c = db::Connection::Open(db_.connection_string());
+        c.Execute(u"CREATE TEMP TABLE session_mark (x int)");
+    }
+    db::Connection again = db::Connection::Open(db_.connection_string());
+    EXPECT_TRUE(marked(again));
+    db::Connection::CloseIdle(db_.connection_string());
+    again.Close();
+    db::Connection after = db::Connection::Open(db_.connection_string());
+    EXPECT_FALSE(marked(after));
+}

@@ -26,80 +26,85 @@ ColumnKind column_kind(const char* declared) {
 
 namespace {
 
+// Cells are read through the statement's own value of the column (sqlite3_column_value): one call
+// finds the cell, and reading its type and content then costs no further look-up per call. The
+// sessions use each connection from one thread only, so the value needs no mutex of its own.
+
 // The text of a cell into v, reusing the buffer of the text v holds (the previous row's). Text all
 // in ASCII, nearly every cell, is widened from the file's UTF-8 as it is; any other text takes
 // SQLite's own UTF-16 conversion, so every text reads exactly as SQLite converts it.
-void read_text(sqlite3_stmt* s, int i, bool utf8_file, Variant& v) {
+void read_text(sqlite3_value* cell, bool utf8_file, Variant& v) {
     if (!v.is_string()) v.storage().emplace<std::u16string>();
     std::u16string& out = v.as_string();
     if (utf8_file) {
-        auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        const std::string_view text(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)));
+        auto p = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+        const std::string_view text(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(cell)));
         if (automation::assign_if_ascii(out, text)) return;
     }
-    auto p = static_cast<const char16_t*>(sqlite3_column_text16(s, i));
-    out.assign(p ? p : u"", static_cast<size_t>(sqlite3_column_bytes16(s, i)) / 2);
+    auto p = static_cast<const char16_t*>(sqlite3_value_text16(cell));
+    out.assign(p ? p : u"", static_cast<size_t>(sqlite3_value_bytes16(cell)) / 2);
 }
 
 // A cell stored as anything but text, as it is stored.
-Variant dynamic_value(sqlite3_stmt* s, int i, int storage) {
+Variant dynamic_value(sqlite3_value* cell, int storage) {
     switch (storage) {
-        case SQLITE_INTEGER: return whole_number(sqlite3_column_int64(s, i));
-        case SQLITE_FLOAT: return Variant(sqlite3_column_double(s, i));
+        case SQLITE_INTEGER: return whole_number(sqlite3_value_int64(cell));
+        case SQLITE_FLOAT: return Variant(sqlite3_value_double(cell));
         case SQLITE_BLOB: {
-            auto p = static_cast<const char*>(sqlite3_column_blob(s, i));
+            auto p = static_cast<const char*>(sqlite3_value_blob(cell));
             return Variant(
-                automation::from_utf8(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)))));
+                automation::from_utf8(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(cell)))));
         }
         default: return Variant::null();
     }
 }
 
 // A cell stored as anything but text, as the Variant its column's kind gives.
-Variant stored_value(sqlite3_stmt* s, int i, ColumnKind kind, int storage) {
+Variant stored_value(sqlite3_value* cell, ColumnKind kind, int storage) {
     switch (kind) {
         case ColumnKind::Long:
-            if (storage == SQLITE_INTEGER) return whole_number(sqlite3_column_int64(s, i));
+            if (storage == SQLITE_INTEGER) return whole_number(sqlite3_value_int64(cell));
             break;
         case ColumnKind::Integer:
             if (storage == SQLITE_INTEGER) {
-                const int64_t v = sqlite3_column_int64(s, i);
+                const int64_t v = sqlite3_value_int64(cell);
                 if (v >= -32768 && v <= 32767) return Variant(static_cast<int16_t>(v));
             }
             break;
         case ColumnKind::Byte:
             if (storage == SQLITE_INTEGER) {
-                const int64_t v = sqlite3_column_int64(s, i);
+                const int64_t v = sqlite3_value_int64(cell);
                 if (v >= 0 && v <= 255) return Variant(static_cast<uint8_t>(v));
             }
             break;
         case ColumnKind::Boolean:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(s, i) != 0);
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_value_double(cell) != 0);
             break;
         case ColumnKind::Double:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_column_double(s, i));
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return Variant(sqlite3_value_double(cell));
             break;
         case ColumnKind::Text:
             if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-                return Variant(automation::CStr(dynamic_value(s, i, storage)));
+                return Variant(automation::CStr(dynamic_value(cell, storage)));
             break;
         case ColumnKind::Date:
         case ColumnKind::Dynamic: break;
     }
-    return dynamic_value(s, i, storage);
+    return dynamic_value(cell, storage);
 }
 
 }  // namespace
 
 void read_value(sqlite3_stmt* s, int i, ColumnKind kind, bool utf8_file, Variant& out) {
-    const int storage = sqlite3_column_type(s, i);
+    sqlite3_value* cell = sqlite3_column_value(s, i);
+    const int storage = sqlite3_value_type(cell);
     if (storage != SQLITE_TEXT) {
-        out = stored_value(s, i, kind, storage);
+        out = stored_value(cell, kind, storage);
         return;
     }
     // Text, in a column of any kind: read in place; in a date column a date when it reads as one
     // (otherwise shown as it is stored).
-    read_text(s, i, utf8_file, out);
+    read_text(cell, utf8_file, out);
     if (kind == ColumnKind::Date)
         if (auto d = parse_datetime_text(out.as_string())) out = Variant(*d);
 }

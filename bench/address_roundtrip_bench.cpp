@@ -15,21 +15,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "address/address.h"
+#include "address_round_trip.h"
 #include "alternating_rounds.h"
 #include "automation/strings.h"
 #include "bench_database.h"
 #include "database/database.h"
 #include "database/tsql/dialect.h"
-#include "formvalidator/form_validator.h"
-#include "host/scripting_context.h"
 
 namespace {
-
-constexpr int32_t kSecurita = 7;
-constexpr int32_t kIndividual = 2;  // the demo's Mrs O'Brien, her home address link 3 (type 20)
-constexpr int32_t kLink = 3;
-const std::u16string kTowns[2] = {u"London", u"Londinium"};
 
 // Every statement SQLite runs on any connection of the process while recording is on, as run.
 struct Capture {
@@ -59,34 +52,6 @@ int install_trace(sqlite3* db, const char**, const sqlite3_api_routines*) {
     return SQLITE_OK;
 }
 
-// One round trip with the town set to town; false when the post was refused or nothing was saved.
-bool round_trip(const std::u16string& town) {
-    auto rendering = std::make_shared<formvalidator::FormValidator>();
-    rendering->Securita(automation::Variant(kSecurita));
-    contacts::address form;
-    std::u16string country_ref = u"1";
-    form.BuildAddress(int16_t{2044}, int16_t{64}, u"", u"", u"Flat 3, 45 King's Road", u"Chelsea", u"", u"London", u"",
-                      u"SW3 4ND", u"United Kingdom", country_ref, 20, u"20,21", u"Y", true, u"INDIVIDUAL", kIndividual,
-                      kLink, u"", u"", u"", rendering);
-    rendering->Commit();
-
-    host::RequestData post;
-    post.form.emplace_back(u"FormGuid", rendering->sFormGuid);
-    for (const auto& entry : rendering->Entries().entries()) post.form.emplace_back(entry.name, entry.value);
-    automation::Object context = host::new_scripting_context(post);
-    formvalidator::FormValidator posted;
-    posted.OnStartPage(context);
-    posted.Securita(automation::Variant(kSecurita));
-    automation::Variant reason;
-    if (!posted.IsValid(reason)) return false;
-
-    contacts::address save;
-    int32_t link = kLink;
-    return save.AmmendLocation(u"INDIVIDUAL", kIndividual, link, u"", u"", u"Flat 3, 45 King's Road", u"Chelsea", u"",
-                               town, u"", u"SW3 4ND", u"United Kingdom", 1, u"Y", 20, u"Add1,Address:|", false, false,
-                               0, 0, 0, 0, u"", u"") == kLink;
-}
-
 uint64_t contract_calls_per_round_trip = 0;
 
 // The statements of one round trip per town, captured from the library's own run.
@@ -94,7 +59,7 @@ std::vector<std::string> captured_round_trip(const std::u16string& town) {
     capture().statements.clear();
     capture().recording = true;
     const uint64_t calls_before = db::statements_run();
-    const bool ok = round_trip(town);
+    const bool ok = bench::address_round_trip(town);
     contract_calls_per_round_trip = db::statements_run() - calls_before;
     capture().recording = false;
     if (!ok) return {};
@@ -142,9 +107,10 @@ public:
     // Captures the statements from the library's own round trips on database (which the library
     // then leaves with its first town stored, as it found it).
     explicit BareRoundTrips(const bench::BenchDatabase& database) {
-        // The stored town is kTowns[0]: the first round trip changes it to kTowns[1], the second back.
-        trips_[1] = captured_round_trip(kTowns[1]);
-        trips_[0] = captured_round_trip(kTowns[0]);
+        // The stored town is bench::kRoundTripTowns[0]: the first round trip changes it to bench::kRoundTripTowns[1],
+        // the second back.
+        trips_[1] = captured_round_trip(bench::kRoundTripTowns[1]);
+        trips_[0] = captured_round_trip(bench::kRoundTripTowns[0]);
         // The library's connections have a getdate() of their own; a bare program writes SQLite's.
         const std::string now = automation::to_utf8(db::tsql::kNowExpression),
                           builtin = automation::to_utf8(db::tsql::kBuiltinNowExpression);
@@ -197,7 +163,8 @@ int main() {
     bench::BenchDatabase database("addrbench", true);
     int library_count = 0;
     bench::AlternatingRounds rounds(kRounds, kRoundTripsPerRound);
-    rounds.add("BuildAddress+Commit+IsValid+AmmendLocation", [&] { return round_trip(kTowns[++library_count % 2]); });
+    rounds.add("BuildAddress+Commit+IsValid+AmmendLocation",
+               [&] { return bench::address_round_trip(bench::kRoundTripTowns[++library_count % 2]); });
     rounds.add("the same statements bare", [&] { return bare.once(); });
     if (!rounds.run()) return 1;
     rounds.print_times();
@@ -205,8 +172,10 @@ int main() {
         rounds.ratio("BuildAddress+Commit+IsValid+AmmendLocation", "the same statements bare");
     std::printf("statements per round trip: %zu SQLite statements from %llu calls through the database contract\n",
                 bare.statements(), static_cast<unsigned long long>(contract_calls_per_round_trip));
+    // The ratio of the two median times too: far from the median ratio, it says the run was disturbed.
     std::printf(
         "ratio: BuildAddress + Commit + IsValid + AmmendLocation = %.2f x the bare SQLite statements "
-        "(quartiles %.2f-%.2f; aim <= 1.2)\n",
-        ratio.median, ratio.lower_quartile, ratio.upper_quartile);
+        "(quartiles %.2f-%.2f, ratio of the median times %.2f; aim <= 1.2)\n",
+        ratio.median, ratio.lower_quartile, ratio.upper_quartile,
+        rounds.median_us("BuildAddress+Commit+IsValid+AmmendLocation") / rounds.median_us("the same statements bare"));
 }

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Page requests per second of the protected-form page (render + FormValidator.Commit): two serve
 # processes on one PostgreSQL database behind nginx (round robin) against one serve process on
-# SQLite, at 8 and 64 connections, measured in the same run; prints both and their ratio.
-# usage: tests/postgresql/run.sh --command bench/two_hosts_bench.sh BUILD_DIR [SECONDS]
-# (the throw-away server's connection string comes in TAMBERLO257_TEST_POSTGRESQL). Needs wrk, nginx.
+# SQLite, at 8 and 64 connections, measured in the same run in alternating rounds; prints the
+# median rates and the median of the rounds' ratios.
+# Durability: SQLite runs WAL with synchronous=NORMAL (a crash can lose the last commits, never
+# consistency); PostgreSQL's equal is synchronous_commit=off (commits flushed by the WAL writer
+# within moments, fsync on), measured first; then fully synchronous (synchronous_commit=on, every
+# commit waits for its WAL flush) against the same SQLite figure.
+# usage: PG_DURABLE=1 tests/postgresql/run.sh --command bench/two_hosts_bench.sh BUILD_DIR [SECONDS]
+# (the throw-away server's connection string comes in TAMBERLO257_TEST_POSTGRESQL; PG_DURABLE=1
+# keeps its fsync on, which the figures need). Needs wrk, nginx.
 set -euo pipefail
 build=$(realpath "${1:?usage: tests/postgresql/run.sh --command bench/two_hosts_bench.sh BUILD_DIR [SECONDS]}")
-seconds=${2:-10}
+seconds=${2:-5}
+rounds=${ROUNDS:-3}  # each round runs the three in turn; the figures are medians over the rounds
 threads=${THREADS:-8}
 program="$build/tamberlo257"
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,17 +49,22 @@ rate() {
   awk '/Requests\/sec/ {print $2}' "$work/wrk.out"
 }
 
+psql_do() { psql -X -q -At -h "$socket" -U postgres -d postgres -c "$1"; }
+if [[ $(psql_do "SHOW fsync") != on ]]; then
+  echo "the server runs with fsync off: run the benchmark as PG_DURABLE=1 tests/postgresql/run.sh --command ..." >&2
+  exit 1
+fi
+
 sqlite_cs="Provider=SQLite;Data Source=$work/bench.db"
 "$program" init-db --connection "$sqlite_cs" --seed demo >/dev/null
-psql -X -q -h "$socket" -U postgres -d postgres -c "CREATE DATABASE two_hosts_bench"
+psql_do "CREATE DATABASE two_hosts_bench"
 pg_cs="$server;dbname=two_hosts_bench"
 "$program" init-db --connection "$pg_cs" --seed demo >/dev/null
 
-declare -A one two
-for connections in 8 64; do
-  serve "$sqlite_cs"
-  one[$connections]=$(rate "http://127.0.0.1:$port/forms/protected.page" "$connections")
-  stop_all
+# Two hosts behind nginx at the given connections, with the database's synchronous_commit; sets
+# result to their req/s and hosts_connections to the server connections the hosts held.
+two_hosts() {
+  psql_do "ALTER DATABASE two_hosts_bench SET synchronous_commit = $2"
   serve "$pg_cs"; a=$port
   serve "$pg_cs"; b=$port
   proxy=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -74,12 +86,37 @@ CONF
   /usr/sbin/nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" -g "daemon off;" &
   pids+=($!)
   sleep 0.5
-  two[$connections]=$(rate "http://127.0.0.1:$proxy/forms/protected.page" "$connections")
+  result=$(rate "http://127.0.0.1:$proxy/forms/protected.page" "$1")
+  hosts_connections=$(psql_do "SELECT count(*) FROM pg_stat_activity WHERE datname = 'two_hosts_bench'")
   stop_all
+}
+
+median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+declare -A one relaxed synced relaxed_ratio synced_ratio held
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+for connections in 8 64; do
+  for _ in $(seq "$rounds"); do
+    serve "$sqlite_cs"
+    sqlite_rate=$(rate "http://127.0.0.1:$port/forms/protected.page" "$connections")
+    stop_all
+    one[$connections]+=" $sqlite_rate"
+    two_hosts "$connections" off
+    relaxed[$connections]+=" $result"
+    relaxed_ratio[$connections]+=" $(awk -v a="$result" -v b="$sqlite_rate" 'BEGIN { print a / b }')"
+    held[$connections]=$hosts_connections
+    two_hosts "$connections" on
+    synced[$connections]+=" $result"
+    synced_ratio[$connections]+=" $(awk -v a="$result" -v b="$sqlite_rate" 'BEGIN { print a / b }')"
+  done
 done
 
-echo "protected-form page, $threads worker threads per host, ${seconds}s per run"
+m() { median <<<"$1"; }
+ratio() { printf "%.2f" "$(m "$1")"; }
+echo "protected-form page, $threads worker threads per host, $rounds rounds of ${seconds}s per run, load $load_before -> $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "SQLite: WAL, synchronous=NORMAL. PostgreSQL: fsync on; equal durability = synchronous_commit=off, fully synchronous = on"
 for connections in 8 64; do
-  ratio=$(awk -v a="${two[$connections]}" -v b="${one[$connections]}" 'BEGIN { printf "%.2f", a / b }')
-  echo "  $connections connections: two hosts on PostgreSQL ${two[$connections]} req/s, one host on SQLite ${one[$connections]} req/s, ratio $ratio"
+  echo "  $connections connections: one host on SQLite $(m "${one[$connections]}") req/s;" \
+    "two hosts on PostgreSQL, equal durability $(m "${relaxed[$connections]}") req/s, ratio $(ratio "${relaxed_ratio[$connections]}");" \
+    "fully synchronous $(m "${synced[$connections]}") req/s, ratio $(ratio "${synced_ratio[$connections]}");" \
+    "${held[$connections]} server connections held by the two hosts"
 done

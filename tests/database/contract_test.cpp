@@ -210,8 +210,6 @@ TEST_P(Contract, GetdateIsLocalTime) {
 // One statement reads the clock once: its rows, read one by one with time passing between them,
 // and its several calls all give the same time; the next run reads it again.
 TEST_P(Contract, GetdateIsOneTimeForAWholeStatement) {
-    if (GetParam() == Backend::Odbc)
-        GTEST_SKIP() << "the driver's connection has only SQLite's own functions, which read the clock per row";
     for (int k = 0; k < 3; ++k) open().Execute(u"INSERT INTO typed (i) VALUES (" + automation::decimal(k) + u")");
     db::Connection c = open();
     const std::u16string query =

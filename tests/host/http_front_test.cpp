@@ -272,7 +272,9 @@ TEST(HttpFrontUnderLoad, WrkOnTheProtectedFormLosesNothing) {
     std::string output;
     {
         RunningSite site(o);
-        std::string command = "wrk -t4 -c256 -d10s --timeout " + std::to_string(test_http::scaled(2s).count() / 1000) +
+        // wrk counts an answer slower than its timeout as a socket error; the timeout is generous because
+        // what is checked here is that nothing is lost, and the tails are measured beside the crowds.
+        std::string command = "wrk -t4 -c256 -d10s --timeout " + std::to_string(test_http::scaled(10s).count() / 1000) +
                               "s http://127.0.0.1:" + std::to_string(site.port()) + "/forms/protected.page 2>&1";
         FILE* wrk = ::popen(command.c_str(), "r");
         ASSERT_NE(wrk, nullptr);

@@ -1,7 +1,6 @@
 #include "database/postgresql/transactions.h"
 
 #include <cstring>
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -14,9 +13,15 @@ namespace db::postgresql {
 
 namespace {
 
-// The gate: a lock of the database, by its key among the advisory locks.
-constexpr const char* kShareTheGate = "SELECT pg_advisory_lock_shared(2571257001)";
-constexpr const char* kReleaseSharedGate = "SELECT pg_advisory_unlock_shared(2571257001)";
+// A transaction and the gate shared, in one round trip. The lock is only tried: when a unit run
+// again holds the gate or waits for it, the snapshot this statement took may be older than that
+// unit's end, so this transaction is given up and begun again after it.
+constexpr const char* kBeginSharingTheGate =
+    "BEGIN ISOLATION LEVEL SERIALIZABLE; SELECT pg_try_advisory_xact_lock_shared(2571257001)";
+constexpr const char* kWaitForTheRunAlone =
+    "ROLLBACK; SELECT pg_advisory_lock_shared(2571257001); SELECT pg_advisory_unlock_shared(2571257001)";
+// The gate alone is taken before the transaction begins (its snapshot then follows the others'
+// ends) and held by the session until its end.
 constexpr const char* kTakeTheGate = "SELECT pg_advisory_lock(2571257001)";
 constexpr const char* kReleaseTheGate = "SELECT pg_advisory_unlock(2571257001)";
 
@@ -25,38 +30,13 @@ bool succeeded(const PGresult* r) {
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
-// Runs the statements in one round trip, each on its own: libpq's pipeline mode with a sync after
-// each, so that a lock is taken before a transaction begins (and its snapshot is taken), and a
-// statement that fails does not keep the next from running. Each statement's result in order; a
-// null one when the connection failed before it came.
-std::vector<Result> one_round_trip(PGconn* conn, std::initializer_list<const char*> statements) {
-    if (PQenterPipelineMode(conn) != 1) raise_result_error(conn, nullptr, false);
-    base::ScopeExit leave([conn] { PQexitPipelineMode(conn); });
-    for (const char* statement : statements)
-        if (PQsendQueryParams(conn, statement, 0, nullptr, nullptr, nullptr, nullptr, 0) != 1 ||
-            PQpipelineSync(conn) != 1)
-            raise_result_error(conn, nullptr, false);
-    std::vector<Result> results(statements.size());
-    // Each statement gives its result, a null, then its sync; two nulls in a row: nothing more comes.
-    size_t at = 0;
-    bool after_null = false;
-    while (at < results.size()) {
-        PGresult* r = PQgetResult(conn);
-        if (!r) {
-            if (after_null) break;
-            after_null = true;
-            continue;
-        }
-        after_null = false;
-        if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
-            PQclear(r);
-            ++at;
-        } else if (!results[at]) {
-            results[at].reset(r);
-        } else {
-            PQclear(r);
-        }
-    }
+// The result of each statement of sql, run in one round trip; the server stops at the first that
+// fails, whose result is then the last.
+std::vector<Result> results_of(PGconn* conn, const char* sql) {
+    std::vector<Result> results;
+    if (PQsendQuery(conn, sql) != 1) raise_result_error(conn, nullptr, false);
+    while (PGresult* r = PQgetResult(conn)) results.emplace_back(r);
+    if (results.empty()) raise_result_error(conn, nullptr, false);
     return results;
 }
 
@@ -67,44 +47,55 @@ std::vector<Result> one_round_trip(PGconn* conn, std::initializer_list<const cha
 }  // namespace
 
 void Transactions::begin() {
-    open(kShareTheGate, "BEGIN ISOLATION LEVEL SERIALIZABLE", Gate::Shared);
+    if (PQtransactionStatus(conn_) != PQTRANS_IDLE || gate_ != Gate::None) already_open();
+    conflicted_ = false;
+    for (;;) {
+        Result r(PQexec(conn_, kBeginSharingTheGate));
+        if (!succeeded(r.get())) {
+            note_failure(r.get());
+            base::ScopeExit undo([this] { rollback(); });
+            raise_result_error(conn_, r.get(), false);
+        }
+        if (std::string_view(PQgetvalue(r.get(), 0, 0)) == "t") return;
+        std::vector<Result> waited = results_of(conn_, kWaitForTheRunAlone);
+        if (!succeeded(waited.back().get())) raise_result_error(conn_, waited.back().get(), false);
+    }
 }
 
 void Transactions::begin_alone() {
-    open(kTakeTheGate, "BEGIN ISOLATION LEVEL REPEATABLE READ", Gate::Alone);
-}
-
-void Transactions::open(const char* take_gate, const char* begin, Gate gate) {
     if (PQtransactionStatus(conn_) != PQTRANS_IDLE || gate_ != Gate::None) already_open();
     conflicted_ = false;
-    std::vector<Result> results = one_round_trip(conn_, {take_gate, begin});
-    if (succeeded(results[0].get())) gate_ = gate;
-    if (succeeded(results[0].get()) && succeeded(results[1].get())) return;
-    // Neither a transaction without the gate nor the gate without its transaction stays.
-    const PGresult* failure = succeeded(results[0].get()) ? results[1].get() : results[0].get();
-    note_failure(failure);
-    base::ScopeExit undo([this] { rollback(); });
-    raise_result_error(conn_, failure, false);
+    Result taken(PQexec(conn_, kTakeTheGate));
+    if (!succeeded(taken.get())) {
+        note_failure(taken.get());
+        raise_result_error(conn_, taken.get(), false);
+    }
+    gate_ = Gate::Alone;
+    Result begun(PQexec(conn_, "BEGIN ISOLATION LEVEL REPEATABLE READ"));
+    if (!succeeded(begun.get())) {
+        base::ScopeExit undo([this] { rollback(); });
+        raise_result_error(conn_, begun.get(), false);
+    }
 }
 
 void Transactions::commit() {
     if (PQtransactionStatus(conn_) == PQTRANS_IDLE)
         raise_provider(err::ErrorsInCommand, u"No transaction is open on this connection", u"PostgreSQL");
-    Result committed;
-    if (gate_ == Gate::None) {
-        committed.reset(PQexec(conn_, "COMMIT"));
+    std::vector<Result> results;
+    if (gate_ == Gate::Alone) {
+        results = results_of(conn_, "COMMIT; SELECT pg_advisory_unlock(2571257001)");
+        if (results.size() == 2 && succeeded(results[1].get())) gate_ = Gate::None;
     } else {
-        std::vector<Result> results = one_round_trip(conn_, {"COMMIT", release_statement()});
-        if (succeeded(results[1].get())) gate_ = Gate::None;
-        committed = std::move(results[0]);
+        results.emplace_back(PQexec(conn_, "COMMIT"));
     }
-    if (!succeeded(committed.get())) {
-        note_failure(committed.get());
+    PGresult* committed = results.front().get();
+    if (!succeeded(committed)) {
+        note_failure(committed);
         base::ScopeExit undo([this] { rollback(); });
-        raise_result_error(conn_, committed.get(), false);
+        raise_result_error(conn_, committed, false);
     }
     // COMMIT of a transaction that a failed statement ended rolls it back instead.
-    if (std::string_view(PQcmdStatus(committed.get())) != "ROLLBACK") return;
+    if (std::string_view(PQcmdStatus(committed)) != "ROLLBACK") return;
     if (conflicted_)
         raise_provider(kTransactionConflict, u"The transaction was rolled back: it conflicted with a concurrent one",
                        u"PostgreSQL");
@@ -116,26 +107,19 @@ void Transactions::commit() {
 
 void Transactions::rollback() {
     const bool open = PQtransactionStatus(conn_) != PQTRANS_IDLE;
-    if (!open && gate_ == Gate::None) return;
-    if (gate_ == Gate::None) {
+    if (open) {
         Result r(PQexec(conn_, "ROLLBACK"));
         if (!succeeded(r.get())) raise_result_error(conn_, r.get(), false);
-        return;
     }
-    std::vector<Result> results =
-        open ? one_round_trip(conn_, {"ROLLBACK", release_statement()}) : one_round_trip(conn_, {release_statement()});
+    if (gate_ == Gate::None) return;
     // A gate that cannot be released went with a lost connection: the server lets go of it then.
     gate_ = Gate::None;
-    if (open && !succeeded(results[0].get())) raise_result_error(conn_, results[0].get(), false);
+    Result released(PQexec(conn_, kReleaseTheGate));
 }
 
 void Transactions::note_failure(const PGresult* result) {
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     if (state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0)) conflicted_ = true;
-}
-
-const char* Transactions::release_statement() const {
-    return gate_ == Gate::Alone ? kReleaseTheGate : kReleaseSharedGate;
 }
 
 }  // namespace db::postgresql

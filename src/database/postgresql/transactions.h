@@ -1,14 +1,14 @@
 // The transactions of one PostgreSQL connection, and the gate that lets a unit of work run alone.
 //
-// A transaction holds one lock of its database, the gate, shared from before its snapshot to its
-// end, and runs SERIALIZABLE: when it loses to a concurrent one, the caller runs it again. A run
-// again holds the gate alone: it starts once every other transaction of the database has ended,
-// and the others start once it has ended, so it overlaps none of them and cannot lose again. It
-// therefore needs none of the server's serialisable checks and runs REPEATABLE READ. Those checks
-// are kept for the whole cluster at once: with many serialisable transactions running across its
-// databases while one of them stays open, the server merges the records of older transactions and
-// reports conflicts between transactions that never overlapped, which would make a run alone under
-// them lose again and again.
+// A transaction holds one lock of its database, the gate, shared to its end, and runs SERIALIZABLE:
+// when it loses to a concurrent one, the caller runs it again. A run again holds the gate alone: it
+// begins once every other transaction of the database has ended, and the others begin once it has
+// ended (one that finds the gate taken or awaited gives up its snapshot and waits), so it overlaps
+// none of them and cannot lose again. It therefore needs none of the server's serialisable checks
+// and runs REPEATABLE READ. Those checks are kept for the whole cluster at once: with many
+// serialisable transactions running across its databases while one of them stays open, the server
+// merges the records of older transactions and reports conflicts between transactions that never
+// overlapped, which would make a run alone under them lose again and again.
 #pragma once
 
 #include <libpq-fe.h>
@@ -36,9 +36,7 @@ public:
     bool conflicted() const { return conflicted_; }
 
 private:
-    enum class Gate { None, Shared, Alone };
-    void open(const char* take_gate, const char* begin, Gate gate);
-    const char* release_statement() const;
+    enum class Gate { None, Alone };  // the gate held by the session, past its transaction
 
     PGconn* conn_;
     Gate gate_ = Gate::None;

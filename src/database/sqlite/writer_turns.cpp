@@ -18,8 +18,11 @@ namespace db::sqlite {
 constexpr auto kLookBeforeSleeping = std::chrono::microseconds(50);
 // How long a writer woken to take the next turn looks for it before it sleeps again: a turn or two.
 constexpr auto kWokenLooksFor = std::chrono::microseconds(300);
-// How long a writer waits before the turn is kept for it, in the order such writers came.
-constexpr auto kStarvingAfter = std::chrono::milliseconds(4);
+// How long a writer waits before the turn is kept for it, in the order such writers came. Long
+// enough that the page host's writers, which run their pages between their turns, are seldom kept
+// turns (a turn kept for a writer that is not running waits for it to be scheduled), short enough
+// to bound the wait of a writer beside writers that want the turn again at once.
+constexpr auto kStarvingAfter = std::chrono::milliseconds(50);
 
 // The turn goes to a writer that is running: under load the writer that asked first is often not,
 // and the turn would wait for it to be scheduled. So a free turn is taken by whoever looks first,

@@ -1,6 +1,6 @@
 // Writers of one SQLite file inside this process take turns on a lock of their own instead of
 // sleeping in SQLite's busy handler: a writer waits until the one before it ends and goes on at
-// once, and none waits much longer than a few milliseconds beyond the turns before it (how the
+// once, and none waits much longer than 50 ms beyond the turns before it (how the
 // turn goes round: writer_turns.cpp). The busy handler stays for writers in other processes. A
 // turn is taken and given back on the same thread (a connection is used by one thread).
 #pragma once

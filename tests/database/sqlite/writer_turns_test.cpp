@@ -31,6 +31,7 @@ TEST(WriterTurns, OneWriterAtATimeWhoeverComesFirst) {
                 if (inside.fetch_add(1) != 0) overlapped = true;
                 // Some turns long enough for the others to sleep, and to be kept turns in order.
                 if ((k + w) % 50 == 0) std::this_thread::sleep_for(5ms);
+                if ((k + w) % 150 == 0) std::this_thread::sleep_for(60ms);
                 inside.fetch_sub(1);
                 ++done;
             }
@@ -47,7 +48,7 @@ TEST(WriterTurns, AWriterThatGivesUpLeavesTheLine) {
     // Waits past the time after which it is kept a turn, then gives up with error 5.
     std::thread gives_up([&] {
         try {
-            WriterTurn turn(*turns, 50ms);
+            WriterTurn turn(*turns, 150ms);
             ADD_FAILURE() << "the turn was held by another writer";
         } catch (const automation::Error& e) {
             EXPECT_EQ(e.number(), 5);

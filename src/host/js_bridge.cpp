@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "host/js_bridge_parts.h"
@@ -38,9 +39,9 @@ void push_automation_error(duk_context* ctx, const automation::Error& e) {
 
 namespace {
 
-// A place of this thread for one of a running page's own objects. A proxy of it holds a token of
-// the place and its generation (odd, unlike the address of a box); the generation changes when the
-// page ends, so a proxy kept past its page finds no object there.
+// A place of this thread for one of a running page's own objects. A proxy of it holds a number
+// naming the place and its generation (where other proxies hold the address of a box); the
+// generation changes when the page ends, so a proxy kept past its page finds no object there.
 struct PageSlot {
     Object object;
     uint64_t generation = 0;
@@ -53,12 +54,12 @@ PageSlots& page_slots() {
     thread_local PageSlots places;
     return places;
 }
-constexpr uintptr_t kSlotTag = 1;
-constexpr unsigned kSlotIndexBits = 16;
-constexpr uint64_t kGenerationMask = (uint64_t{1} << (63 - kSlotIndexBits)) - 1;
+constexpr uint64_t kMostSlots = uint64_t{1} << 16;
+// The token, place + generation * kMostSlots, stays below 2^52, which a JavaScript number holds exactly.
+constexpr uint64_t kGenerations = uint64_t{1} << 36;
 
-uintptr_t slot_token(size_t index, uint64_t generation) {
-    return static_cast<uintptr_t>(((generation & kGenerationMask) << (kSlotIndexBits + 1)) | (index << 1) | kSlotTag);
+double slot_token(size_t index, uint64_t generation) {
+    return static_cast<double>((generation % kGenerations) * kMostSlots + index);
 }
 
 // What a proxy of an ended page's object stands for: no object (error 424 on use).
@@ -68,22 +69,22 @@ Object* ended_object() {
     return &none;
 }
 
-Object* slot_object(uintptr_t token) {
+Object* slot_object(double token) {
     PageSlots& places = page_slots();
-    const size_t index = (token >> 1) & ((size_t{1} << kSlotIndexBits) - 1);
+    const auto index = static_cast<size_t>(static_cast<uint64_t>(token) % kMostSlots);
     if (index >= places.in_use || slot_token(index, places.slots[index].generation) != token) return ended_object();
     return &places.slots[index].object;
 }
 
 }  // namespace
 
-void* page_object_token(const Object& object) {
+std::optional<double> page_object_token(const Object& object) {
     PageSlots& places = page_slots();
-    if (places.in_use >= (size_t{1} << kSlotIndexBits)) return nullptr;
+    if (places.in_use >= kMostSlots) return std::nullopt;
     if (places.in_use == places.slots.size()) places.slots.emplace_back();
     PageSlot& slot = places.slots[places.in_use];
     slot.object = object;
-    return reinterpret_cast<void*>(slot_token(places.in_use++, slot.generation));
+    return slot_token(places.in_use++, slot.generation);
 }
 
 size_t page_objects_mark() {
@@ -102,10 +103,10 @@ void end_page_objects(size_t mark) {
 Object* object_pointer(duk_context* ctx, duk_idx_t index, const char* key) {
     if (!duk_is_object(ctx, index)) return nullptr;
     get_hidden(ctx, index, key);
-    void* p = duk_get_pointer(ctx, -1);
+    Object* object =
+        duk_is_number(ctx, -1) ? slot_object(duk_get_number(ctx, -1)) : static_cast<Object*>(duk_get_pointer(ctx, -1));
     duk_pop(ctx);
-    const auto bits = reinterpret_cast<uintptr_t>(p);
-    return (bits & kSlotTag) ? slot_object(bits) : static_cast<Object*>(p);
+    return object;
 }
 
 HeldByHeap& held() {

@@ -10,6 +10,7 @@
 #include <duktape.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -75,9 +76,9 @@ duk_ret_t throwing_to_script(duk_context* ctx, Body body) {
 
 // The object a proxy or method function holds under key: its box, or the place of a page object.
 Object* object_pointer(duk_context* ctx, duk_idx_t index, const char* key);
-// What the proxy of a page object holds instead of a box: a token of a place of this thread that
-// holds object until end_page_objects; null when every place is taken.
-void* page_object_token(const Object& object);
+// What the proxy of a page object holds instead of a box: the number of a place of this thread
+// that holds object until end_page_objects; none when every place is taken.
+std::optional<double> page_object_token(const Object& object);
 
 // The native values this thread's heap holds for the request that runs: the boxes of the objects
 // handed to the page and the enumerators' states. end_request_objects lets go of what they hold, so

@@ -252,13 +252,13 @@ duk_ret_t write_to_response(duk_context* ctx, Response& writer, const Object& re
 
 namespace {
 
-// A proxy whose target holds holder under kObject: a box, which its finalizer deletes, or the token
-// of a page object's place.
-void push_proxy_holding(duk_context* ctx, void* holder, bool box) {
-    duk_push_c_function(ctx, call_default, DUK_VARARGS);  // the target: callable for obj(...)
-    duk_push_pointer(ctx, holder);
-    put_hidden(ctx, -2, kObject);
-    if (box) set_release(ctx, -1, kReleaseObject);
+// The target of a proxy (callable for obj(...)), to which the caller gives what it holds under kObject.
+void push_target(duk_context* ctx) {
+    duk_push_c_function(ctx, call_default, DUK_VARARGS);
+}
+
+// Makes the proxy of the target on top of the stack.
+void make_proxy(duk_context* ctx) {
     push_stash_value(ctx, kHandler);
     duk_push_proxy(ctx, 0);
 }
@@ -266,13 +266,20 @@ void push_proxy_holding(duk_context* ctx, void* holder, bool box) {
 }  // namespace
 
 void push_proxy(duk_context* ctx, const Object& object) {
-    push_proxy_holding(ctx, new_box(object), true);
+    push_target(ctx);
+    duk_push_pointer(ctx, new_box(object));
+    put_hidden(ctx, -2, kObject);
+    set_release(ctx, -1, kReleaseObject);
+    make_proxy(ctx);
 }
 
 void push_page_object(duk_context* ctx, const Object& object) {
-    void* token = object ? page_object_token(object) : nullptr;
+    const std::optional<double> token = object ? page_object_token(object) : std::nullopt;
     if (!token) return push_variant(ctx, Variant(object));
-    push_proxy_holding(ctx, token, false);
+    push_target(ctx);
+    duk_push_number(ctx, *token);
+    put_hidden(ctx, -2, kObject);
+    make_proxy(ctx);
 }
 
 void install_proxy_handler(duk_context* ctx, duk_idx_t stash) {

@@ -49,7 +49,8 @@ std::u16string MailMerge::BuildEmailText(std::u16string& emailBody, int32_t emai
         const std::u16string member_text = sql::number(member_ref);
         for (const Variant& key : merge_sql_->Keys()) {
             const std::u16string marker = automation::CStr(key);
-            if (automation::InStr(emailBody, marker) == 0) continue;
+            const size_t found = automation::InStr(emailBody, marker);
+            if (found == 0) continue;
             const std::u16string query =
                 automation::Replace(automation::text_or_empty(*merge_sql_->Find(key)), kMemberMarker, member_text);
             std::u16string value = automation::CStr(shared::GetSingleValue(query));
@@ -57,7 +58,10 @@ std::u16string MailMerge::BuildEmailText(std::u16string& emailBody, int32_t emai
                 value.clear();
                 if (ReturnIfMergeValuesFalse) keep_text = false;
             }
-            emailBody = automation::Replace(emailBody, marker, value);
+            // The text before the first marker has been searched already: it is kept as it is.
+            std::u16string replaced(emailBody, 0, found - 1);
+            replaced += automation::Replace(std::u16string_view(emailBody).substr(found - 1), marker, value);
+            emailBody = std::move(replaced);
         }
         return keep_text ? emailBody : std::u16string();
     });

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -28,6 +29,11 @@ struct Connection::Pool {
 
 namespace {
 
+// Equal texts, compared as bytes (memcmp is vectorised; the character-wise compare is not).
+bool same_text(const std::u16string& a, const std::u16string& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 struct ThreadPools {
     std::unordered_map<std::u16string, std::shared_ptr<Connection::Pool>> by_key;
     // The pool of the last Open: a page or a merge opens the same string again and again, and one
@@ -35,7 +41,7 @@ struct ThreadPools {
     std::shared_ptr<Connection::Pool> last;
 
     std::shared_ptr<Connection::Pool> find(const std::u16string& key) {
-        if (last && last->key == key) return last;
+        if (last && same_text(last->key, key)) return last;
         auto& pool = by_key[key];
         if (!pool) pool = std::make_shared<Connection::Pool>(Connection::Pool{key, {}});
         last = pool;

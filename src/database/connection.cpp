@@ -18,9 +18,39 @@ namespace {
 // nothing here locks.
 constexpr size_t kIdlePerConnectionString = 4;
 
-std::unordered_map<std::u16string, std::vector<std::unique_ptr<Session>>>& idle_sessions() {
-    thread_local std::unordered_map<std::u16string, std::vector<std::unique_ptr<Session>>> pool;
-    return pool;
+}  // namespace
+
+struct Connection::Pool {
+    const std::u16string key;
+    std::vector<std::unique_ptr<Session>> idle;
+    bool listed = true;  // false once CloseIdle dropped it: sessions coming back are then closed
+};
+
+namespace {
+
+struct ThreadPools {
+    std::unordered_map<std::u16string, std::shared_ptr<Connection::Pool>> by_key;
+    // The pool of the last Open: a page or a merge opens the same string again and again, and one
+    // comparison of the string finds it without hashing.
+    std::shared_ptr<Connection::Pool> last;
+
+    std::shared_ptr<Connection::Pool> find(const std::u16string& key) {
+        if (last && last->key == key) return last;
+        auto& pool = by_key[key];
+        if (!pool) pool = std::make_shared<Connection::Pool>(Connection::Pool{key, {}});
+        last = pool;
+        return pool;
+    }
+    void drop(const std::shared_ptr<Connection::Pool>& pool) {
+        pool->listed = false;
+        pool->idle.clear();
+        if (last == pool) last = nullptr;
+    }
+};
+
+ThreadPools& thread_pools() {
+    thread_local ThreadPools pools;
+    return pools;
 }
 
 std::unique_ptr<Session> new_session(const std::u16string& cs) {
@@ -41,12 +71,27 @@ std::unordered_map<std::u16string, std::pair<Session*, std::shared_ptr<Connectio
 
 }  // namespace
 
-Connection::Connection(std::u16string key, std::unique_ptr<Session> session)
-    : key_(std::move(key)), owned_(std::move(session)), session_(owned_.get()) {}
-Connection::Connection(std::u16string key, Session* shared, std::shared_ptr<Link> link)
-    : key_(std::move(key)), session_(shared), link_(std::move(link)) {}
+namespace {
+
+// A connection's own open flag and the link it owns, in one allocation.
+struct OwnedState {
+    bool open = true;
+    Connection::Link link;
+};
+
+}  // namespace
+
+Connection::Connection(std::shared_ptr<Pool> pool, std::unique_ptr<Session> session)
+    : pool_(std::move(pool)), owned_(std::move(session)), session_(owned_.get()) {
+    auto state = std::make_shared<OwnedState>();
+    Link* link = &state->link;
+    open_ = std::shared_ptr<bool>(state, &state->open);
+    link_ = std::shared_ptr<Link>(std::move(state), link);
+}
+Connection::Connection(std::shared_ptr<Pool> pool, Session* shared, std::shared_ptr<Link> link)
+    : pool_(std::move(pool)), open_(std::make_shared<bool>(true)), session_(shared), link_(std::move(link)) {}
 Connection::Connection(Connection&& other) noexcept
-    : key_(std::move(other.key_)),
+    : pool_(std::move(other.pool_)),
       open_(std::move(other.open_)),
       owned_(std::move(other.owned_)),
       session_(std::exchange(other.session_, nullptr)),
@@ -55,7 +100,7 @@ Connection::Connection(Connection&& other) noexcept
 Connection& Connection::operator=(Connection&& other) noexcept {
     if (this != &other) {
         Close();
-        key_ = std::move(other.key_);
+        pool_ = std::move(other.pool_);
         open_ = std::move(other.open_);
         owned_ = std::move(other.owned_);
         session_ = std::exchange(other.session_, nullptr);
@@ -71,25 +116,30 @@ Connection::~Connection() {
 Connection Connection::Open(const std::u16string& connection_string) {
     if (automation::ltrim_view(connection_string).empty())
         raise_provider(err::InvalidConnection, u"No connection string has been set for this thread", u"Database");
+    std::shared_ptr<Pool> pool = thread_pools().find(connection_string);
     // Outside units of work the map is empty, and looking costs no hashing.
     if (auto& shared = shared_sessions(); !shared.empty()) {
         if (auto it = shared.find(connection_string); it != shared.end() && it->second.second->open)
-            return Connection(connection_string, it->second.first, it->second.second);
+            return Connection(std::move(pool), it->second.first, it->second.second);
     }
-    auto& idle = idle_sessions()[connection_string];
-    if (!idle.empty()) {
-        auto session = std::move(idle.back());
-        idle.pop_back();
-        return Connection(connection_string, std::move(session));
+    if (!pool->idle.empty()) {
+        auto session = std::move(pool->idle.back());
+        pool->idle.pop_back();
+        return Connection(std::move(pool), std::move(session));
     }
-    return Connection(connection_string, new_session(connection_string));
+    std::unique_ptr<Session> session = new_session(connection_string);
+    return Connection(std::move(pool), std::move(session));
 }
 
 void Connection::CloseIdle(const std::u16string& connection_string) {
-    if (connection_string.empty())
-        idle_sessions().clear();
-    else
-        idle_sessions().erase(connection_string);
+    ThreadPools& pools = thread_pools();
+    if (connection_string.empty()) {
+        for (auto& [key, pool] : pools.by_key) pools.drop(pool);
+        pools.by_key.clear();
+    } else if (auto it = pools.by_key.find(connection_string); it != pools.by_key.end()) {
+        pools.drop(it->second);
+        pools.by_key.erase(it);
+    }
 }
 
 bool Connection::IsOpen() const {
@@ -172,7 +222,7 @@ void Connection::RollbackTrans() {
 void Connection::ShareWithThread() {
     session();
     if (IsJoined()) return;
-    shared_sessions()[key_] = {session_, link_};
+    shared_sessions()[pool_->key] = {session_, link_};
 }
 
 bool Connection::TransactionFailed() const {
@@ -205,7 +255,7 @@ void Connection::Close() {
     link_->open = false;
     link_->in_transaction = false;
     if (auto& shared = shared_sessions(); !shared.empty()) {
-        if (auto it = shared.find(key_); it != shared.end() && it->second.second == link_) shared.erase(it);
+        if (auto it = shared.find(pool_->key); it != shared.end() && it->second.second == link_) shared.erase(it);
     }
     link_ = nullptr;
     std::unique_ptr<Session> owned = std::move(owned_);
@@ -214,8 +264,7 @@ void Connection::Close() {
     } catch (...) {
         return;  // a session that cannot roll back is dropped, not pooled
     }
-    auto& idle = idle_sessions()[key_];
-    if (idle.size() < kIdlePerConnectionString) idle.push_back(std::move(owned));
+    if (pool_->listed && pool_->idle.size() < kIdlePerConnectionString) pool_->idle.push_back(std::move(owned));
 }
 
 // --- Recordset ---

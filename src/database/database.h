@@ -169,17 +169,20 @@ public:
         bool failed = false;
     };
 
+    // This thread's idle sessions of one connection string (defined in connection.cpp).
+    struct Pool;
+
 private:
-    Connection(std::u16string key, std::unique_ptr<Session> session);
-    Connection(std::u16string key, Session* shared, std::shared_ptr<Link> link);
+    Connection(std::shared_ptr<Pool> pool, std::unique_ptr<Session> session);
+    Connection(std::shared_ptr<Pool> pool, Session* shared, std::shared_ptr<Link> link);
     friend class Command;
     template <class Run>
     auto noting_failure(Run&& run);
-    std::u16string key_;
-    std::shared_ptr<bool> open_ = std::make_shared<bool>(true);  // this object's, for its recordsets
+    std::shared_ptr<Pool> pool_;  // where the session goes back; its key is the connection string
+    std::shared_ptr<bool> open_;  // this object's, for its recordsets
     std::unique_ptr<Session> owned_;
     Session* session_ = nullptr;
-    std::shared_ptr<Link> link_ = std::make_shared<Link>();
+    std::shared_ptr<Link> link_;
     int joined_levels_ = 0;  // BeginTrans levels a joined connection has open
 };
 

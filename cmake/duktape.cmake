@@ -17,10 +17,12 @@ file(READ ${TAMBERLO257_DUKTAPE_SOURCE}/duktape.c engine)
 # Each function a page declares is made again on every run; the engine then shrinks the function's
 # property table and its prototype's to their exact size, a reallocation each for objects that
 # mostly live for one page: they keep the table they were built in (a few unused slots) instead.
+# A page's scope record is given all its variables' slots at once instead of growing to them.
 foreach(pair
     "#define DUK_RE_EXECUTE_STEPS_LIMIT 1000000000L /* 1e9 */|#define DUK_RE_EXECUTE_STEPS_LIMIT 10000000L /* 1e7 */"
     "\t\tduk_compact(thr, -1)\; /* compact the prototype */\n|"
-    "\n\tduk_compact(thr, -2)\;\n|\n")
+    "\n\tduk_compact(thr, -2)\;\n|\n"
+    "\tduk_uint_fast32_t i\;\n\n\tfor (i = 0\; i < (duk_uint_fast32_t) DUK_HOBJECT_GET_ENEXT(varmap)\; i++) {|\tduk_uint_fast32_t i\;\n\n\tif (DUK_HOBJECT_GET_ENEXT(varmap) > DUK_HOBJECT_GET_ESIZE(env))\n\t\tduk_hobject_resize_entrypart(thr, env, DUK_HOBJECT_GET_ENEXT(varmap))\;\n\tfor (i = 0\; i < (duk_uint_fast32_t) DUK_HOBJECT_GET_ENEXT(varmap)\; i++) {")
   string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 from)
   list(LENGTH pair parts)

@@ -30,6 +30,8 @@ std::vector<const MemberName*>& method_members() {
     return members;
 }
 constexpr size_t kMostMethodMembers = 32767;
+// Names kept per class and thread; a class's own members are always kept.
+constexpr size_t kMostNamesPerClass = 4096;
 
 struct NameHash {
     using is_transparent = void;
@@ -48,6 +50,14 @@ const MemberName& member_name(duk_context* ctx, const automation::Dispatch& obje
     MemberName entry;
     entry.name = from_engine(engine_name);
     entry.flags = object.Member(entry.name);
+    // Names a class does not have are kept only up to a bound: a page looking up names from its
+    // input (obj[Request.Form(...)]) must not grow the thread's table without end. Past it, such a
+    // name is answered from one place, valid until the next look-up.
+    if (!entry.flags.exists() && names.size() >= kMostNamesPerClass) {
+        thread_local MemberName unknown;
+        unknown = std::move(entry);
+        return unknown;
+    }
     return names.emplace(std::string(engine_name), std::move(entry)).first->second;
 }
 

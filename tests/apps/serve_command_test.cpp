@@ -174,6 +174,12 @@ TEST_F(ServeCommand, MemoryStaysBoundedUnderStalledBodiesAndUnreadFiles) {
     ASSERT_TRUE(normal);
     EXPECT_EQ(normal->body, "0");
     EXPECT_GT(peak, 0);
-    EXPECT_LT(peak, 512) << "MiB at the peak";
+#ifdef TAMBERLO257_TEST_SANITIZED
+    // AddressSanitizer's shadow memory and the quarantine of freed blocks count in the resident size.
+    constexpr long kMostMiB = 768;
+#else
+    constexpr long kMostMiB = 512;
+#endif
+    EXPECT_LT(peak, kMostMiB) << "MiB at the peak";
     std::printf("peak resident memory of serve: %ld MiB\n", peak);
 }

@@ -218,6 +218,18 @@ TEST(PageObjects, ComponentErrorsReachThePage) {
     }
 }
 
+// Names looked up from a page's input are not all kept: thousands of unknown names each still fail
+// as unknown, and the class's own members go on working beside them.
+TEST(PageObjects, ManyUnknownNamesStayUnknownAndMembersKeepWorking) {
+    EXPECT_EQ(body(std::string(kProbe) +
+                   "<% var failed = 0, present = 0;"
+                   "   for (var i = 0; i < 6000; i++) {"
+                   "     if (('n' + i) in p) present++;"
+                   "     try { p['n' + i]; } catch (e) { if (e.number == 438) failed++; }"
+                   "   } %><%= failed %>|<%= present %>|<%= p.Kind(1) %>|<%= 'Kind' in p %>|<%= p.sLabel %>"),
+              "6000|0|Long|True|start");
+}
+
 TEST(PageObjects, ErrorPageEncodesTheMessage) {
     host::PageResult r = render("<% var e = new Error('<script>x</script>'); e.number = 5; throw e; %>");
     ASSERT_TRUE(r.failure);

@@ -229,9 +229,12 @@ TEST_F(UnitOfWorkTest, AUnitThatLostRunsAgainAloneWhateverItsBodyMadeOfTheFailur
             const std::u16string waiting =
                 u"SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event = "
                 u"'advisory'";
-            for (int i = 0; i < 10000 && elsewhere(waiting) != u"1"; ++i)
+            // Seen waiting once is enough: the server's view of a session's wait is a sample, and a
+            // second look may miss a wait that is still going on.
+            bool seen_waiting = false;
+            for (int i = 0; i < 10000 && !(seen_waiting = elsewhere(waiting) == u"1"); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            EXPECT_EQ(elsewhere(waiting), u"1");
+            EXPECT_TRUE(seen_waiting);
             EXPECT_FALSE(later_ran);
         });
         later.join();

@@ -4,10 +4,13 @@
 // on the thread's shared connection to a database with the demo data.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "address/address.h"
+#include "database/database.h"
 #include "formvalidator/form_validator.h"
 #include "host/scripting_context.h"
 
@@ -45,6 +48,21 @@ inline bool address_round_trip(const std::u16string& town) {
     return save.AmmendLocation(u"INDIVIDUAL", kRoundTripIndividual, link, u"", u"", u"Flat 3, 45 King's Road",
                                u"Chelsea", u"", town, u"", u"SW3 4ND", u"United Kingdom", 1, u"Y", 20,
                                u"Add1,Address:|", false, false, 0, 0, 0, 0, u"", u"") == kRoundTripLink;
+}
+
+// The statements one round trip with town sent, as a capture kept them in sent while recording was
+// on; none when the round trip failed. contract_calls: the library's statements in the round trip.
+template <class Sent>
+std::vector<Sent> recorded_round_trip(const std::u16string& town, bool& recording, std::vector<Sent>& sent,
+                                      uint64_t& contract_calls) {
+    sent.clear();
+    recording = true;
+    const uint64_t calls_before = db::statements_run();
+    const bool ok = address_round_trip(town);
+    contract_calls = db::statements_run() - calls_before;
+    recording = false;
+    if (!ok) return {};
+    return sent;
 }
 
 }  // namespace bench

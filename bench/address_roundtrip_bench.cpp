@@ -56,14 +56,7 @@ uint64_t contract_calls_per_round_trip = 0;
 
 // The statements of one round trip per town, captured from the library's own run.
 std::vector<std::string> captured_round_trip(const std::u16string& town) {
-    capture().statements.clear();
-    capture().recording = true;
-    const uint64_t calls_before = db::statements_run();
-    const bool ok = bench::address_round_trip(town);
-    contract_calls_per_round_trip = db::statements_run() - calls_before;
-    capture().recording = false;
-    if (!ok) return {};
-    return capture().statements;
+    return bench::recorded_round_trip(town, capture().recording, capture().statements, contract_calls_per_round_trip);
 }
 
 class BareConnection {

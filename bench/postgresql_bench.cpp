@@ -145,14 +145,7 @@ uint64_t contract_calls_per_round_trip = 0;
 
 // The statements the back end ran for one round trip with this town.
 std::vector<SentStatement> captured_round_trip(const std::u16string& town) {
-    capture().sent.clear();
-    capture().recording = true;
-    const uint64_t calls_before = db::statements_run();
-    const bool ok = bench::address_round_trip(town);
-    contract_calls_per_round_trip = db::statements_run() - calls_before;
-    capture().recording = false;
-    if (!ok) return {};
-    return capture().sent;
+    return bench::recorded_round_trip(town, capture().recording, capture().sent, contract_calls_per_round_trip);
 }
 
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
